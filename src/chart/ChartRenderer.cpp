@@ -97,7 +97,7 @@ void ChartRenderer::paintBar(QPainter &painter, const ChartSeries &series, const
         break;
     case ChartElementType::BarRound3d: {
         // A cylinder: shaded across, with an elliptic end where the value is.
-        const qreal capHeight = qMin(bar.width() * 0.35, qMax<qreal>(bar.height(), 2));
+        const qreal capHeight = qMin<qreal>(bar.width() * 0.3, ROUND_CAP_MAX_HEIGHT);
         QLinearGradient shade(bar.left(), 0, bar.right(), 0);
         shade.setColorAt(0, c.lighter(140));
         shade.setColorAt(0.35, c);
@@ -108,6 +108,7 @@ void ChartRenderer::paintBar(QPainter &painter, const ChartSeries &series, const
         const QRectF end(bar.left(), downwards ? bar.top() - capHeight / 2 : bar.bottom() - capHeight / 2,
                          bar.width(), capHeight);
         QPainterPath body;
+        body.setFillRule(Qt::WindingFill);
         body.addRect(bar);
         body.addEllipse(end);
         painter.setPen(Qt::NoPen);

@@ -21,6 +21,7 @@ public:
     static constexpr QRgb ERROR_COLOR = 0xb03a2e;
     static constexpr qreal LINE_WIDTH = 2;
     static constexpr qreal DOT_RADIUS = 3;
+    static constexpr qreal ROUND_CAP_MAX_HEIGHT = 14;
     // Greatest shift of a sketched outline from the bar's true edge.
     static constexpr qreal SKETCH_JITTER = 2;
 
