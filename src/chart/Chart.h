@@ -14,7 +14,10 @@ class QMenu;
 
 // The chart component: draws a chart from a JSON description (the format is
 // described in chart/ChartDescription.h). Until a description is drawn it
-// shows its loading box.
+// shows its loading box; a description that cannot be drawn shows a panel
+// saying why (for text that is not JSON: where, and the lines up to there).
+// Pointing at a bar or a line's point shows its series' name, its category's
+// label and its value.
 //
 // A description given before the component is first shown is only stored and
 // is drawn when it is shown. The chart is laid out in the stored size (700 x
