@@ -340,7 +340,8 @@ void vuMeterExtended::buildOverlay()
         p.setPen(Qt::black);
         p.setFont(_font ? sized(h / 14) : sized(12));
         const QRectF box(w - 75, h / 2 - h / 26, 50, h / 13);
-        p.drawText(box.adjusted(GUTTER, GUTTER, 0, 0), Qt::AlignLeft | Qt::AlignTop, _scaleLabel);
+        p.drawText(box.adjusted(GUTTER, GUTTER, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                   _scaleLabel);
     }
 
     if (_list) {
