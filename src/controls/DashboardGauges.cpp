@@ -55,10 +55,14 @@ protected:
     {
         if (_picture.size() != size() * devicePixelRatioF() || _picture.isNull())
             _picture = GaugeArt::Faceplate(size(), _openings, devicePixelRatioF());
+        // Rectangle by rectangle: under a plain rectangular clip Qt blits fast.
         QPainter p(this);
-        for (const QRect &r : event->region())
-            p.drawImage(QRectF(r), _picture, QRectF(QRectF(r).topLeft() * devicePixelRatioF(),
-                                                    QSizeF(r.size()) * devicePixelRatioF()));
+        const qreal ratio = devicePixelRatioF();
+        for (const QRect &r : event->region()) {
+            p.setClipRect(r);
+            p.drawImage(QRectF(r), _picture,
+                        QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+        }
     }
 
 private:

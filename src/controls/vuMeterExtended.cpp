@@ -61,14 +61,7 @@ vuMeterExtended::vuMeterExtended(VuDataList *list, const QImage &dial, const std
     SetDataProvider(list);
 }
 
-vuMeterExtended::~vuMeterExtended()
-{
-    // Units outlive the gauge in their list; they must not keep its needles.
-    if (_list) {
-        for (int i = 0; i < _list->size(); ++i)
-            _list->at(i)->setNeedle(nullptr);
-    }
-}
+vuMeterExtended::~vuMeterExtended() = default;
 
 void vuMeterExtended::raise(unsigned flags)
 {
@@ -190,17 +183,32 @@ void vuMeterExtended::onListNotice(bool copyValues)
                 unit->needle()->setValue(unit->value());
         }
     }
+    // One rectangle for the whole change: Qt blits fast only under a plain
+    // rectangular clip.
+    _collecting = true;
     turnNeedles();
+    _collecting = false;
+    if (!_dirty.isEmpty())
+        update(_dirty.toAlignedRect());
+    _dirty = QRectF();
+}
+
+void vuMeterExtended::repaintArea(const QRectF &area)
+{
+    if (_painting || area.isEmpty())
+        return;
+    if (_collecting)
+        _dirty |= area;
+    else
+        update(area.toAlignedRect());
 }
 
 void vuMeterExtended::onNeedleChanged(size_t index)
 {
     const vuNeedleParent &needle = *_needles[index];
     const QRectF area = needle.isVisible() ? needle.boundingRect(needlePosition()) : QRectF();
-    const QRectF dirty = _needleAreas[index] | area;
+    repaintArea(_needleAreas[index] | area);
     _needleAreas[index] = area;
-    if (!_painting && !dirty.isEmpty())
-        update(dirty.toAlignedRect());
 }
 
 void vuMeterExtended::turnNeedles()
@@ -222,8 +230,7 @@ void vuMeterExtended::turnNeedles()
     const QString readout = last ? GaugeScale::ReadoutText(last->value(), _precision) : QString();
     if (readout != _readout) {
         _readout = readout;
-        if (!_painting)
-            update(readoutRect().toAlignedRect());
+        repaintArea(readoutRect());
     }
 }
 
@@ -417,9 +424,9 @@ void vuMeterExtended::paintEvent(QPaintEvent *)
         displayUpdate();
     _painting = false;
 
+    // No render hints here: with them Qt takes its slow, threaded path even
+    // for plain blits. Needles set what they need themselves.
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!_dial.isNull())
         p.drawImage(QPointF(0, 0), _dial);
     if (_list) {
@@ -433,6 +440,7 @@ void vuMeterExtended::paintEvent(QPaintEvent *)
         p.drawImage(QPointF(0, 0), _overlay);
 
     if (!_readout.isEmpty()) {
+        p.setRenderHint(QPainter::TextAntialiasing);
         const QRectF box = readoutRect().adjusted(GUTTER, GUTTER, -GUTTER - READOUT_RIGHT_MARGIN, 0);
         p.setFont(_readoutFont);
         p.setPen(Qt::black);

@@ -84,6 +84,7 @@ private:
     void bindNeedles();
     void onListNotice(bool copyValues);
     void onNeedleChanged(size_t index);
+    void repaintArea(const QRectF &area);
     QRectF plaqueRect() const;
     QRectF readoutRect() const;
     QFont sized(qreal pixels) const;
@@ -110,5 +111,7 @@ private:
     bool _scaleLabelShown = false;
     bool _partsCreated = false;
     bool _painting = false;
+    bool _collecting = false;
+    QRectF _dirty;
     unsigned _flags = Graticule | Readout | Title;
 };

@@ -51,20 +51,35 @@ QRectF vuNeedleParent::spriteRect() const
     return QRectF(-_origin, _bitmap.deviceIndependentSize());
 }
 
+void vuNeedleParent::paintShadow(QPainter &p, const QPointF &pivot) const
+{
+    if (_shadow.isNull())
+        return;
+    // Blurred already: plain sampling looks the same and stays on Qt's fast path.
+    p.save();
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
+    p.translate(pivot + _shadowOffset);
+    p.rotate(_rotation);
+    p.drawImage(spriteRect(), _shadow);
+    p.restore();
+}
+
+void vuNeedleParent::paintBitmap(QPainter &p, const QPointF &pivot) const
+{
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(pivot);
+    p.rotate(_rotation);
+    p.drawImage(spriteRect(), _bitmap);
+    p.restore();
+}
+
 void vuNeedleParent::paint(QPainter &p, const QPointF &pivot) const
 {
     if (!_visible || _bitmap.isNull())
         return;
-    const QRectF target = spriteRect();
-    for (const auto &[image, at] : {std::pair{&_shadow, pivot + _shadowOffset}, {&_bitmap, pivot}}) {
-        if (image->isNull())
-            continue;
-        p.save();
-        p.translate(at);
-        p.rotate(_rotation);
-        p.drawImage(target, *image);
-        p.restore();
-    }
+    paintShadow(p, pivot);
+    paintBitmap(p, pivot);
 }
 
 QRectF vuNeedleParent::boundingRect(const QPointF &pivot) const
@@ -109,11 +124,29 @@ void vuNeedle::render()
         p.setBrush(Qt::NoBrush);
         p.drawPath(outline);
     }
+    _outline = outline;
+    _outlineColor = _color;
     QImage shadow = ImageEffects::DropShadow(bitmap, Qt::black, SHADOW_ALPHA,
                                              int(std::lround(SHADOW_BLUR * _devicePixelRatio)));
     shadow.setDevicePixelRatio(_devicePixelRatio);
     // The shadow falls straight down on the screen whichever way the needle points.
     setBitmaps(std::move(bitmap), std::move(shadow), origin, QPointF(0, SHADOW_DISTANCE));
+}
+
+void vuNeedle::paint(QPainter &p, const QPointF &pivot) const
+{
+    if (!isVisible() || _outline.isEmpty())
+        return;
+    paintShadow(p, pivot);
+    // Stroked afresh: as cheap as a cached bitmap and sharp at every angle.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(pivot);
+    p.rotate(rotation());
+    p.setPen(QPen(QColor::fromRgb(_outlineColor), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(_outline);
+    p.restore();
 }
 
 vuGraphicNeedle::vuGraphicNeedle(const QImage &image, std::optional<QPointF> rotationPoint,

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QRgb>
@@ -41,7 +42,7 @@ public:
     void setVisible(bool visible);
 
     // Paints the needle, shadow first, with its rotation point on `pivot`.
-    virtual void paint(QPainter &, const QPointF &pivot) const;
+    virtual void paint(QPainter &p, const QPointF &pivot) const;
     // What paint() covers, shadow included.
     QRectF boundingRect(const QPointF &pivot) const;
 
@@ -54,6 +55,8 @@ protected:
     void setRotation(double degrees);
     // Bitmap, shadow and where the rotation point lies in them (logical pixels).
     void setBitmaps(QImage bitmap, QImage shadow, QPointF origin, QPointF shadowOffset);
+    void paintShadow(QPainter &p, const QPointF &pivot) const;
+    void paintBitmap(QPainter &p, const QPointF &pivot) const;
 
     double _value = 0;
     QRgb _color = 0;
@@ -89,9 +92,12 @@ public:
 
     void render() override;
     void turn(double degrees) override { setRotation(180 + degrees); }
+    void paint(QPainter &p, const QPointF &pivot) const override;
 
 private:
     double _shapeLength; // fixed at construction
+    QPainterPath _outline;
+    QRgb _outlineColor = 0;
 };
 
 // A needle drawn from a bitmap that points straight up at rotation 0; it
