@@ -43,19 +43,30 @@ struct PowerGauge
     vuMeterExtended gauge;
 };
 
+// Frame i of a run of changing readings: 200 W to 1700 W, AUX 1 blinking.
+double wattsOf(int i) { return 200 + (i % 16) * 100; }
+uint flagsOf(int i) { return (i % 2) ? 0x4000 : 0; }
+
+// Full repaints of a widget into an image, with `change` run before each.
+template <typename Change>
+void renderFrames(benchmark::State &state, QWidget &widget, Change change)
+{
+    QImage target(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    widget.render(&target);
+    int i = 0;
+    for (auto _ : state) {
+        change(i++);
+        target.fill(Qt::transparent);
+        widget.render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+
 // A full repaint of a 240 × 240 gauge from its cached pictures.
 void BM_GaugePaint240(benchmark::State &state)
 {
     PowerGauge g;
-    QImage target(240, 240, QImage::Format_ARGB32_Premultiplied);
-    g.gauge.render(&target);
-    int i = 0;
-    for (auto _ : state) {
-        g.set(200 + (i++ % 16) * 100);
-        target.fill(Qt::transparent);
-        g.gauge.render(&target);
-        benchmark::DoNotOptimize(target.constBits());
-    }
+    renderFrames(state, g.gauge, [&](int i) { g.set(wattsOf(i)); });
 }
 BENCHMARK(BM_GaugePaint240)->Unit(benchmark::kMicrosecond);
 
@@ -95,16 +106,7 @@ struct Face
 void BM_DashboardPaint(benchmark::State &state)
 {
     Face f;
-    QImage target(f.face.size(), QImage::Format_ARGB32_Premultiplied);
-    f.face.render(&target);
-    int i = 0;
-    for (auto _ : state) {
-        f.face.ApplyRunValues(run(200 + (i % 16) * 100, (i % 2) ? 0x4000 : 0));
-        ++i;
-        target.fill(Qt::transparent);
-        f.face.render(&target);
-        benchmark::DoNotOptimize(target.constBits());
-    }
+    renderFrames(state, f.face, [&](int i) { f.face.ApplyRunValues(run(wattsOf(i), flagsOf(i))); });
 }
 BENCHMARK(BM_DashboardPaint)->Unit(benchmark::kMicrosecond);
 
@@ -117,7 +119,7 @@ void BM_DashboardFrame(benchmark::State &state)
     QCoreApplication::processEvents();
     int i = 0;
     for (auto _ : state) {
-        f.face.ApplyRunValues(run(200 + (i % 16) * 100, (i % 2) ? 0x4000 : 0));
+        f.face.ApplyRunValues(run(wattsOf(i), flagsOf(i)));
         ++i;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         QCoreApplication::processEvents();
