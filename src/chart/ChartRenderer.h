@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QSizeF>
+
+#include "chart/ChartLayout.h"
+
+class QPainter;
+struct ChartError;
+struct ChartSeries;
+struct ChartSpec;
+
+// Draws a parsed description, or the panel that says why one cannot be drawn.
+class ChartRenderer
+{
+public:
+    static constexpr QRgb GRID_COLOR = 0xe2e2e2;
+    static constexpr QRgb AXIS_COLOR = 0x606060;
+    static constexpr QRgb ERROR_BACKGROUND = 0xfdf2f2;
+    static constexpr QRgb ERROR_COLOR = 0xb03a2e;
+    static constexpr qreal LINE_WIDTH = 2;
+    static constexpr qreal DOT_RADIUS = 3;
+    static constexpr qreal ROUND_CAP_MAX_HEIGHT = 14;
+    // Greatest shift of a sketched outline from the bar's true edge.
+    static constexpr qreal SKETCH_JITTER = 2;
+
+    static ChartGeometry Layout(const ChartSpec &spec, QSizeF size, const QFont &font);
+    static void Paint(QPainter &painter, const ChartSpec &spec, const ChartGeometry &geometry, const QFont &font);
+    static void PaintError(QPainter &painter, const ChartError &error, QSizeF size, const QFont &font);
+
+private:
+    static QFont titleFont(const QFont &font);
+    static void paintBar(QPainter &painter, const ChartSeries &series, const QRectF &bar, bool downwards,
+                         quint32 seed);
+    static void paintLine(QPainter &painter, const ChartSeries &series, const ChartSeriesGeometry &geometry);
+};

@@ -1,0 +1,214 @@
+#include "vuNeedle.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
+
+#include <cmath>
+
+#include "controls/ImageEffects.h"
+#include "controls/vuMeterDataUnit.h"
+
+void vuNeedleParent::setNeedleLen(double length)
+{
+    _needleLen = length;
+    render();
+}
+
+void vuNeedleParent::setDevicePixelRatio(qreal ratio)
+{
+    if (ratio > 0)
+        _devicePixelRatio = ratio;
+}
+
+void vuNeedleParent::setVisible(bool visible)
+{
+    if (_visible == visible)
+        return;
+    _visible = visible;
+    emit changed();
+}
+
+void vuNeedleParent::setRotation(double degrees)
+{
+    if (_rotation == degrees)
+        return;
+    _rotation = degrees;
+    emit changed();
+}
+
+void vuNeedleParent::setBitmaps(QImage bitmap, QImage shadow, QPointF origin, QPointF shadowOffset)
+{
+    _bitmap = std::move(bitmap);
+    _shadow = std::move(shadow);
+    _origin = origin;
+    _shadowOffset = shadowOffset;
+    emit changed();
+}
+
+QRectF vuNeedleParent::spriteRect() const
+{
+    return QRectF(-_origin, _bitmap.deviceIndependentSize());
+}
+
+void vuNeedleParent::paintShadow(QPainter &p, const QPointF &pivot) const
+{
+    if (_shadow.isNull())
+        return;
+    // Blurred already: plain sampling looks the same and stays on Qt's fast path.
+    p.save();
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
+    p.translate(pivot + _shadowOffset);
+    p.rotate(_rotation);
+    p.drawImage(spriteRect(), _shadow);
+    p.restore();
+}
+
+void vuNeedleParent::paintBitmap(QPainter &p, const QPointF &pivot) const
+{
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(pivot);
+    p.rotate(_rotation);
+    p.drawImage(spriteRect(), _bitmap);
+    p.restore();
+}
+
+void vuNeedleParent::paint(QPainter &p, const QPointF &pivot) const
+{
+    if (!_visible || _bitmap.isNull())
+        return;
+    paintShadow(p, pivot);
+    paintBitmap(p, pivot);
+}
+
+QRectF vuNeedleParent::boundingRect(const QPointF &pivot) const
+{
+    if (_bitmap.isNull())
+        return {};
+    const QRectF turned = QTransform().rotate(_rotation).mapRect(spriteRect());
+    QRectF area = turned.translated(pivot);
+    if (!_shadow.isNull())
+        area |= turned.translated(pivot + _shadowOffset);
+    return area.adjusted(-1, -1, 1, 1);
+}
+
+vuNeedle::vuNeedle(double length, QRgb color, double, bool, QObject *parent)
+    : vuNeedleParent(parent), _shapeLength(length)
+{
+    _needleLen = length;
+    _color = color;
+    _rotationPoint = QPointF(0, 0);
+}
+
+void vuNeedle::render()
+{
+    // Room around the triangle for antialiasing and the shadow's blur.
+    const double pad = SHADOW_BLUR + 2;
+    const QSizeF logical(4 + 2 * pad, std::max(0.0, _shapeLength) + 2 * pad);
+    const QPointF origin(2 + pad, pad);
+    QImage bitmap((logical * _devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    bitmap.setDevicePixelRatio(_devicePixelRatio);
+    bitmap.fill(Qt::transparent);
+
+    QPainterPath outline;
+    outline.moveTo(-2, 0);
+    outline.lineTo(0, _shapeLength);
+    outline.lineTo(2, 0);
+    outline.lineTo(-2, 0);
+    {
+        QPainter p(&bitmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(origin);
+        p.setPen(QPen(QColor::fromRgb(_color), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(outline);
+    }
+    _outline = outline;
+    _outlineColor = _color;
+    QImage shadow = ImageEffects::DropShadow(bitmap, Qt::black, SHADOW_ALPHA,
+                                             int(std::lround(SHADOW_BLUR * _devicePixelRatio)));
+    shadow.setDevicePixelRatio(_devicePixelRatio);
+    // The shadow falls straight down on the screen whichever way the needle points.
+    setBitmaps(std::move(bitmap), std::move(shadow), origin, QPointF(0, SHADOW_DISTANCE));
+}
+
+void vuNeedle::paint(QPainter &p, const QPointF &pivot) const
+{
+    if (!isVisible() || _outline.isEmpty())
+        return;
+    paintShadow(p, pivot);
+    // Stroked afresh: as cheap as a cached bitmap and sharp at every angle.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(pivot);
+    p.rotate(rotation());
+    p.setPen(QPen(QColor::fromRgb(_outlineColor), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(_outline);
+    p.restore();
+}
+
+vuGraphicNeedle::vuGraphicNeedle(const QImage &image, std::optional<QPointF> rotationPoint,
+                                 bool shadow, QObject *parent)
+    : vuNeedleParent(parent), _shadow(shadow)
+{
+    _image = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
+    _image.fill(Qt::transparent);
+    {
+        QPainter p(&_image);
+        p.drawImage(0, 0, image);
+    }
+    _rotationPoint = rotationPoint.value_or(QPointF(image.width() / 2.0, image.height() / 2.0));
+    _stepTimer.setTimerType(Qt::PreciseTimer);
+    _stepTimer.setInterval(int(std::lround(1000.0 / fps)));
+    connect(&_stepTimer, &QTimer::timeout, this, &vuGraphicNeedle::step);
+}
+
+void vuGraphicNeedle::render()
+{
+    const int pad = _shadow ? SHADOW_BLUR + 2 : 0;
+    QImage bitmap(_image.width() + 2 * pad, _image.height() + 2 * pad,
+                  QImage::Format_ARGB32_Premultiplied);
+    bitmap.fill(Qt::transparent);
+    {
+        QPainter p(&bitmap);
+        p.drawImage(pad, pad, _image);
+    }
+    QImage shadow;
+    if (_shadow)
+        shadow = ImageEffects::DropShadow(bitmap, Qt::black, SHADOW_ALPHA, SHADOW_BLUR);
+    setBitmaps(std::move(bitmap), std::move(shadow), rotationPoint() + QPointF(pad, pad),
+               QPointF(0, SHADOW_DISTANCE));
+}
+
+void vuGraphicNeedle::turn(double degrees)
+{
+    _stepTimer.stop();
+    _stepsLeft = 0;
+    const double start = rotation();
+    if (std::isnan(degrees) || std::isnan(start))
+        return;
+    _stepAngle = degrees < start ? -needleSpeedFrames : needleSpeedFrames;
+    const double steps = std::floor(std::abs(degrees - start) / needleSpeedFrames);
+    if (!(steps >= 1))
+        return;
+    _stepsLeft = steps > 1e6 ? 1000000 : int(steps);
+    _stepTimer.start();
+}
+
+void vuGraphicNeedle::step()
+{
+    setRotation(rotation() + _stepAngle);
+    if (--_stepsLeft <= 0) {
+        _stepsLeft = 0;
+        _stepTimer.stop();
+    }
+}
+
+std::unique_ptr<vuNeedleParent> vuNeedleFactory::NeedleFactory(const vuMeterDataUnit &unit)
+{
+    if (!unit.needleImage().isNull())
+        return std::make_unique<vuGraphicNeedle>(unit.needleImage(), unit.rotationPoint(), true);
+    return std::make_unique<vuNeedle>(unit.length(), unit.color(), unit.max() - unit.min(), true);
+}

@@ -1,0 +1,58 @@
+#include "dialogs/EULAShower.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+EULAShower::EULAShower(QWidget *parent)
+    : QDialog(parent),
+      _eulaTxt(new QTextEdit(this)),
+      _acceptBtn(new QPushButton(tr("Accept"), this)),
+      _declineBtn(new QPushButton(tr("Decline"), this))
+{
+    setWindowTitle(tr("End-User Licence Agreement"));
+    setModal(true);
+
+    _eulaTxt->setObjectName(QStringLiteral("EULATxt"));
+    _eulaTxt->setReadOnly(true);
+    _acceptBtn->setObjectName(QStringLiteral("AcceptBtn"));
+    _declineBtn->setObjectName(QStringLiteral("declineBtn"));
+    // Agreeing takes a deliberate press, not a stray Enter.
+    _acceptBtn->setAutoDefault(false);
+    _declineBtn->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(_acceptBtn);
+    buttons->addWidget(_declineBtn);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(_eulaTxt);
+    layout->addLayout(buttons);
+    resize(640, 480);
+
+    connect(_acceptBtn, &QPushButton::clicked, this, &EULAShower::eulaAccept);
+    connect(_declineBtn, &QPushButton::clicked, this, &EULAShower::eulaDecline);
+}
+
+void EULAShower::setEULAFile(const QString &name)
+{
+    const QString path = QDir(EULA_DIR).filePath(name);
+    // Loaded from the event loop, so the dialog shows and answers at once.
+    QTimer::singleShot(0, this, [this, path] { loadText(path); });
+}
+
+void EULAShower::reject()
+{
+}
+
+void EULAShower::loadText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    _eulaTxt->setHtml(QString::fromUtf8(file.readAll()));
+}

@@ -1,0 +1,131 @@
+#include "modbus/ModbusIfc.h"
+
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
+#include <QUdpSocket>
+
+ModbusIfc::ModbusIfc(quint16 listenPort, QObject *parent)
+    : QObject(parent), _listenPort(listenPort), _networkSource(&ModbusIfc::LocalNetworks)
+{
+}
+
+ModbusIfc::~ModbusIfc() = default;
+
+bool ModbusIfc::AutoDetect(bool on)
+{
+    if (!on) {
+        if (_detectSocket) {
+            _detectSocket->close();
+            // Later, not now: this may be called from a slot of deviceDetected,
+            // while the socket's datagrams are being read.
+            _detectSocket->deleteLater();
+            _detectSocket = nullptr;
+        }
+        return true;
+    }
+    if (_detectSocket)
+        return true;
+
+    auto *socket = new QUdpSocket(this);
+    // IPv4 only: controllers are IPv4 hosts, and the sender's text must be a
+    // plain dotted address, not an IPv4-mapped IPv6 one. Not shared, so that a
+    // port held by another program is reported instead of silently split.
+    if (!socket->bind(QHostAddress::AnyIPv4, _listenPort, QAbstractSocket::DontShareAddress)) {
+        _errorString = tr("Cannot listen for controller announcements on UDP port %1: %2")
+                           .arg(_listenPort)
+                           .arg(socket->errorString());
+        delete socket;
+        return false;
+    }
+    _errorString.clear();
+    _detectSocket = socket;
+    connect(socket, &QUdpSocket::readyRead, this, &ModbusIfc::handleDatagrams);
+    return true;
+}
+
+bool ModbusIfc::isListening() const
+{
+    return _detectSocket != nullptr;
+}
+
+quint16 ModbusIfc::listenPort() const
+{
+    return _detectSocket ? _detectSocket->localPort() : _listenPort;
+}
+
+QString ModbusIfc::errorString() const
+{
+    return _errorString;
+}
+
+QStringList ModbusIfc::detectedIps() const
+{
+    return _detectedIps;
+}
+
+void ModbusIfc::setNetworkSource(NetworkSource source)
+{
+    _networkSource = source ? std::move(source) : NetworkSource(&ModbusIfc::LocalNetworks);
+}
+
+QList<ModbusIfc::Network> ModbusIfc::LocalNetworks()
+{
+    QList<Network> networks{{QHostAddress(QHostAddress::LocalHost), 8}};
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &ifc : interfaces) {
+        if (!ifc.flags().testFlag(QNetworkInterface::IsUp))
+            continue;
+        const auto entries = ifc.addressEntries();
+        for (const QNetworkAddressEntry &entry : entries) {
+            if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol)
+                continue;
+            // An unknown prefix admits the interface's own address only.
+            const int prefix = entry.prefixLength() < 0 ? 32 : entry.prefixLength();
+            networks.append({entry.ip(), prefix});
+        }
+    }
+    return networks;
+}
+
+void ModbusIfc::handleDatagrams()
+{
+    const QPointer<QUdpSocket> socket = _detectSocket;
+    // A slot of deviceDetected may switch listening off meanwhile.
+    while (socket && socket == _detectSocket && socket->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = socket->receiveDatagram(ANNOUNCEMENT_SIZE);
+        if (datagram.isValid())
+            handleDatagram(datagram.senderAddress(), datagram.data());
+    }
+}
+
+void ModbusIfc::handleDatagram(const QHostAddress &sender, const QByteArray &data)
+{
+    bool isIPv4 = false;
+    const QHostAddress address(sender.toIPv4Address(&isIPv4));
+    if (!isIPv4)
+        return;
+    const QString text = address.toString();
+    if (_detectedIps.contains(text))
+        return;
+
+    // A malformed or foreign datagram is dropped without marking its sender
+    // heard, so that the controller's next proper announcement still counts.
+    if (data.size() < ANNOUNCEMENT_SIZE)
+        return;
+    const quint16 port = quint16(quint8(data.at(4)) | (quint8(data.at(5)) << 8));
+    if (port == 0 || !isLocal(address))
+        return;
+
+    _detectedIps.append(text);
+    emit deviceDetected(text, port);
+}
+
+bool ModbusIfc::isLocal(const QHostAddress &address) const
+{
+    const auto networks = _networkSource();
+    for (const Network &network : networks) {
+        if (address.isInSubnet(network))
+            return true;
+    }
+    return false;
+}
