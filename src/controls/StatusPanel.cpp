@@ -13,7 +13,10 @@
 #include "controls/ViewArt.h"
 #include "controls/menus/MonitorMenuClass.h"
 #include "controls/monitor.h"
-#include "events/ViewEvents.h"
+#include "events/RemoveEvent.h"
+#include "events/StatusPanelSizeEvent.h"
+#include "events/TransactionEvent.h"
+#include "events/VantrelNameChangeEvent.h"
 #include "utils/RichText.h"
 
 double StatusPanel::_Scaling = QuennickMobile::_Scaling;
@@ -105,12 +108,16 @@ StatusPanel::StatusPanel(QWidget *parent)
     _viewButton->hide();
     connect(_viewButton, &QPushButton::clicked, this, [this] {
         setAspect(STATUS_PANEL_ASPECT_MEDIUM);
-        emit SizeMaximize();
+        StatusPanelSizeEvent event(StatusPanelSizeEvent::SIZE_MAXIMIZE);
+        VantrelEvent::Dispatch(this, event);
     });
     _deleteButton = new DeleteButton(this);
     _deleteButton->setToolTip(DELETE_TOOLTIP);
     _deleteButton->hide();
-    connect(_deleteButton, &QPushButton::clicked, this, &StatusPanel::Remove);
+    connect(_deleteButton, &QPushButton::clicked, this, [this] {
+        RemoveEvent event;
+        VantrelEvent::Dispatch(this, event);
+    });
 
     _tilePicture = new QLabel(this);
     _tilePicture->hide();
@@ -125,7 +132,8 @@ StatusPanel::StatusPanel(QWidget *parent)
     _minimize->hide();
     connect(_minimize, &QPushButton::clicked, this, [this] {
         setAspect(STATUS_PANEL_ASPECT_MINI);
-        emit SizeMinimize();
+        StatusPanelSizeEvent event(StatusPanelSizeEvent::SIZE_MINIMIZE);
+        VantrelEvent::Dispatch(this, event);
     });
 
     // Every monitor menu is the monitor's child, so a menu finds this panel
@@ -323,25 +331,15 @@ void StatusPanel::Activate(bool enable, uint interval)
 
 void StatusPanel::handleReadTimer()
 {
-    auto transaction = std::make_shared<Transaction>(Transaction::READ_REQUEST);
+    TransactionPtr transaction = Transaction::Make(Transaction::READ_REQUEST);
     transaction->SetTarget(this);
     QVariantList request;
     for (uint r : _comm_state == STATE_INITIALIZE ? INITIAL_REQUEST : RUN_REQUEST)
         request.append(r);
     transaction->SetRequest(request);
+    // The device container listens on this panel and answers at once.
     TransactionEvent event(transaction);
-    ViewEvents::Bubble(this, event);
-}
-
-bool StatusPanel::event(QEvent *e)
-{
-    // Transactions of this panel and of its menus leave the view here.
-    if (e->type() == TransactionEvent::EventType()) {
-        emit TransactionDispatched(static_cast<TransactionEvent *>(e)->transaction);
-        e->accept();
-        return true;
-    }
-    return QWidget::event(e);
+    VantrelEvent::Dispatch(this, event);
 }
 
 void StatusPanel::DataResponse(const TransactionPtr &transaction)
@@ -349,15 +347,11 @@ void StatusPanel::DataResponse(const TransactionPtr &transaction)
     if (!transaction || transaction->isError())
         return;
     QObject *target = transaction->GetTarget();
-    if (target == this) {
-        SetDataValues(transaction->GetResponse());
-    } else if (auto *menu = qobject_cast<MonitorMenuClass *>(target)) {
-        menu->SetDataValues(transaction->GetResponse());
-    } else if (target) {
-        // Views outside the menu family (a pop-up editor) answer by name.
-        QMetaObject::invokeMethod(target, "SetDataValues", Qt::DirectConnection,
-                                  Q_ARG(QVariantList, transaction->GetResponse()));
-    }
+    const QVariantList response = transaction->GetResponse().value_or(QVariantList());
+    if (target == this)
+        SetDataValues(response);
+    else if (auto *menu = qobject_cast<MonitorMenuClass *>(target))
+        menu->SetDataValues(response);
 }
 
 void StatusPanel::SetDataValues(const QVariantList &values)
@@ -369,7 +363,8 @@ void StatusPanel::SetDataValues(const QVariantList &values)
         _svnAppRevision = values.at(3).toUInt();
         const QString name = values.at(4).toString();
         SetDeviceName(name);
-        emit NameFound(name);
+        VantrelNameChangeEvent found(VantrelNameChangeEvent::NAME_FOUND, name);
+        VantrelEvent::Dispatch(this, found);
         computeRanges(values.at(0), values.at(5));
         _comm_state = STATE_RUN;
         return;

@@ -84,16 +84,10 @@ public:
     QRect RowRect() const;
 
 signals:
-    // Stand-ins for the panel's events, relayed by its device container.
-    void TransactionDispatched(const TransactionPtr &transaction);
-    void NameFound(const QString &newName);
-    void SizeMaximize();
-    void SizeMinimize();
-    void Remove();
+    // The countdown of the waiting state ran out.
     void CountdownComplete();
 
 protected:
-    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

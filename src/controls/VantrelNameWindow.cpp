@@ -8,6 +8,7 @@
 #include "QuennickMobile.h"
 #include "controls/ThemeColor.h"
 #include "controls/ViewArt.h"
+#include "events/VantrelSwitchPanelEvent.h"
 #include "utils/RichText.h"
 #include "utils/TextUtil.h"
 
@@ -138,7 +139,11 @@ void VantrelNameWindow::openMenu()
         // '&' would be read as a shortcut marker; the name itself rides along.
         QAction *item = _menu->addAction(QString(name).replace(u'&', QStringLiteral("&&")));
         item->setData(name);
-        connect(item, &QAction::triggered, this, [this, name] { emit SwitchPanels(name); });
+        connect(item, &QAction::triggered, this, [this, name] {
+            VantrelSwitchPanelEvent event;
+            event.toPanel = name;
+            VantrelEvent::Dispatch(this, event);
+        });
     }
     _menu->popup(_drop->mapToGlobal(QPoint(0, _drop->height())));
 }

@@ -10,7 +10,7 @@ class QPushButton;
 
 // The title plate shown over a device's dashboard: the device's name and,
 // behind a small drop button, a menu of every device name known so far.
-// Choosing a name asks for that device's dashboard.
+// Choosing a name dispatches "SWITCH_PANELS" (not bubbling) from it.
 class VantrelNameWindow : public QWidget
 {
     Q_OBJECT
@@ -39,10 +39,6 @@ public:
     QPushButton *DropButton() const { return _drop; }
     // The menu the last click on the drop button opened.
     QMenu *LastMenu() const;
-
-signals:
-    // The user picked a device name from the drop menu.
-    void SwitchPanels(const QString &toPanel);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

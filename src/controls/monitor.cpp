@@ -15,7 +15,7 @@
 #include "controls/menus/ConfigMenuLocal.h"
 #include "controls/menus/HelpMenu.h"
 #include "controls/menus/MonitorMenuClass.h"
-#include "events/ViewEvents.h"
+#include "events/ReprocessMenuEvent.h"
 
 namespace {
 
@@ -111,6 +111,9 @@ monitor::monitor(QWidget *parent)
     for (const SubMenuEntry &e : SubMenuList::Entries(SubMenuList::Parse(TOP_MENUS)))
         _topMenus.append({e.title, e.provider});
     buildChildren();
+    // Also catches the event when a menu (a descendant) dispatches it.
+    VantrelEvent::Listen<ReprocessMenuEvent>(this, ReprocessMenuEvent::REPROCESS_MENU, this,
+                                             [this](ReprocessMenuEvent &) { reprocessMenu(); });
     applyColorRule(settingsThemeColor());
 }
 
@@ -512,17 +515,6 @@ void monitor::reprocessMenu()
         return;
     for (int i = 0; i < _monitorSubButtons.size(); ++i)
         _monitorSubButtons[i]->setEnabled(_monitorCurrentMenu->MenuActive(uint(i + 1)));
-}
-
-bool monitor::event(QEvent *e)
-{
-    if (e->type() == ReprocessMenuEvent::EventType()) {
-        reprocessMenu();
-        e->accept();
-        return true;
-    }
-    // Transactions of the menus pass on unchanged.
-    return QWidget::event(e);
 }
 
 bool monitor::eventFilter(QObject *watched, QEvent *e)

@@ -82,7 +82,6 @@ public:
     QPushButton *SimulatorMinimize() const { return _simMinimize; }
 
 protected:
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

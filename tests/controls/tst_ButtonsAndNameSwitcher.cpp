@@ -7,6 +7,7 @@
 #include "controls/DeleteButton.h"
 #include "controls/MetalButtonSkin.h"
 #include "controls/VantrelNameWindow.h"
+#include "events/VantrelSwitchPanelEvent.h"
 #include "support/ViewArtifacts.h"
 #include "utils/TextUtil.h"
 
@@ -254,7 +255,9 @@ void TestButtonsAndNameSwitcher::dropMenuListsNamesInOrderAndSwitches()
     const QStringList names{QStringLiteral("Shed"), QStringLiteral("Barn & Yard"), QStringLiteral("Cabin")};
     for (const QString &name : names)
         window.AddVantrel(name);
-    QSignalSpy switched(&window, &VantrelNameWindow::SwitchPanels);
+    QStringList switched;
+    VantrelEvent::Listen<VantrelSwitchPanelEvent>(&window, VantrelSwitchPanelEvent::SWITCH_PANELS, &window,
+                                                  [&](VantrelSwitchPanelEvent &e) { switched << e.toPanel; });
 
     QTest::mouseClick(window.DropButton(), Qt::LeftButton);
     QMenu *menu = window.LastMenu();
@@ -264,8 +267,7 @@ void TestButtonsAndNameSwitcher::dropMenuListsNamesInOrderAndSwitches()
         shown << item->data().toString();
     QCOMPARE(shown, names);
     menu->actions().at(1)->trigger();
-    QCOMPARE(switched.size(), 1);
-    QCOMPARE(switched.at(0).at(0).toString(), names.at(1));
+    QCOMPARE(switched, QStringList{names.at(1)});
 
     // A name added later is in the next menu.
     menu->close();

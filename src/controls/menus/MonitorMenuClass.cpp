@@ -4,21 +4,20 @@
 
 #include "controls/ThemeColor.h"
 #include "controls/menus/MenuTextArea.h"
-#include "events/ViewEvents.h"
+#include "events/TransactionEvent.h"
 #include "modules/WritePayload.h"
 
 MonitorMenuClass::MonitorMenuClass(QWidget *parent)
     : QWidget(parent)
 {
-    QPointer<MonitorMenuClass> self(this);
-    _lease = std::shared_ptr<void>(nullptr, [self](void *) {
-        if (self && self->_retired)
-            self->deleteLater();
-    });
-
     _dataTimer = new QTimer(this);
     _dataTimer->setInterval(REFRESH_INTERVAL_MS);
-    connect(_dataTimer, &QTimer::timeout, this, [this] { handleTimerEvent(); });
+    connect(_dataTimer, &QTimer::timeout, this, [this] {
+        if (_retired)
+            releaseIfIdle();
+        else
+            handleTimerEvent();
+    });
     _dataTimer->start();
 
     setAutoFillBackground(true);
@@ -83,12 +82,13 @@ void MonitorMenuClass::setColor(quint32 rgb)
     setPalette(palette);
 }
 
-TransactionPtr MonitorMenuClass::make(const QString &type, QObject *target, const QVariantList &request) const
+TransactionPtr MonitorMenuClass::make(const QString &type, QObject *target,
+                                      const std::optional<QVariantList> &request) const
 {
-    auto t = std::make_shared<Transaction>(type);
+    TransactionPtr t = Transaction::Make(type);
     t->SetTarget(target);
-    if (!request.isEmpty() || type == Transaction::READ_REQUEST)
-        t->SetRequest(request);
+    if (request)
+        t->SetRequest(*request);
     return t;
 }
 
@@ -102,17 +102,17 @@ TransactionPtr MonitorMenuClass::generateDataRequest(QObject *target, const QLis
 
 TransactionPtr MonitorMenuClass::generateWriteRequest(QObject *target, const WritePayload &payload) const
 {
-    return make(Transaction::WRITE_REQUEST, target, {QVariant::fromValue(payload)});
+    return make(Transaction::WRITE_REQUEST, target, QVariantList{QVariant::fromValue(payload)});
 }
 
-TransactionPtr MonitorMenuClass::generateLogRequest(QObject *target, const QVariantMap &query) const
+TransactionPtr MonitorMenuClass::generateLogRequest(QObject *target, const LogReadRequest &query) const
 {
-    return make(Transaction::LOG_READ_REQUEST, target, {query});
+    return make(Transaction::LOG_READ_REQUEST, target, QVariantList{QVariant::fromValue(query)});
 }
 
 TransactionPtr MonitorMenuClass::generateLogTimesRequest(QObject *target) const
 {
-    return make(Transaction::LOG_VALID_TIMES_REQUEST, target, {});
+    return make(Transaction::LOG_VALID_TIMES_REQUEST, target, std::nullopt);
 }
 
 TransactionPtr MonitorMenuClass::generateLogExportRequest(QObject *target, double start, double end,
@@ -121,39 +121,44 @@ TransactionPtr MonitorMenuClass::generateLogExportRequest(QObject *target, doubl
     QVariantList list;
     for (uint r : registers)
         list.append(r);
-    return make(Transaction::LOG_EXPORT_REQUEST, target, {start, end, list});
+    return make(Transaction::LOG_EXPORT_REQUEST, target, QVariantList{start, end, list});
 }
 
 TransactionPtr MonitorMenuClass::generateFileReadRequest(QObject *target, uint device, uint dataLen,
                                                          uint address) const
 {
-    const QVariantMap file{{QStringLiteral("device"), device},
-                           {QStringLiteral("dataLen"), dataLen},
-                           {QStringLiteral("address"), address}};
-    return make(Transaction::FILE_READ_REQUEST, target, {file});
+    return make(Transaction::FILE_READ_REQUEST, target,
+                QVariantList{QVariant::fromValue(FileReadRequest{device, dataLen, address})});
 }
 
 TransactionPtr MonitorMenuClass::generateFileWriteRequest(QObject *target, uint device, uint address,
                                                           const QList<uint> &data) const
 {
-    QVariantList bytes;
-    for (uint b : data)
-        bytes.append(b);
-    const QVariantMap file{{QStringLiteral("device"), device},
-                           {QStringLiteral("data"), bytes},
-                           {QStringLiteral("dataLen"), uint(data.size())},
-                           {QStringLiteral("address"), address}};
-    return make(Transaction::FILE_WRITE_REQUEST, target, {file});
+    return make(Transaction::FILE_WRITE_REQUEST, target,
+                QVariantList{QVariant::fromValue(FileWriteRequest{device, data, uint(data.size()), address})});
 }
 
 void MonitorMenuClass::SendTransaction(const TransactionPtr &transaction, QObject *from)
 {
     if (!transaction)
         return;
-    if (transaction->GetTarget() == this && _lease)
-        transaction->SetTarget(this, _lease);
+    if (transaction->GetTarget() == this)
+        _sent.append(transaction);
     TransactionEvent event(transaction);
-    ViewEvents::Bubble(from ? from : this, event);
+    VantrelEvent::Dispatch(from ? from : this, event);
+    // Reads are answered within the dispatch and dropped; forget them now.
+    _sent.removeIf([](const std::weak_ptr<Transaction> &t) { return t.expired(); });
+}
+
+int MonitorMenuClass::PendingTransactions() const
+{
+    return int(std::count_if(_sent.cbegin(), _sent.cend(), [](const auto &t) { return !t.expired(); }));
+}
+
+void MonitorMenuClass::releaseIfIdle()
+{
+    if (PendingTransactions() == 0)
+        deleteLater();
 }
 
 void MonitorMenuClass::transactionComplete(const TransactionPtr &)
@@ -218,9 +223,8 @@ void MonitorMenuClass::SetSubMenuList(const QString &xml)
 void MonitorMenuClass::Retire()
 {
     hide();
-    _dataTimer->stop();
     // Out of the view: its requests reach no one and nothing reaches it.
     setParent(nullptr);
     _retired = true;
-    _lease.reset();
+    releaseIfIdle();
 }

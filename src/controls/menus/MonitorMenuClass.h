@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 #include "controls/menus/SubMenuList.h"
 #include "controls/menus/Transaction.h"
@@ -54,11 +55,14 @@ public:
     void BuildChildren();
     bool ChildrenBuilt() const { return _childrenBuilt; }
 
-    // The monitor view replaced this menu: it is hidden, receives nothing
-    // more from the view and is deleted once no transaction it sent is
-    // still held by anyone (at once when none is).
+    // The monitor view replaced this menu: it is hidden and receives nothing
+    // more from the view. It is deleted once no transaction it sent is held
+    // by anyone any more (the root drops a record when it is completed or
+    // cannot be sent), checked at once and then on every refresh tick.
     void Retire();
     bool Retired() const { return _retired; }
+    // Transactions this menu sent that someone still holds.
+    int PendingTransactions() const;
 
     QTimer *DataTimer() const { return _dataTimer; }
 
@@ -71,7 +75,7 @@ signals:
 protected:
     TransactionPtr generateDataRequest(QObject *target, const QList<uint> &registers) const;
     TransactionPtr generateWriteRequest(QObject *target, const WritePayload &payload) const;
-    TransactionPtr generateLogRequest(QObject *target, const QVariantMap &query) const;
+    TransactionPtr generateLogRequest(QObject *target, const LogReadRequest &query) const;
     TransactionPtr generateLogTimesRequest(QObject *target) const;
     TransactionPtr generateLogExportRequest(QObject *target, double start, double end,
                                             const QList<uint> &registers) const;
@@ -80,8 +84,8 @@ protected:
                                             const QList<uint> &data) const;
 
     // Sends the transaction up the view tree from `from` (this menu unless a
-    // pop-up sends through it). A transaction that names this menu keeps it
-    // alive until the record is dropped.
+    // pop-up sends through it). While the record lives this menu is not
+    // released, so a queued write is still completed on it.
     void SendTransaction(const TransactionPtr &transaction, QObject *from = nullptr);
 
     virtual void handleTimerEvent();
@@ -102,11 +106,10 @@ protected:
     QTimer *_dataTimer = nullptr;
 
 private:
-    TransactionPtr make(const QString &type, QObject *target, const QVariantList &request) const;
+    TransactionPtr make(const QString &type, QObject *target, const std::optional<QVariantList> &request) const;
+    void releaseIfIdle();
 
     bool _childrenBuilt = false;
     bool _retired = false;
-    // Shared by every transaction naming this menu; when the last copy goes
-    // after Retire, the menu is deleted.
-    std::shared_ptr<void> _lease;
+    QList<std::weak_ptr<Transaction>> _sent;
 };
