@@ -95,7 +95,6 @@ StatusPanel::StatusPanel(QWidget *parent)
     _iconOpacity->setOpacity(1);
     _rowIcon->setGraphicsEffect(_iconOpacity);
     _rowIcon->hide();
-    SetIconStatus(STATUS_OKAY);
     _rowLabel = rowText(this, 10 * _ScalingText);
     QFont bold = _rowLabel->font();
     bold.setBold(true);
@@ -140,6 +139,7 @@ StatusPanel::StatusPanel(QWidget *parent)
     // as its parent's parent.
     _monitor = new monitor(this);
     _monitor->hide();
+    SetIconStatus(STATUS_OKAY);
 }
 
 StatusPanel::~StatusPanel() = default;
