@@ -54,6 +54,39 @@ void chain(QPainter &p, double s, const QColor &color)
 
 } // namespace
 
+namespace {
+
+// A bevelled frame whose middle stays see-through.
+QPixmap frame(QSize size, int border, double radius, int middleAlpha)
+{
+    QPixmap pixmap = blank(size);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(0.5, 0.5, size.width() - 1, size.height() - 1);
+    QPainterPath outer;
+    outer.addRoundedRect(r, radius, radius);
+    QPainterPath inner;
+    inner.addRoundedRect(r.adjusted(border, border, -border, -border), radius / 2, radius / 2);
+
+    QLinearGradient metal(r.topLeft(), r.bottomLeft());
+    metal.setColorAt(0, QColor(245, 245, 245));
+    metal.setColorAt(0.5, QColor(150, 150, 150));
+    metal.setColorAt(1, QColor(70, 70, 70));
+    p.fillPath(outer.subtracted(inner), metal);
+    QLinearGradient glass(r.topLeft(), r.bottomLeft());
+    glass.setColorAt(0, QColor(255, 255, 255, middleAlpha));
+    glass.setColorAt(0.5, QColor(255, 255, 255, 0));
+    glass.setColorAt(1, QColor(0, 0, 0, middleAlpha));
+    p.fillPath(inner, glass);
+    p.setPen(QPen(QColor(25, 25, 25), 1));
+    p.drawPath(outer);
+    p.setPen(QPen(QColor(40, 40, 40, 180), 1));
+    p.drawPath(inner);
+    return pixmap;
+}
+
+} // namespace
+
 namespace ViewArt {
 
 QPixmap RowIcon(const QString &status, int size)
@@ -136,34 +169,7 @@ QPixmap DeleteButtonSkin(ButtonSkin skin, int size)
 
 QPixmap NamePlate(QSize size)
 {
-    QPixmap pixmap = blank(size);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(1, 1, size.width() - 2, size.height() - 2);
-    const double radius = qMin(r.width(), r.height()) * 0.18;
-
-    QPainterPath outer;
-    outer.addRoundedRect(r, radius, radius);
-    QPainterPath inner;
-    inner.addRoundedRect(r.adjusted(6, 6, -6, -6), radius * 0.6, radius * 0.6);
-
-    QLinearGradient metal(r.topLeft(), r.bottomLeft());
-    metal.setColorAt(0, QColor(235, 235, 235));
-    metal.setColorAt(0.5, QColor(140, 140, 140));
-    metal.setColorAt(1, QColor(60, 60, 60));
-    p.fillPath(outer.subtracted(inner), metal);
-
-    // A sheen over the coloured middle, darker towards the bottom.
-    QLinearGradient sheen(r.topLeft(), r.bottomLeft());
-    sheen.setColorAt(0, QColor(255, 255, 255, 90));
-    sheen.setColorAt(0.45, QColor(255, 255, 255, 10));
-    sheen.setColorAt(1, QColor(0, 0, 0, 70));
-    p.fillPath(inner, sheen);
-    p.setPen(QPen(QColor(30, 30, 30), 1.2));
-    p.drawPath(outer);
-    p.setPen(QPen(QColor(20, 20, 20, 160), 1));
-    p.drawPath(inner);
-    return pixmap;
+    return frame(size, 6, qMin(size.width(), size.height()) * 0.18, 90);
 }
 
 QPixmap DropArrow(int size, bool highlighted)
@@ -183,38 +189,6 @@ QPixmap DropArrow(int size, bool highlighted)
     return pixmap;
 }
 
-namespace {
-
-// A bevelled frame whose middle stays see-through.
-QPixmap frame(QSize size, int border, double radius, int middleAlpha)
-{
-    QPixmap pixmap = blank(size);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(0.5, 0.5, size.width() - 1, size.height() - 1);
-    QPainterPath outer;
-    outer.addRoundedRect(r, radius, radius);
-    QPainterPath inner;
-    inner.addRoundedRect(r.adjusted(border, border, -border, -border), radius / 2, radius / 2);
-
-    QLinearGradient metal(r.topLeft(), r.bottomLeft());
-    metal.setColorAt(0, QColor(245, 245, 245));
-    metal.setColorAt(0.5, QColor(150, 150, 150));
-    metal.setColorAt(1, QColor(70, 70, 70));
-    p.fillPath(outer.subtracted(inner), metal);
-    QLinearGradient glass(r.topLeft(), r.bottomLeft());
-    glass.setColorAt(0, QColor(255, 255, 255, middleAlpha));
-    glass.setColorAt(0.5, QColor(255, 255, 255, 0));
-    glass.setColorAt(1, QColor(0, 0, 0, middleAlpha));
-    p.fillPath(inner, glass);
-    p.setPen(QPen(QColor(25, 25, 25), 1));
-    p.drawPath(outer);
-    p.setPen(QPen(QColor(40, 40, 40, 180), 1));
-    p.drawPath(inner);
-    return pixmap;
-}
-
-} // namespace
 
 QPixmap MonitorBackground(QSize size)
 {

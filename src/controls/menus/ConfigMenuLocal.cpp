@@ -102,6 +102,5 @@ void ConfigMenuLocal::transactionComplete(const TransactionPtr &)
 
 MenuTextArea *ConfigMenuLocal::PageText(uint page) const
 {
-    const QList<QWidget *> widgets = _menus.value(page);
-    return widgets.isEmpty() ? nullptr : qobject_cast<MenuTextArea *>(widgets.first());
+    return qobject_cast<MenuTextArea *>(_menus.value(page).value(0));
 }

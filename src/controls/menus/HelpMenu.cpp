@@ -41,8 +41,7 @@ void HelpMenu::createChildren()
 
 MenuTextArea *HelpMenu::PageText(uint page) const
 {
-    const QList<QWidget *> widgets = _menus.value(page);
-    return widgets.isEmpty() ? nullptr : qobject_cast<MenuTextArea *>(widgets.first());
+    return qobject_cast<MenuTextArea *>(_menus.value(page).value(0));
 }
 
 void HelpMenu::handleTimerEvent()
