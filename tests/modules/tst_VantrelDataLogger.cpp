@@ -281,16 +281,16 @@ void TestVantrelDataLogger::recordingCarriesOnAfterCutShortManifestFile()
 {
     LogTestRig rig;
     const qint64 start = rig.at(2024, 6, 15, 16);
-    rig.record(start, 3);
-    rig.record(start + 60000, 3);
+    rig.record(start, 3, {4115});
+    rig.record(start + 60000, 3, UPGRADED_REGISTERS);
     const qint64 day = rig.dayOf(start);
     const QString man = rig.manifestFile(day);
-    const qint64 secondAt = LogStore::parseManifests(LogTestRig::contents(man)).manifests[1].offset;
-    LogTestRig::truncate(man, (QFileInfo(man).size() - secondAt) / 2);
+    LogTestRig::truncate(man, 1); // the second manifest lacks its last byte
 
     QCOMPARE(rig.logger.GetAvailableDataRanges().size(), 1);
 
-    rig.record(start + 120000, 3);
+    // The next manifest is shorter than the broken tail it replaces.
+    rig.record(start + 120000, 3, {4115});
     QVERIFY(LogTestRig::decodesWhole(man));
     const QList<TempManifest> m = LogTestRig::manifests(man);
     QCOMPARE(m.size(), 2);

@@ -190,7 +190,15 @@ void TestVantrelDataLoggerQuery::registerAskedTwiceGetsSecondRun()
     const auto data = rig.logger.GetData(start, start + 300000, {4115, 4115}, 5);
     QCOMPARE(data.size(), 1);
     QCOMPARE(data[4115].values.size(), 2 * 5);
-    QCOMPARE(data[4115].values[5].timestamp, double(start));
+    const QList<LogEntry> &v = data[4115].values;
+    QCOMPARE(v[5].timestamp, double(start));
+    // The first run left only the points from its last value on, and that
+    // point now carries the grid time it served: the second run finds it
+    // again within a step of it and nothing earlier.
+    QVERIFY(v[3].value && !v[4].value);
+    QVERIFY(!v[5].value);
+    QVERIFY(!v[6].value);
+    QCOMPARE(v[7].value, v[3].value);
 }
 
 void TestVantrelDataLoggerQuery::pointSearch_data()
