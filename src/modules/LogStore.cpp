@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 
 #include <algorithm>
 #include <bit>
@@ -167,19 +168,9 @@ QList<ManifestFileName> listManifestFiles(const QString &deviceDir)
 
 void appendDouble(QByteArray &out, double value)
 {
-    const quint64 bits = std::bit_cast<quint64>(value);
     char bytes[SAMPLE_SIZE];
-    for (int i = 0; i < SAMPLE_SIZE; ++i)
-        bytes[i] = char(bits >> (56 - 8 * i));
+    qToBigEndian(std::bit_cast<quint64>(value), bytes);
     out.append(bytes, SAMPLE_SIZE);
-}
-
-double readDouble(const char *bytes)
-{
-    quint64 bits = 0;
-    for (int i = 0; i < SAMPLE_SIZE; ++i)
-        bits = (bits << 8) | quint8(bytes[i]);
-    return std::bit_cast<double>(bits);
 }
 
 } // namespace LogStore

@@ -5,7 +5,9 @@
 #include <QList>
 #include <QString>
 #include <QTimeZone>
+#include <QtEndian>
 
+#include <bit>
 #include <optional>
 
 namespace Amf3 {
@@ -85,6 +87,9 @@ struct ManifestFileName
 QList<ManifestFileName> listManifestFiles(const QString &deviceDir);
 
 void appendDouble(QByteArray &out, double value);
-double readDouble(const char *bytes);
+inline double readDouble(const char *bytes)
+{
+    return std::bit_cast<double>(qFromBigEndian<quint64>(bytes));
+}
 
 } // namespace LogStore

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <vector>
 
@@ -28,80 +29,133 @@ constexpr QByteArrayView LINE1 = "Format this column as a date to get timezone-c
 constexpr QByteArrayView LINE2 = "UTC timezone Offset(GMT offset -- e.g. US PST time is GMT-7 so use -7; Brisbane "
                                  "Australia is GMT+10 so use 10), 0";
 constexpr QByteArrayView HEADER_START = "datestamp, timestamp, ";
+constexpr QByteArrayView FORMULA_START = "=(B";
+constexpr QByteArrayView FORMULA_END = "/1000 + $B$2*60*60)/86400 + 25569,";
 constexpr qint64 ROWS_PER_CHUNK = 4096;
-constexpr qsizetype FLUSH_BYTES = 1 << 20;
+constexpr size_t BUFFER_BYTES = 1 << 20;
+// Room for any number, an integer or a line ending, with its separator.
+constexpr size_t FIELD_BYTES = 40;
 
-void appendInteger(QByteArray &out, qint64 n)
+// Rows go into one buffer that is written out whenever it fills up.
+class CsvWriter
 {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, n);
-    out.append(buf, r.ptr - buf);
-}
+public:
+    explicit CsvWriter(QFile &file) : _file(file), _buf(BUFFER_BYTES) {}
 
-// The fewest digits that read back as the same double, in plain notation
-// unless the exponent is very large or small (as script languages print).
-void appendNumber(QByteArray &out, double v)
-{
-    if (std::isnan(v)) {
-        out.append("NaN");
-        return;
+    // Makes room for `bytes` more; false when the file cannot take the
+    // buffer's contents.
+    bool reserve(size_t bytes)
+    {
+        if (_n + bytes > _buf.size() && !flush())
+            return false;
+        if (bytes > _buf.size())
+            _buf.resize(bytes);
+        return true;
     }
-    if (std::isinf(v)) {
-        out.append(v > 0 ? "Infinity" : "-Infinity");
-        return;
+    bool flush()
+    {
+        const bool ok = _n == 0 || _file.write(_buf.data(), qint64(_n)) == qint64(_n);
+        _n = 0;
+        return ok;
     }
-    if (v == 0) {
-        out.append('0');
-        return;
-    }
-    char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    const std::string_view text(buf, r.ptr - buf);
-    const size_t e = text.find('e');
-    std::string_view mantissa = text.substr(0, e);
-    if (mantissa.front() == '-') {
-        out.append('-');
-        mantissa.remove_prefix(1);
-    }
-    char digits[24];
-    int k = 0;
-    for (char c : mantissa)
-        if (c != '.')
-            digits[k++] = c;
-    int exponent = 0;
-    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
-    const int n = exponent + 1; // digits before the point
 
-    if (k <= n && n <= 21) {
-        out.append(digits, k);
-        out.append(n - k, '0');
-    } else if (0 < n && n <= 21) {
-        out.append(digits, n);
-        out.append('.');
-        out.append(digits + n, k - n);
-    } else if (-6 < n && n <= 0) {
-        out.append("0.");
-        out.append(-n, '0');
-        out.append(digits, k);
-    } else {
-        out.append(digits[0]);
-        if (k > 1) {
-            out.append('.');
-            out.append(digits + 1, k - 1);
+    void raw(QByteArrayView text)
+    {
+        std::memcpy(_buf.data() + _n, text.data(), size_t(text.size()));
+        _n += size_t(text.size());
+    }
+    void ch(char c) { _buf[_n++] = c; }
+    void integer(qint64 n) { _n = size_t(std::to_chars(at(), end(), n).ptr - _buf.data()); }
+
+    // The fewest digits that read back as the same double, in plain notation
+    // unless the exponent is very large or small (as script languages print).
+    void number(double v)
+    {
+        if (std::isnan(v))
+            return raw("NaN");
+        if (std::isinf(v))
+            return raw(v > 0 ? QByteArrayView("Infinity") : QByteArrayView("-Infinity"));
+        if (v == 0)
+            return ch('0');
+        // Most logged values are whole or tenths; their shortest form needs
+        // no search for digits.
+        if (std::abs(v) < 1e14) {
+            if (v == std::trunc(v))
+                return integer(qint64(v));
+            const double tenths = v * 10;
+            if (tenths == std::trunc(tenths) && tenths / 10 == v) {
+                const qint64 m = qint64(tenths);
+                if (m < 0)
+                    ch('-');
+                integer(std::abs(m) / 10);
+                ch('.');
+                ch(char('0' + std::abs(m) % 10));
+                return;
+            }
         }
-        out.append('e');
-        out.append(n - 1 >= 0 ? '+' : '-');
-        appendInteger(out, std::abs(n - 1));
-    }
-}
+        char text[FIELD_BYTES];
+        const char *stop = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific).ptr;
+        const char *p = text;
+        if (*p == '-') {
+            ch('-');
+            ++p;
+        }
+        char digits[FIELD_BYTES];
+        int k = 0;
+        for (; p < stop && *p != 'e'; ++p)
+            if (*p != '.')
+                digits[k++] = *p;
+        int exponent = 0;
+        ++p; // 'e'
+        if (p < stop && *p == '+')
+            ++p;
+        std::from_chars(p, stop, exponent);
+        const int n = exponent + 1; // digits before the point
 
-void appendTime(QByteArray &out, double ms)
-{
-    if (std::abs(ms) < 9.0e18)
-        appendInteger(out, std::llround(ms));
-    else
-        appendNumber(out, ms);
-}
+        if (k <= n && n <= 21) {
+            raw(QByteArrayView(digits, k));
+            zeros(n - k);
+        } else if (0 < n && n <= 21) {
+            raw(QByteArrayView(digits, n));
+            ch('.');
+            raw(QByteArrayView(digits + n, k - n));
+        } else if (-6 < n && n <= 0) {
+            raw("0.");
+            zeros(-n);
+            raw(QByteArrayView(digits, k));
+        } else {
+            ch(digits[0]);
+            if (k > 1) {
+                ch('.');
+                raw(QByteArrayView(digits + 1, k - 1));
+            }
+            ch('e');
+            ch(n - 1 >= 0 ? '+' : '-');
+            integer(std::abs(n - 1));
+        }
+    }
+
+    void time(double ms)
+    {
+        if (std::abs(ms) < 9.0e18)
+            integer(std::llround(ms));
+        else
+            number(ms);
+    }
+
+private:
+    char *at() { return _buf.data() + _n; }
+    char *end() { return _buf.data() + _buf.size(); }
+    void zeros(int count)
+    {
+        std::memset(at(), '0', size_t(count));
+        _n += size_t(count);
+    }
+
+    QFile &_file;
+    std::vector<char> _buf;
+    size_t _n = 0;
+};
 
 QString dateText(double ms, const std::optional<QTimeZone> &zone)
 {
@@ -152,30 +206,24 @@ void VantrelDataLogger::writeExport(const QString &path, const PendingExport &re
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
 
-    QByteArray out;
-    out.reserve(FLUSH_BYTES + 4096);
-    const auto flush = [&]() {
-        const bool ok = file.write(out) == out.size();
-        out.clear();
-        return ok;
-    };
-    out.append(LINE1).append(EOL).append(LINE2).append(EOL);
-
+    QByteArray head;
+    head.append(LINE1).append(EOL).append(LINE2).append(EOL);
     const QList<LogQuery::LoadedManifest> manifests = GetRawData(request.startTime, request.endTime,
                                                                  request.registers);
-    if (manifests.isEmpty()) {
-        flush();
-        return;
+    if (!manifests.isEmpty()) {
+        head.append(HEADER_START);
+        for (uint reg : manifests.first().manifest->registersLogged)
+            head.append(VantrelDataDictionary::GetNameByRegister(reg).value_or(QString()).toUtf8()).append(',');
+        head.append(',').append(EOL);
     }
-    out.append(HEADER_START);
-    for (uint reg : manifests.first().manifest->registersLogged)
-        out.append(VantrelDataDictionary::GetNameByRegister(reg).value_or(QString()).toUtf8()).append(',');
-    out.append(',').append(EOL);
+    if (file.write(head) != head.size())
+        return;
 
+    CsvWriter out(file);
     qint64 line = 4;
     struct Column
     {
-        const LogQuery::PointRun *run;
+        const LogQuery::PointRun *run = nullptr;
         QFile file;
         QByteArray chunk;
         qint64 chunkCount = 0;
@@ -185,46 +233,44 @@ void VantrelDataLogger::writeExport(const QString &path, const PendingExport &re
             continue;
         const TempManifest &manifest = *m.manifest;
         // One field per position up to the last requested one; the others stay empty.
-        const qsizetype fields = m.data.lastKey() + 1;
-        std::vector<Column> columns(static_cast<size_t>(fields));
+        const auto fields = static_cast<size_t>(m.data.lastKey() + 1);
+        std::vector<Column> columns(fields);
         qint64 rows = 0;
         for (auto it = m.data.cbegin(); it != m.data.cend(); ++it) {
             Column &c = columns[size_t(it.key())];
-            c.run = &it.value();
             c.file.setFileName(it->path);
-            if (!c.file.open(QIODevice::ReadOnly))
-                c.run = nullptr;
-            else
+            if (c.file.open(QIODevice::ReadOnly)) {
+                c.run = &it.value();
                 rows = std::max(rows, it->count);
+            }
         }
 
+        const size_t rowBytes = (fields + 3) * FIELD_BYTES + FORMULA_START.size() + FORMULA_END.size();
         for (qint64 k0 = 0; k0 < rows; k0 += ROWS_PER_CHUNK) {
             const qint64 k1 = std::min(rows, k0 + ROWS_PER_CHUNK);
             for (Column &c : columns) {
-                if (!c.run)
-                    continue;
-                const qint64 n = std::max<qint64>(0, std::min(k1, c.run->count) - k0);
                 c.chunkCount = 0;
+                const qint64 n = c.run ? std::min(k1, c.run->count) - k0 : 0;
                 if (n > 0 && c.file.seek(manifest.dataLocation + k0 * LogStore::SAMPLE_SIZE)) {
                     c.chunk = c.file.read(n * LogStore::SAMPLE_SIZE);
                     c.chunkCount = c.chunk.size() / LogStore::SAMPLE_SIZE;
                 }
             }
             for (qint64 k = k0; k < k1; ++k, ++line) {
-                out.append("=(B");
-                appendInteger(out, line);
-                out.append("/1000 + $B$2*60*60)/86400 + 25569,");
-                appendTime(out, manifest.sampleTime(k));
+                if (!out.reserve(rowBytes))
+                    return;
+                out.raw(FORMULA_START);
+                out.integer(line);
+                out.raw(FORMULA_END);
+                out.time(manifest.sampleTime(k));
                 for (const Column &c : columns) {
-                    out.append(',');
-                    if (c.run && k - k0 < c.chunkCount)
-                        appendNumber(out, LogStore::readDouble(c.chunk.constData() + (k - k0) * LogStore::SAMPLE_SIZE));
+                    out.ch(',');
+                    if (k - k0 < c.chunkCount)
+                        out.number(LogStore::readDouble(c.chunk.constData() + (k - k0) * LogStore::SAMPLE_SIZE));
                 }
-                out.append(EOL);
+                out.raw(EOL);
             }
-            if (out.size() >= FLUSH_BYTES && !flush())
-                return;
         }
     }
-    flush();
+    out.flush();
 }

@@ -121,6 +121,8 @@ void TestVantrelDataLoggerExport::writesNumbersInShortestForm_data()
     QTest::newRow("tenths") << QVariant(13.2) << QByteArray("13.2");
     QTest::newRow("whole") << QVariant(qlonglong(100000)) << QByteArray("100000");
     QTest::newRow("negative") << QVariant(-0.5) << QByteArray("-0.5");
+    QTest::newRow("negative tenths") << QVariant(-1234.5) << QByteArray("-1234.5");
+    QTest::newRow("hundredths") << QVariant(0.25) << QByteArray("0.25");
     QTest::newRow("zero") << QVariant(0.0) << QByteArray("0");
     QTest::newRow("round trip digits") << QVariant(0.1 + 0.2) << QByteArray("0.30000000000000004");
     QTest::newRow("large whole") << QVariant(123456789012.0) << QByteArray("123456789012");
