@@ -15,6 +15,7 @@ private slots:
     void foldsByTheGapToTheLastManifest();
     void segmentBelongsToTheDayItBegan();
     void daysFollowTheSystemTimeZone();
+    void daylightSavingDaysBeginAtLocalMidnight();
     void nonNumbersAndMissingValuesAreNaN();
     void manyFoldsLeaveOneCleanManifest();
     void changedRegisterSetStartsNewManifestInStep_data();
@@ -155,6 +156,21 @@ void TestVantrelDataLogger::daysFollowTheSystemTimeZone()
     const qint64 localMidnight = QDateTime(QDate(2024, 3, 10), QTime(19, 0), QTimeZone::utc()).toSecsSinceEpoch();
     QVERIFY(QFile::exists(tmp.path() + "/9/" + QString::number(localMidnight) + ".4115"));
     QVERIFY(QFile::exists(tmp.path() + "/9/" + QString::number(localMidnight) + ".man"));
+}
+
+void TestVantrelDataLogger::daylightSavingDaysBeginAtLocalMidnight()
+{
+    const QTimeZone berlin("Europe/Berlin");
+    if (!berlin.isValid())
+        QSKIP("no time zone data for Europe/Berlin");
+    LogTestRig rig;
+    rig.logger.setTimeZone(berlin);
+    const qint64 shortDay = QDateTime(QDate(2024, 3, 31), QTime(12, 0), berlin).toMSecsSinceEpoch();
+    rig.record(shortDay, 1, {4115});
+    rig.record(shortDay + 86400000, 1, {4115}); // 13:00 on the next day
+    const qint64 midnight = QDateTime(QDate(2024, 3, 30), QTime(23, 0), QTimeZone::utc()).toSecsSinceEpoch();
+    QVERIFY(QFile::exists(rig.registerFile(midnight, 4115)));
+    QVERIFY(QFile::exists(rig.registerFile(midnight + 23 * 3600, 4115)));
 }
 
 void TestVantrelDataLogger::nonNumbersAndMissingValuesAreNaN()
