@@ -45,26 +45,41 @@ QVariantList page(int n)
     return values;
 }
 
-void BM_RecordSample64Devices(benchmark::State &state)
+// 64 devices recording into one temporary store on one clock.
+struct Fleet
 {
     QTemporaryDir tmp;
     qint64 now = firstDay() + 8 * 3600000LL;
     std::vector<std::unique_ptr<VantrelDataLogger>> loggers;
-    for (quint32 id = 1; id <= 64; ++id) {
-        auto logger = std::make_unique<VantrelDataLogger>(id);
-        logger->setStorageDirectory(tmp.path());
-        logger->setClock([&now] { return now; });
-        logger->setTimeZone(ZONE);
-        (void)logger->BeginLogging(LOGGED, 2);
-        loggers.push_back(std::move(logger));
+
+    Fleet()
+    {
+        for (quint32 id = 1; id <= 64; ++id) {
+            auto logger = std::make_unique<VantrelDataLogger>(id);
+            logger->setStorageDirectory(tmp.path());
+            logger->setClock([this] { return now; });
+            logger->setTimeZone(ZONE);
+            (void)logger->BeginLogging(LOGGED, 2);
+            loggers.push_back(std::move(logger));
+        }
     }
-    const QVariantList values = page(7);
-    for (auto _ : state) {
+
+    // One tick of the logging timer: a page for every device.
+    void tick(const QVariantList &values)
+    {
         now += 2000;
         for (auto &logger : loggers)
             logger->AddDataPage(values);
     }
-    for (auto &logger : loggers)
+};
+
+void BM_RecordSample64Devices(benchmark::State &state)
+{
+    Fleet fleet;
+    const QVariantList values = page(7);
+    for (auto _ : state)
+        fleet.tick(values);
+    for (auto &logger : fleet.loggers)
         logger->EndLogging();
     // Seconds per device and sample.
     state.counters["per_device_sample"] =
@@ -75,29 +90,14 @@ BENCHMARK(BM_RecordSample64Devices)->Unit(benchmark::kMicrosecond)->MinTime(2.0)
 // The tick on which every device closes its segment: the worst one.
 void BM_SegmentCloseTick64Devices(benchmark::State &state)
 {
-    QTemporaryDir tmp;
-    qint64 now = firstDay() + 8 * 3600000LL;
-    std::vector<std::unique_ptr<VantrelDataLogger>> loggers;
-    for (quint32 id = 1; id <= 64; ++id) {
-        auto logger = std::make_unique<VantrelDataLogger>(id);
-        logger->setStorageDirectory(tmp.path());
-        logger->setClock([&now] { return now; });
-        logger->setTimeZone(ZONE);
-        (void)logger->BeginLogging(LOGGED, 2);
-        loggers.push_back(std::move(logger));
-    }
+    Fleet fleet;
     const QVariantList values = page(3);
     for (auto _ : state) {
         state.PauseTiming();
-        for (int i = 0; i < 5; ++i) {
-            now += 2000;
-            for (auto &logger : loggers)
-                logger->AddDataPage(values);
-        }
-        now += 2000;
+        for (int i = 0; i < 5; ++i)
+            fleet.tick(values);
         state.ResumeTiming();
-        for (auto &logger : loggers)
-            logger->AddDataPage(values); // past ten seconds: closes and reopens
+        fleet.tick(values); // past ten seconds: every segment closes and reopens
     }
 }
 BENCHMARK(BM_SegmentCloseTick64Devices)->Unit(benchmark::kMillisecond)->MinTime(2.0);
