@@ -1,6 +1,7 @@
 #include "ModbusCommand.h"
 
 #include <algorithm>
+#include <cstring>
 
 quint32 ModbusCommand::_transactionCount = 1;
 
@@ -19,29 +20,55 @@ void writeDeviceFileHeader(ModbusCommand &cmd, uint device, uint length, quint32
 void ModbusCommand::funcCode(quint8 code, int dataSizeHint)
 {
     const quint16 id = quint16(_transactionCount++);
-    _buffer.clear();
-    _buffer.reserve(HEADER_SIZE + dataSizeHint);
-    const char header[HEADER_SIZE] = {char(id >> 8), char(id), 0, 0, 0, 0, char(UNIT_ID), char(code)};
-    _buffer.append(header, HEADER_SIZE);
+    _buffer = QByteArray(HEADER_SIZE + std::max(0, dataSizeHint), Qt::Uninitialized);
+    _length = 0;
+    char *h = room(HEADER_SIZE);
+    h[0] = char(id >> 8);
+    h[1] = char(id);
+    h[2] = h[3] = h[4] = h[5] = 0;
+    h[6] = char(UNIT_ID);
+    h[7] = char(code);
 }
 
 void ModbusCommand::finalize()
 {
-    const qsizetype length = _buffer.size() - 6;
-    _buffer[4] = char(length >> 8);
-    _buffer[5] = char(length);
+    if (_buffer.size() != _length)
+        _buffer.truncate(_length);
+    const qsizetype length = _length - 6;
+    char *d = _buffer.data();
+    d[4] = char(length >> 8);
+    d[5] = char(length);
+}
+
+char *ModbusCommand::room(qsizetype n)
+{
+    if (_length + n > _buffer.size())
+        _buffer.resize(_length + n);
+    char *at = _buffer.data() + _length;
+    _length += n;
+    return at;
 }
 
 void ModbusCommand::writeUInt16(quint16 value)
 {
-    const char b[2] = {char(value >> 8), char(value)};
-    _buffer.append(b, 2);
+    char *b = room(2);
+    b[0] = char(value >> 8);
+    b[1] = char(value);
 }
 
 void ModbusCommand::writeUInt32(quint32 value)
 {
-    const char b[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-    _buffer.append(b, 4);
+    char *b = room(4);
+    b[0] = char(value >> 24);
+    b[1] = char(value >> 16);
+    b[2] = char(value >> 8);
+    b[3] = char(value);
+}
+
+void ModbusCommand::writeBytes(const char *data, qsizetype size)
+{
+    if (size > 0)
+        std::memcpy(room(size), data, size_t(size));
 }
 
 quint16 ModbusCommand::transactionId() const

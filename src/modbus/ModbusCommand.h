@@ -16,16 +16,18 @@ public:
 
     ModbusCommand() = default;
 
-    // Empties the buffer and writes bytes 0-7 with a length of 0.
+    // Empties the buffer and writes bytes 0-7 with a length of 0; room is
+    // made for `dataSizeHint` bytes of data.
     void funcCode(quint8 code, int dataSizeHint = 0);
     // Writes the length field: the frame's size minus 6.
     void finalize();
 
-    void writeUInt8(quint8 value) { _buffer.append(char(value)); }
+    void writeUInt8(quint8 value) { *room(1) = char(value); }
     void writeUInt16(quint16 value);
     void writeUInt32(quint32 value);
-    void writeBytes(const char *data, qsizetype size) { _buffer.append(data, size); }
+    void writeBytes(const char *data, qsizetype size);
 
+    // The frame; complete once finalized.
     const QByteArray &bytes() const { return _buffer; }
     quint16 transactionId() const;
     quint8 functionCode() const;
@@ -37,6 +39,10 @@ protected:
     QByteArray _buffer;
 
 private:
+    // Grows the frame by `n` bytes and points at the first of them.
+    char *room(qsizetype n);
+
+    qsizetype _length = 0; // bytes written; the buffer may hold more room
     static quint32 _transactionCount;
 };
 

@@ -2,6 +2,8 @@
 
 #include "ModbusCommand.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 
 QByteArray ModbusMessage::getMbap() const
@@ -39,9 +41,8 @@ QList<int> RspReadHoldingRegisters::getPayload() const
 std::size_t RspReadHoldingRegisters::words(std::span<quint16> out) const
 {
     const std::size_t n = std::min(out.size(), std::size_t(registerCount()));
-    const auto *p = reinterpret_cast<const quint8 *>(_frame.constData()) + FIRST_WORD;
-    for (std::size_t i = 0; i < n; ++i, p += 2)
-        out[i] = quint16((p[0] << 8) | p[1]);
+    if (n > 0)
+        qFromBigEndian<quint16>(_frame.constData() + FIRST_WORD, qsizetype(n), out.data());
     return n;
 }
 

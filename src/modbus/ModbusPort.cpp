@@ -4,14 +4,15 @@
 #include "ModbusError.h"
 #include "RegisterNumber.h"
 
-#include <QPointer>
+#include <utility>
 
 ModbusPort::ModbusPort(ModbusCommIfc *commIfc, int timeoutMs, QObject *parent)
     : QObject(parent)
     , _commIfc(commIfc)
+    , _timeoutMs(timeoutMs)
 {
     _transactionTimeout.setSingleShot(true);
-    _transactionTimeout.setInterval(timeoutMs);
+    _transactionTimeout.setTimerType(Qt::PreciseTimer);
     connect(&_transactionTimeout, &QTimer::timeout, this, &ModbusPort::handleTimeout);
 
     connect(_commIfc, &ModbusCommIfc::ioErrorEvent, this, [this](const QString &message) {
@@ -29,6 +30,12 @@ ModbusPort::ModbusPort(ModbusCommIfc *commIfc, int timeoutMs, QObject *parent)
         _frames.clear(); // nothing of an earlier connection belongs to this one
         emit connectedEvent();
     });
+}
+
+ModbusPort::~ModbusPort()
+{
+    if (_deleted)
+        *_deleted = true;
 }
 
 void ModbusPort::Attach()
@@ -97,7 +104,9 @@ bool ModbusPort::send(Build build)
         _busy = false;
         throw;
     }
-    _transactionTimeout.start();
+    _deadline.setRemainingTime(_timeoutMs, Qt::PreciseTimer);
+    if (!_transactionTimeout.isActive())
+        _transactionTimeout.start(_timeoutMs);
     return true;
 }
 
@@ -143,13 +152,18 @@ void ModbusPort::handleData()
     QByteArray arrival;
     _commIfc->read(arrival);
     _frames.append(arrival);
-    QPointer<ModbusPort> self(this);
-    while (self) {
-        std::optional<QByteArray> frame = _frames.takeFrame();
-        if (!frame)
-            break;
+    // A handler of rxEvent may delete the port; then no further frame is read.
+    bool deleted = false;
+    bool *outer = std::exchange(_deleted, &deleted);
+    while (std::optional<QByteArray> frame = _frames.takeFrame()) {
         handleFrame(*frame);
+        if (deleted) {
+            if (outer)
+                *outer = true;
+            return;
+        }
     }
+    _deleted = outer;
 }
 
 void ModbusPort::handleFrame(const QByteArray &frame)
@@ -191,7 +205,6 @@ bool ModbusPort::answersRequest(const ModbusResponse &reply) const
 
 void ModbusPort::endTransaction()
 {
-    _transactionTimeout.stop();
     _lock = false;
     _busy = false;
 }
@@ -200,6 +213,10 @@ void ModbusPort::handleTimeout()
 {
     if (!_busy)
         return;
+    if (!_deadline.hasExpired()) {
+        _transactionTimeout.start(int(std::max<qint64>(1, _deadline.remainingTime())));
+        return;
+    }
     _lock = false;
     _busy = false;
     emit requestLost();

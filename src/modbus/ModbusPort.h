@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QObject>
 #include <QTimer>
@@ -35,6 +36,7 @@ public:
 
     // Does not take the transport; its owner keeps it as long as the port.
     ModbusPort(ModbusCommIfc *commIfc, int timeoutMs, QObject *parent = nullptr);
+    ~ModbusPort() override;
 
     // Opens the transport; the outcome comes as a connect, close or I/O
     // error event. Never throws.
@@ -90,7 +92,12 @@ private:
     void endTransaction();
 
     ModbusCommIfc *_commIfc;
+    // Runs while requests are outstanding and is not restarted for every
+    // request: when it fires it compares the outstanding request's deadline.
     QTimer _transactionTimeout;
+    int _timeoutMs;
+    QDeadlineTimer _deadline;
+    bool *_deleted = nullptr; // set while a signal handler might delete the port
     bool _connectionStatus = false;
     bool _busy = false;
     bool _lock = false;
