@@ -4,6 +4,8 @@
 
 #include <QTcpSocket>
 
+#include <utility>
+
 ModbusCommSocketIfc::ModbusCommSocketIfc(const TvdModbusDescriptorIpPtr &descriptor, QObject *parent)
     : ModbusCommIfc(descriptor, parent)
     , _ipAddr(descriptor ? descriptor->ipAddress : QString())
@@ -59,20 +61,17 @@ void ModbusCommSocketIfc::open()
 
 void ModbusCommSocketIfc::close()
 {
-    QTcpSocket *socket = _commSocket;
-    if (!socket)
+    if (!_commSocket || _commSocket->state() != QAbstractSocket::ConnectedState) {
+        dropSocket(); // also ends an attempt to connect
         return;
-    _commSocket = nullptr;
-    socket->disconnect(this);
-    if (socket->state() == QAbstractSocket::ConnectedState) {
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        socket->disconnectFromHost();
-        if (socket->state() == QAbstractSocket::UnconnectedState)
-            socket->deleteLater();
-    } else {
-        socket->abort();
-        socket->deleteLater();
     }
+    // A connected socket says goodbye and goes once the peer has heard it.
+    QTcpSocket *socket = std::exchange(_commSocket, nullptr);
+    socket->disconnect(this);
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    socket->disconnectFromHost();
+    if (socket->state() == QAbstractSocket::UnconnectedState)
+        socket->deleteLater();
 }
 
 void ModbusCommSocketIfc::read(QByteArray &buffer)
@@ -113,10 +112,9 @@ void ModbusCommSocketIfc::handleDisconnected()
 
 void ModbusCommSocketIfc::dropSocket()
 {
-    QTcpSocket *socket = _commSocket;
+    QTcpSocket *socket = std::exchange(_commSocket, nullptr);
     if (!socket)
         return;
-    _commSocket = nullptr;
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();

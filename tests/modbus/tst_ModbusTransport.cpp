@@ -28,6 +28,30 @@ struct Link
     }
 };
 
+// A link to a server of the test's own on 127.0.0.1.
+struct ServedLink
+{
+    QTcpServer server;
+    std::unique_ptr<Link> link;
+
+    ServedLink()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        link = std::make_unique<Link>(descriptorFor("127.0.0.1", server.serverPort()));
+    }
+
+    // Connects; the server's end of the connection, or null.
+    QTcpSocket *connect()
+    {
+        link->port.Attach();
+        if (!link->connects.wait(5000))
+            return nullptr;
+        if (!server.hasPendingConnections() && !server.waitForNewConnection(5000))
+            return nullptr;
+        return server.nextPendingConnection();
+    }
+};
+
 // A port number on 127.0.0.1 that nothing listens on.
 quint16 closedPort()
 {
@@ -177,13 +201,10 @@ void TestModbusTransport::portOutsideRangeIsAnIoError()
 
 void TestModbusTransport::peerCloseRaisesOneClose()
 {
-    QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-    Link link(descriptorFor("127.0.0.1", server.serverPort()));
-    link.port.Attach();
-    QVERIFY(link.connects.wait(5000));
-    QVERIFY(server.hasPendingConnections() || server.waitForNewConnection(5000));
-    QTcpSocket *peer = server.nextPendingConnection();
+    ServedLink s;
+    Link &link = *s.link;
+    QTcpSocket *peer = s.connect();
+    QVERIFY(peer);
     peer->disconnectFromHost();
     QVERIFY(link.closes.wait(5000));
     QVERIFY(!link.port.connected());
@@ -193,16 +214,14 @@ void TestModbusTransport::peerCloseRaisesOneClose()
     QVERIFY_THROWS_EXCEPTION(ModbusError, link.port.RequestHoldingRegisters(254, 4101, 1));
 
     // The same port connects again.
-    link.port.Attach();
-    QVERIFY(link.connects.wait(5000));
+    QVERIFY(s.connect());
     QCOMPARE(link.connects.size(), 2);
 }
 
 void TestModbusTransport::closeBeforeConnectEndsTheAttempt()
 {
-    QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-    Link link(descriptorFor("127.0.0.1", server.serverPort()));
+    ServedLink s;
+    Link &link = *s.link;
     link.port.Attach();
     link.port.Detach();
     QTest::qWait(100);
@@ -212,33 +231,23 @@ void TestModbusTransport::closeBeforeConnectEndsTheAttempt()
 
 void TestModbusTransport::reopenDropsTheFormerSocket()
 {
-    QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-    Link link(descriptorFor("127.0.0.1", server.serverPort()));
-    link.port.Attach();
-    QVERIFY(link.connects.wait(5000));
-    QVERIFY(server.hasPendingConnections() || server.waitForNewConnection(5000));
-    QTcpSocket *first = server.nextPendingConnection();
+    ServedLink s;
+    QTcpSocket *first = s.connect();
+    QVERIFY(first);
     QSignalSpy firstGone(first, &QTcpSocket::disconnected);
-
-    link.port.Attach();
-    QVERIFY(link.connects.wait(5000));
+    QVERIFY(s.connect());
     QTRY_COMPARE_WITH_TIMEOUT(firstGone.size(), 1, 5000); // no second live connection to the controller
-    QCOMPARE(link.connects.size(), 2);
-    QCOMPARE(link.closes.size() + link.errors.size(), 0);
+    QCOMPARE(s.link->connects.size(), 2);
+    QCOMPARE(s.link->closes.size() + s.link->errors.size(), 0);
 }
 
 void TestModbusTransport::ownCloseRaisesNothing()
 {
-    QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-    Link link(descriptorFor("127.0.0.1", server.serverPort()));
-    link.port.Attach();
-    QVERIFY(link.connects.wait(5000));
-    QVERIFY(server.hasPendingConnections() || server.waitForNewConnection(5000));
-    QTcpSocket *peer = server.nextPendingConnection();
+    ServedLink s;
+    Link &link = *s.link;
+    QTcpSocket *peer = s.connect();
+    QVERIFY(peer);
     QSignalSpy peerGone(peer, &QTcpSocket::disconnected);
-
     link.transport.setAddress("127.0.0.2");
     QCOMPARE(link.transport.ipAddr(), QString("127.0.0.2"));
     QTRY_COMPARE_WITH_TIMEOUT(peerGone.size(), 1, 5000);
