@@ -88,15 +88,14 @@ ModbusCommand ModbusPort::BuildCachedRegisters(quint8 subCode)
 }
 
 template <typename Build>
-bool ModbusPort::send(Build build)
+bool ModbusPort::send(Build build, uint quantity)
 {
     if (!_connectionStatus)
         throw ModbusError(ModbusError::CONNECTION_CLOSED);
     if (_busy)
         return false;
     _busy = true;
-    uint quantity = 0;
-    const ModbusCommand cmd = build(quantity);
+    const ModbusCommand cmd = build();
     _outstanding = {cmd.transactionId(), cmd.functionCode(), quantity};
     try {
         _commIfc->write(cmd.bytes());
@@ -112,37 +111,34 @@ bool ModbusPort::send(Build build)
 
 bool ModbusPort::RequestHoldingRegisters(uint, uint registerNumber, uint count)
 {
-    return send([&](uint &quantity) {
-        quantity = count;
-        return BuildReadHoldingRegisters(registerNumber, count);
-    });
+    return send([&] { return BuildReadHoldingRegisters(registerNumber, count); }, count);
 }
 
 bool ModbusPort::WriteHoldingRegisters(uint, uint registerNumber, const QByteArray &data)
 {
-    return send([&](uint &) -> ModbusCommand {
+    return send([&]() -> ModbusCommand {
         return CmdWriteHoldingRegisters(RegisterNumber::toWireAddress(registerNumber), data);
     });
 }
 
 bool ModbusPort::RequestCachedRegisters()
 {
-    return send([](uint &) { return BuildCachedRegisters(CACHED_REGISTERS_SUBCODE); });
+    return send([] { return BuildCachedRegisters(CACHED_REGISTERS_SUBCODE); });
 }
 
 bool ModbusPort::RequestActiveCachedRegisters()
 {
-    return send([](uint &) { return BuildCachedRegisters(ACTIVE_CACHED_REGISTERS_SUBCODE); });
+    return send([] { return BuildCachedRegisters(ACTIVE_CACHED_REGISTERS_SUBCODE); });
 }
 
 bool ModbusPort::ReadInternal(uint device, uint length, quint32 address)
 {
-    return send([&](uint &) -> ModbusCommand { return CmdReadInternal(device, length, address); });
+    return send([&]() -> ModbusCommand { return CmdReadInternal(device, length, address); });
 }
 
 bool ModbusPort::WriteInternal(uint device, uint length, quint32 address, const QList<int> &values)
 {
-    return send([&](uint &) -> ModbusCommand {
+    return send([&]() -> ModbusCommand {
         return CmdWriteInternal(device, length, address, values);
     });
 }
@@ -217,7 +213,6 @@ void ModbusPort::handleTimeout()
         _transactionTimeout.start(int(std::max<qint64>(1, _deadline.remainingTime())));
         return;
     }
-    _lock = false;
-    _busy = false;
+    endTransaction();
     emit requestLost();
 }

@@ -83,8 +83,9 @@ private:
         uint quantity = 0; // registers asked for by a read
     };
 
+    // `quantity`: the registers a read asks for, which its answer must carry.
     template <typename Build>
-    bool send(Build build);
+    bool send(Build build, uint quantity = 0);
     void handleData();
     void handleFrame(const QByteArray &frame);
     void handleTimeout();
