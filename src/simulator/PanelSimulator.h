@@ -185,6 +185,9 @@ public:
     // fire, routines take a step, popups play on.
     void refresh(double elapsedMs = REFRESH_INTERVAL_MS);
     quint64 refreshCount() const { return _refreshCount; }
+    // Runs the scripts of the screens arrived at, as every input and refresh
+    // does first; for callers that move the play head from outside.
+    void runPendingArrivals() { drain(); }
 
     // ---- For the view and for checks ----------------------------------------
     const SimDisplay &display() const { return _display; }

@@ -44,6 +44,27 @@ bool PanelSimulatorDriver::runUntilStopped(int limit)
     return !_sim->isPlaying();
 }
 
+bool PanelSimulatorDriver::goTo(int number, const QString &scene)
+{
+    const bool moved = _sim->goToAndStop(number, scene);
+    _sim->runPendingArrivals();
+    return moved;
+}
+
+bool PanelSimulatorDriver::goTo(const QString &label, const QString &scene)
+{
+    const bool moved = _sim->goToAndStop(label, scene);
+    _sim->runPendingArrivals();
+    return moved;
+}
+
+bool PanelSimulatorDriver::playFrom(int number, const QString &scene)
+{
+    const bool moved = _sim->goToAndPlay(number, scene);
+    _sim->runPendingArrivals();
+    return moved;
+}
+
 void PanelSimulatorDriver::click(SimKey key)
 {
     press(key);
