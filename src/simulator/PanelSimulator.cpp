@@ -399,6 +399,7 @@ void PanelSimulator::startRoutine(const QString &name)
         return;
     if (!_routines.contains(name)) {
         _problems.append(QStringLiteral("routine %1 is not defined").arg(name));
+        qWarning("Panel simulator: routine %s is not defined", qPrintable(name));
         return;
     }
     _running.append({name, _refreshCount});
@@ -654,6 +655,7 @@ void PanelSimulator::runHandler(const QString &name, const SimEvent &event)
     const auto it = _handlers.constFind(name);
     if (it == _handlers.cend()) {
         _problems.append(QStringLiteral("handler %1 is not defined").arg(name));
+        qWarning("Panel simulator: handler %s is not defined", qPrintable(name));
         return;
     }
     // Copied: a handler may not outlive a rebuilt table, but it may change bindings.

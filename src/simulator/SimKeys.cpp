@@ -51,19 +51,3 @@ std::optional<SimKey> SimKeyMap::keyOf(const QString &instance) const
     }
     return std::nullopt;
 }
-
-QString SimKeyMap::roleName(SimKey key)
-{
-    switch (key) {
-    case SimKey::Status: return QStringLiteral("STATUS");
-    case SimKey::MainMenu: return QStringLiteral("MAIN MENU");
-    case SimKey::SoftLeft: return QStringLiteral("left soft key");
-    case SimKey::SoftRight: return QStringLiteral("right soft key");
-    case SimKey::ArrowLeft: return QStringLiteral("left arrow");
-    case SimKey::ArrowRight: return QStringLiteral("right arrow");
-    case SimKey::Up: return QStringLiteral("up");
-    case SimKey::Down: return QStringLiteral("down");
-    case SimKey::Enter: return QStringLiteral("ENTER");
-    }
-    return {};
-}

@@ -36,8 +36,6 @@ public:
     QString instance(SimKey key) const { return _instances[static_cast<int>(key)]; }
     std::optional<SimKey> keyOf(const QString &instance) const;
 
-    static QString roleName(SimKey key);
-
 private:
     std::array<QString, KEY_COUNT> _instances;
 };
