@@ -14,16 +14,53 @@ const QStringList SimDisplay::HELP_FIELDS = {
     QStringLiteral("note11_txt"),
 };
 
+namespace {
+
+// The objects of the art in their placed state; those of a name that the
+// screen before showed too keep their live state.
+template <class Object, class Placed>
+QList<Object> placeObjects(const QList<Placed> &placed, const QList<Object> &before, quint64 generation)
+{
+    QList<Object> objects;
+    for (const Placed &item : placed) {
+        Object object{item, generation};
+        if (!item.name.isEmpty()) {
+            for (const Object &old : before) {
+                if (old.name == item.name)
+                    object = old;
+            }
+        }
+        objects.append(object);
+    }
+    return objects;
+}
+
+// An object by name: the panel's own first, then the shown screen's.
+template <class Object>
+const Object *findObject(const QString &name, const QList<Object> &panel, const QList<Object> &screen)
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (const QList<Object> *list : {&panel, &screen}) {
+        for (const Object &object : *list) {
+            if (object.name == name)
+                return &object;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 SimDisplay::SimDisplay()
 {
     for (const QString &field : HELP_FIELDS)
-        _panelTexts.append({field, {}, {}, SimAlign::Left, 1});
-    _panelTexts.append({HELP_TITLE, {}, {}, SimAlign::Left, 1});
+        _panelTexts.append({{field, {}, {}, SimAlign::Left}, 1});
+    _panelTexts.append({{HELP_TITLE, {}, {}, SimAlign::Left}, 1});
     // The overlay and the lamps are dark until a screen applies them.
-    const QRectF lcd = SimPanelGeometry::lcdRect();
-    _panelClips.append({OVERLAY, lcd, SimClipLook::Picture, 0, {}, 1});
+    _panelClips.append({{OVERLAY, SimPanelGeometry::lcdRect(), SimClipLook::Picture, 0, {}}, 1});
     for (const QString &lamp : {RED_LAMP, YELLOW_LAMP, GREEN_LAMP, YELLOW_ON_LAMP})
-        _panelClips.append({lamp, {}, SimClipLook::Picture, 0, {}, 1});
+        _panelClips.append({{lamp, {}, SimClipLook::Picture, 0, {}}, 1});
 }
 
 void SimDisplay::show(int artOwner, const SimScreenArt &art, bool fresh, quint64 &generations)
@@ -31,37 +68,13 @@ void SimDisplay::show(int artOwner, const SimScreenArt &art, bool fresh, quint64
     if (!fresh && artOwner == _artOwner)
         return;
     const quint64 generation = ++generations;
-    const QList<SimTextObject> oldTexts = fresh ? QList<SimTextObject>() : _texts;
-    const QList<SimClipObject> oldClips = fresh ? QList<SimClipObject>() : _clips;
     const QHash<QString, SimKeyObject> oldKeys = fresh ? QHash<QString, SimKeyObject>() : _keys;
-
     _artOwner = artOwner;
     _keyMap = art.keys;
     _backdrop = art.backdrop;
-    _texts.clear();
-    _clips.clear();
+    _texts = placeObjects(art.texts, fresh ? QList<SimTextObject>() : _texts, generation);
+    _clips = placeObjects(art.clips, fresh ? QList<SimClipObject>() : _clips, generation);
     _keys.clear();
-
-    for (const SimArtText &t : art.texts) {
-        SimTextObject object{t.name, t.rect, t.text, t.align, generation};
-        if (!t.name.isEmpty()) {
-            for (const SimTextObject &old : oldTexts) {
-                if (old.name == t.name)
-                    object = old;
-            }
-        }
-        _texts.append(object);
-    }
-    for (const SimArtClip &c : art.clips) {
-        SimClipObject object{c.name, c.rect, c.look, c.alpha, c.picture, generation};
-        if (!c.name.isEmpty()) {
-            for (const SimClipObject &old : oldClips) {
-                if (old.name == c.name)
-                    object = old;
-            }
-        }
-        _clips.append(object);
-    }
     for (int k = 0; k < SimKeyMap::KEY_COUNT; ++k) {
         const QString name = _keyMap.instance(static_cast<SimKey>(k));
         if (name.isEmpty() || _keys.contains(name))
@@ -79,15 +92,7 @@ SimTextObject *SimDisplay::text(const QString &name)
 
 const SimTextObject *SimDisplay::text(const QString &name) const
 {
-    if (name.isEmpty())
-        return nullptr;
-    for (const QList<SimTextObject> *list : {&_panelTexts, &_texts}) {
-        for (const SimTextObject &object : *list) {
-            if (object.name == name)
-                return &object;
-        }
-    }
-    return nullptr;
+    return findObject(name, _panelTexts, _texts);
 }
 
 SimClipObject *SimDisplay::clip(const QString &name)
@@ -97,15 +102,7 @@ SimClipObject *SimDisplay::clip(const QString &name)
 
 const SimClipObject *SimDisplay::clip(const QString &name) const
 {
-    if (name.isEmpty())
-        return nullptr;
-    for (const QList<SimClipObject> *list : {&_panelClips, &_clips}) {
-        for (const SimClipObject &object : *list) {
-            if (object.name == name)
-                return &object;
-        }
-    }
-    return nullptr;
+    return findObject(name, _panelClips, _clips);
 }
 
 SimKeyObject *SimDisplay::key(const QString &name)

@@ -16,22 +16,13 @@
 // Every screen object carries the generation in which it came into being,
 // so a reference or a press taken on an earlier showing never reaches a
 // later one.
-struct SimTextObject
+struct SimTextObject : SimArtText
 {
-    QString name;
-    QRectF rect;
-    QString text;
-    SimAlign align = SimAlign::Left;
     quint64 generation = 0;
 };
 
-struct SimClipObject
+struct SimClipObject : SimArtClip
 {
-    QString name;
-    QRectF rect;
-    SimClipLook look = SimClipLook::Picture;
-    double alpha = 1;
-    QString picture;
     quint64 generation = 0;
 };
 

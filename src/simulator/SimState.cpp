@@ -83,16 +83,27 @@ bool fromVariant(Sim::Whole &field, const QVariant &value)
     field = Sim::toWhole(v);
     return true;
 }
-bool fromVariant(Sim::Text &field, const QVariant &value)
+// An optional field: an invalid QVariant makes it absent, anything else is
+// converted, or refused (the field unchanged) when `convert` gives nothing.
+template <class T, class Convert>
+bool optionalFrom(std::optional<T> &field, const QVariant &value, Convert convert)
 {
     if (!value.isValid()) {
         field.reset();
         return true;
     }
-    if (!value.canConvert<QString>())
+    std::optional<T> converted = convert(value);
+    if (!converted)
         return false;
-    field = value.toString();
+    field = std::move(converted);
     return true;
+}
+
+bool fromVariant(Sim::Text &field, const QVariant &value)
+{
+    return optionalFrom(field, value, [](const QVariant &v) {
+        return v.canConvert<QString>() ? std::optional<QString>(v.toString()) : std::nullopt;
+    });
 }
 bool fromVariant(Sim::Untyped &field, const QVariant &value)
 {
@@ -101,66 +112,51 @@ bool fromVariant(Sim::Untyped &field, const QVariant &value)
 }
 bool fromVariant(Sim::TextList &field, const QVariant &value)
 {
-    if (!value.isValid()) {
-        field.reset();
-        return true;
-    }
-    if (!value.canConvert<QStringList>())
-        return false;
-    field = value.toStringList();
-    return true;
+    return optionalFrom(field, value, [](const QVariant &v) {
+        return v.canConvert<QStringList>() ? std::optional<QStringList>(v.toStringList()) : std::nullopt;
+    });
 }
 bool fromVariant(Sim::TextTable &field, const QVariant &value)
 {
-    if (!value.isValid()) {
-        field.reset();
-        return true;
-    }
-    if (value.typeId() != QMetaType::QVariantList)
-        return false;
-    QList<QStringList> rows;
-    for (const QVariant &row : value.toList()) {
-        if (!row.canConvert<QStringList>())
-            return false;
-        rows.append(row.toStringList());
-    }
-    field = rows;
-    return true;
+    return optionalFrom(field, value, [](const QVariant &v) -> std::optional<QList<QStringList>> {
+        if (v.typeId() != QMetaType::QVariantList)
+            return std::nullopt;
+        QList<QStringList> rows;
+        for (const QVariant &row : v.toList()) {
+            if (!row.canConvert<QStringList>())
+                return std::nullopt;
+            rows.append(row.toStringList());
+        }
+        return rows;
+    });
 }
 bool fromVariant(Sim::CellTable &field, const QVariant &value)
 {
-    if (!value.isValid()) {
-        field.reset();
-        return true;
-    }
-    if (value.typeId() != QMetaType::QVariantList)
-        return false;
-    QList<QVariantList> rows;
-    for (const QVariant &row : value.toList()) {
-        if (row.typeId() != QMetaType::QVariantList)
-            return false;
-        rows.append(row.toList());
-    }
-    field = rows;
-    return true;
+    return optionalFrom(field, value, [](const QVariant &v) -> std::optional<QList<QVariantList>> {
+        if (v.typeId() != QMetaType::QVariantList)
+            return std::nullopt;
+        QList<QVariantList> rows;
+        for (const QVariant &row : v.toList()) {
+            if (row.typeId() != QMetaType::QVariantList)
+                return std::nullopt;
+            rows.append(row.toList());
+        }
+        return rows;
+    });
 }
 bool fromVariant(Sim::Record &field, const QVariant &value)
 {
-    if (!value.isValid()) {
-        field.reset();
-        return true;
-    }
-    if (value.typeId() != QMetaType::QVariantMap)
-        return false;
-    const QVariantMap map = value.toMap();
-    Sim::CursorRecord record;
-    if (map.contains(QStringLiteral("count")) && !numberFrom(map.value(QStringLiteral("count")), record.count))
-        return false;
     // A clip cannot be made from a name; "mc" keeps what the screen stored.
-    if (field)
-        record.mc = field->mc;
-    field = record;
-    return true;
+    const Sim::ClipRef mc = field ? field->mc : Sim::ClipRef{};
+    return optionalFrom(field, value, [&mc](const QVariant &v) -> std::optional<Sim::CursorRecord> {
+        if (v.typeId() != QMetaType::QVariantMap)
+            return std::nullopt;
+        const QVariantMap map = v.toMap();
+        Sim::CursorRecord record{mc, Sim::UNSET};
+        if (map.contains(QStringLiteral("count")) && !numberFrom(map.value(QStringLiteral("count")), record.count))
+            return std::nullopt;
+        return record;
+    });
 }
 template <class T>
 bool fromVariant(T &, const QVariant &)
