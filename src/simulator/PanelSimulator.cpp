@@ -444,9 +444,7 @@ void PanelSimulator::fireDueTimers()
             _timers.erase(due);
         else
             due->dueMs += due->delayMs;
-        ++_handlerDepth;
         runHandler(handler, SimEvent{SimInput::Click, QStringLiteral("timer"), 0});
-        --_handlerDepth;
         drain();
     }
 }
@@ -461,9 +459,7 @@ void PanelSimulator::runRoutines()
     for (const QString &name : std::as_const(due)) {
         if (!isRoutineRunning(name))
             continue; // stopped by a routine that ran before it
-        ++_handlerDepth;
         _routines.value(name)(*this);
-        --_handlerDepth;
         drain();
     }
 }
@@ -670,10 +666,8 @@ void PanelSimulator::fire(const QString &instance, SimInput input)
         return;
     const QStringList handlers = key->handlers.value(input);
     const SimEvent event{input, instance, 0};
-    ++_handlerDepth;
     for (const QString &name : handlers)
         runHandler(name, event);
-    --_handlerDepth;
 }
 
 void PanelSimulator::pointerPress(SimKey key)
@@ -719,10 +713,8 @@ void PanelSimulator::keyboardInput(int keyCode, SimInput input)
 {
     drain();
     const QStringList handlers = _keyboard.value(input);
-    ++_handlerDepth;
     for (const QString &name : handlers)
         runHandler(name, SimEvent{input, QStringLiteral("keyboard"), keyCode});
-    --_handlerDepth;
     drain();
     emit displayChanged();
 }

@@ -272,7 +272,6 @@ private:
     QList<int> _pending;
     bool _draining = false;
     int _scriptDepth = 0;
-    int _handlerDepth = 0;
 
     SimDisplay _display;
     quint64 _generations = 0;

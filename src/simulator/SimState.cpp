@@ -1,5 +1,7 @@
 #include "simulator/SimState.h"
 
+#include "simulator/SimTimeline.h"
+
 #include <QVariantMap>
 
 #include <functional>
@@ -219,7 +221,7 @@ struct FieldTable
                                  [](const SimState &s) {
                                      QVariantMap map;
                                      for (auto it = s.helpSpanMap.cbegin(); it != s.helpSpanMap.cend(); ++it)
-                                         map.insert(QStringLiteral("helpScrollBar%1").arg(it.key()), it.value());
+                                         map.insert(SimTimeline::scrollBarName(it.key()), it.value());
                                      return QVariant(map);
                                  },
                                  [](SimState &, const QVariant &) { return false; }});

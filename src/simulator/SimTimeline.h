@@ -84,6 +84,9 @@ public:
     // the logo animation.
     static std::span<const SimLabelPlace> fixedLabels();
 
+    // `helpScrollBar0` to `helpScrollBar9`, one per scene.
+    static QString scrollBarName(int index) { return QStringLiteral("helpScrollBar%1").arg(index); }
+
     // Parses "1, 3, 130-134" into the screen numbers it lists.
     static QList<int> parseScreens(const char *list);
 };
