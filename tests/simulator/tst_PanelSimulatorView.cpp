@@ -41,6 +41,7 @@ private slots:
     void backlightOverlay();
     void lampsLit();
     void popupOverThePanel();
+    void drawsDisplayObjects();
     void mouseReachesTheKeys();
     void paneRunsItsSimulatorWhileHidden();
 
@@ -149,6 +150,43 @@ void TestPanelSimulatorView::popupOverThePanel()
     // The popup is lit over an unlit display.
     QVERIFY(near(pixel(view, image, QPointF(130, 66)), QColor(0xc6, 0xf0, 0x5a)));
     QVERIFY(near(pixel(view, image, LCD_PROBE), QColor(0x55, 0x62, 0x4c)));
+}
+
+void TestPanelSimulatorView::drawsDisplayObjects()
+{
+    // A location screen: map, cross-hair bars, value fields, soft-key captions.
+    PanelSimulatorDriver d(with([](SimRegistry &r) {
+        r.script(185, [](PanelSimulator &s) {
+            commonShape(s);
+            s.setHelp(QStringLiteral("Hold a key to move the cross-hair over the map."));
+            s.setText(QStringLiteral("lat_txt"), QStringLiteral("45.52"));
+            s.setText(QStringLiteral("northSouth_txt"), QStringLiteral("N"));
+            s.moveBy(QStringLiteral("vertBar_mc"), 30, 0);
+        });
+        SimScreenArt a;
+        a.withKeys(SimKeyMap::fromTag(QStringLiteral("18")).arrowClips(QStringLiteral("18")))
+            .clip(QStringLiteral("map1_mc"), QRectF(20, 30, 360, 120), SimClipLook::Map, 1, QStringLiteral("world"))
+            .clip(QStringLiteral("vertBar_mc"), QRectF(120, 40, 1, 80), SimClipLook::VerticalBar)
+            .clip(QStringLiteral("horizontalBar_mc"), QRectF(64, 79, 260, 1), SimClipLook::HorizontalBar)
+            .line(0, 0, QStringLiteral("LAT"))
+            .field(QStringLiteral("lat_txt"), 0, 4, 6)
+            .field(QStringLiteral("northSouth_txt"), 0, 11, 1)
+            .captions(QStringLiteral("BACK"), QStringLiteral("NEXT"))
+            .title(QStringLiteral("World map"));
+        r.art(185, a);
+    }));
+    d.goTo(185, QStringLiteral("Scene 1"));
+    QCOMPARE(d.lcdLines().at(0), QStringLiteral("LAT 45.52  N"));
+    QVERIFY(d.lcdLines().at(3).startsWith(QStringLiteral("BACK")));
+    QVERIFY(d.lcdLines().at(3).endsWith(QStringLiteral("NEXT")));
+    QCOMPARE(d.sim().keyInstance(SimKey::ArrowLeft), QStringLiteral("left18_mc"));
+    PanelSimulatorView view(&d.sim());
+    view.resize(760, 360);
+    const QImage image = shot(view, QStringLiteral("panel-location-map"));
+    // The vertical bar, moved by the script, darkens its column of the LCD.
+    const QColor bar = pixel(view, image, QPointF(150.2, 114));
+    const QColor beside = pixel(view, image, QPointF(145.2, 114));
+    QVERIFY2(bar.green() + 40 < beside.green(), qPrintable(bar.name() + beside.name()));
 }
 
 void TestPanelSimulatorView::mouseReachesTheKeys()
