@@ -1,0 +1,62 @@
+#include <QtTest>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
+
+#include "dialogs/ExportSaveDialog.h"
+
+// The logger's save dialog on the real widget: title, proposed file and the
+// answer for an accepted and a cancelled dialog.
+class TestExportSaveDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answersWithTheChosenFileOrNothing_data();
+    void answersWithTheChosenFileOrNothing();
+};
+
+void TestExportSaveDialog::answersWithTheChosenFileOrNothing_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("accepted") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestExportSaveDialog::answersWithTheChosenFileOrNothing()
+{
+    QFETCH(bool, accept);
+    QTemporaryDir tmp;
+    QWidget window;
+    window.show();
+    ExportSaveDialog chooser(&window);
+    const QString proposed = tmp.path() + "/Sat Jun 1 2024_Sun Jun 2 2024.csv";
+
+    int answers = 0;
+    QString answer = "unset";
+    chooser.ChooseSaveFile("Export save file", proposed, [&](const QString &path) {
+        ++answers;
+        answer = path;
+    });
+    QCOMPARE(answers, 0); // returns before the user has chosen
+
+    QFileDialog *dialog = window.findChild<QFileDialog *>();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QString("Export save file"));
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(dialog->selectedFiles(), QStringList{proposed});
+
+    QPointer<QFileDialog> guard(dialog);
+    if (accept)
+        static_cast<QDialog *>(dialog)->accept(); // as the Save button does
+    else
+        dialog->reject();
+    QCOMPARE(answers, 1);
+    QCOMPARE(answer, accept ? proposed : QString());
+    QTRY_VERIFY(guard.isNull()); // gone once closed
+}
+
+QTEST_MAIN(TestExportSaveDialog)
+#include "tst_ExportSaveDialog.moc"

@@ -1,0 +1,121 @@
+#pragma once
+
+// A logger on a temporary store with a clock the test moves, days in a fixed
+// zone (UTC+10, no daylight saving), and helpers to read the files back.
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <QtTest>
+
+#include "modules/LogStore.h"
+#include "modules/VantrelDataLogger.h"
+#include "utils/Amf3.h"
+
+#include <cmath>
+
+inline const QList<uint> FIRST_START_REGISTERS = {4115, 4116, 4117, 4118, 4119, 4121, 4126, 4128, 4132, 4133, 4134};
+inline const QList<uint> UPGRADED_REGISTERS = FIRST_START_REGISTERS + QList<uint>{4120};
+
+struct LogTestRig
+{
+    static constexpr quint32 DEVICE = 4242;
+
+    QTemporaryDir tmp;
+    QTimeZone zone{10 * 3600};
+    qint64 now = 0;
+    int page = 0; // pages handed to the logger so far
+    VantrelDataLogger logger{DEVICE};
+
+    LogTestRig()
+    {
+        logger.setStorageDirectory(tmp.path());
+        logger.setClock([this] { return now; });
+        logger.setTimeZone(zone);
+    }
+
+    QString dir() const { return tmp.path() + QLatin1Char('/') + QString::number(DEVICE); }
+
+    qint64 at(int y, int mo, int d, int h = 12, int mi = 0, int s = 0, int ms = 0) const
+    {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), zone).toMSecsSinceEpoch();
+    }
+    qint64 dayOf(qint64 ms) const
+    {
+        return QDateTime::fromMSecsSinceEpoch(ms, zone).date().startOfDay(zone).toSecsSinceEpoch();
+    }
+
+    // The value that page p gives register position i; lets a test tell
+    // every sample apart.
+    static double valueOf(int p, qsizetype i) { return p * 100.0 + double(i); }
+
+    QVariantList nextPage(qsizetype count)
+    {
+        ++page;
+        QVariantList values;
+        for (qsizetype i = 0; i < count; ++i)
+            values.append(valueOf(page, i));
+        return values;
+    }
+
+    // One recording as the root drives it: opened at `start`, a page every
+    // two seconds, closed at `end` (one second after the last page when not given).
+    void record(qint64 start, int pages, const QList<uint> &registers = FIRST_START_REGISTERS, qint64 end = -1)
+    {
+        now = start;
+        QVERIFY(!logger.BeginLogging(registers, 2).has_value());
+        for (int i = 1; i <= pages; ++i) {
+            now = start + 2000LL * i;
+            logger.AddDataPage(nextPage(registers.size()));
+        }
+        now = end >= 0 ? end : start + 2000LL * pages + 1000;
+        logger.EndLogging();
+        QVERIFY(!logger.logging());
+    }
+
+    QString registerFile(qint64 dayStamp, uint reg) const { return LogStore::registerFilePath(dir(), dayStamp, reg); }
+    QString manifestFile(qint64 dayStamp) const { return LogStore::manifestFilePath(dir(), dayStamp); }
+
+    static QByteArray contents(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static QList<double> samples(const QString &path)
+    {
+        const QByteArray bytes = contents(path);
+        QList<double> values;
+        for (qsizetype p = 0; p + 8 <= bytes.size(); p += 8)
+            values.append(LogStore::readDouble(bytes.constData() + p));
+        return values;
+    }
+    static QList<TempManifest> manifests(const QString &path)
+    {
+        QList<TempManifest> result;
+        for (const auto &e : LogStore::parseManifests(contents(path)).manifests)
+            result.append(e.manifest);
+        return result;
+    }
+    // The whole file decodes into manifests with no byte left over.
+    static bool decodesWhole(const QString &path)
+    {
+        const QByteArray bytes = contents(path);
+        const auto parsed = LogStore::parseManifests(bytes);
+        return parsed.readableEnd == bytes.size() && parsed.endsWithManifest;
+    }
+
+    static void truncate(const QString &path, qint64 bytesOff)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(f.size() - bytesOff));
+    }
+    static void append(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::Append));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+};

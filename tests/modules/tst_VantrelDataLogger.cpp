@@ -1,0 +1,354 @@
+#include "LogTestRig.h"
+
+#include <ctime>
+
+// Recording: segments, manifests, folding, day rollover and damaged files.
+class TestVantrelDataLogger : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refusesToStartWithoutDeviceId();
+    void uninterruptedRecordingLeavesOneManifest();
+    void pausesStartNewManifests();
+    void foldsByTheGapToTheLastManifest_data();
+    void foldsByTheGapToTheLastManifest();
+    void segmentBelongsToTheDayItBegan();
+    void daysFollowTheSystemTimeZone();
+    void daylightSavingDaysBeginAtLocalMidnight();
+    void nonNumbersAndMissingValuesAreNaN();
+    void manyFoldsLeaveOneCleanManifest();
+    void changedRegisterSetStartsNewManifestInStep_data();
+    void changedRegisterSetStartsNewManifestInStep();
+    void recordingCarriesOnAfterCutShortRegisterFile();
+    void unmanifestedSamplesAreNeverFoldedOver();
+    void recordingCarriesOnAfterCutShortManifestFile();
+    void unwritableFilesAreSkipped();
+};
+
+void TestVantrelDataLogger::refusesToStartWithoutDeviceId()
+{
+    LogTestRig rig;
+    rig.logger.setDeviceId(0);
+    QCOMPARE(rig.logger.BeginLogging(FIRST_START_REGISTERS, 2), std::optional<QString>("Need to set device ID first"));
+    QVERIFY(!rig.logger.logging());
+    rig.logger.AddDataPage({1.0});
+    rig.logger.EndLogging();
+    QVERIFY(QDir(rig.tmp.path()).isEmpty());
+
+    rig.logger.setDeviceId(LogTestRig::DEVICE);
+    QVERIFY(!rig.logger.BeginLogging(FIRST_START_REGISTERS, 2).has_value());
+    QVERIFY(rig.logger.logging());
+}
+
+void TestVantrelDataLogger::uninterruptedRecordingLeavesOneManifest()
+{
+    LogTestRig rig;
+    const qint64 start = rig.at(2024, 6, 15, 12);
+    rig.record(start, 12, FIRST_START_REGISTERS, start + 25000); // 25 s at 2 s
+    const qint64 day = rig.dayOf(start);
+
+    QVERIFY(LogTestRig::decodesWhole(rig.manifestFile(day)));
+    const QList<TempManifest> manifests = LogTestRig::manifests(rig.manifestFile(day));
+    QCOMPARE(manifests.size(), 1);
+    const TempManifest &m = manifests.first();
+    QCOMPARE(m.version, 1.0);
+    QCOMPARE(m.startTime, double(start));
+    QCOMPARE(m.endTime, double(start + 25000));
+    QCOMPARE(m.granularity, 2.0);
+    QCOMPARE(m.dataLocation, 0);
+    QCOMPARE(m.numDataBytes, 12 * 8);
+    QCOMPARE(m.registersLogged, FIRST_START_REGISTERS);
+
+    for (qsizetype i = 0; i < FIRST_START_REGISTERS.size(); ++i) {
+        const QList<double> values = LogTestRig::samples(rig.registerFile(day, FIRST_START_REGISTERS[i]));
+        QCOMPARE(LogTestRig::contents(rig.registerFile(day, FIRST_START_REGISTERS[i])).size(), 12 * 8);
+        for (int p = 0; p < 12; ++p)
+            QCOMPARE(values[p], LogTestRig::valueOf(p + 1, i));
+    }
+}
+
+void TestVantrelDataLogger::pausesStartNewManifests()
+{
+    LogTestRig rig;
+    const qint64 first = rig.at(2024, 6, 15, 9);
+    rig.record(first, 7);
+    rig.record(first + 14000 + 60000, 4);
+    const QList<TempManifest> m = LogTestRig::manifests(rig.manifestFile(rig.dayOf(first)));
+    QCOMPARE(m.size(), 2);
+    QCOMPARE(m[0].dataLocation, 0);
+    QCOMPARE(m[0].numDataBytes, 7 * 8);
+    QCOMPARE(m[1].dataLocation, m[0].dataLocation + m[0].numDataBytes);
+    QCOMPARE(m[1].numDataBytes, 4 * 8);
+    QCOMPARE(m[1].startTime, double(first + 74000));
+}
+
+void TestVantrelDataLogger::foldsByTheGapToTheLastManifest_data()
+{
+    QTest::addColumn<qint64>("gap");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("manifests");
+    QTest::newRow("below the period") << qint64(1999) << 2 << 1;
+    QTest::newRow("at the period") << qint64(2000) << 2 << 1;
+    QTest::newRow("above the period") << qint64(2001) << 2 << 2;
+    QTest::newRow("empty segment folds in") << qint64(500) << 0 << 1;
+    QTest::newRow("empty segment after a pause") << qint64(5000) << 0 << 2;
+}
+
+void TestVantrelDataLogger::foldsByTheGapToTheLastManifest()
+{
+    QFETCH(qint64, gap);
+    QFETCH(int, pages);
+    QFETCH(int, manifests);
+
+    LogTestRig rig;
+    const qint64 start = rig.at(2024, 6, 15, 10);
+    rig.record(start, 3, FIRST_START_REGISTERS, start + 7000);
+    rig.record(start + 7000 + gap, pages, FIRST_START_REGISTERS, start + 7000 + gap + 5000);
+
+    const qint64 day = rig.dayOf(start);
+    QVERIFY(LogTestRig::decodesWhole(rig.manifestFile(day)));
+    const QList<TempManifest> m = LogTestRig::manifests(rig.manifestFile(day));
+    QCOMPARE(m.size(), manifests);
+    QCOMPARE(m.first().startTime, double(start));
+    QCOMPARE(m.last().endTime, double(start + 7000 + gap + 5000));
+    QCOMPARE(m.last().dataLocation + m.last().numDataBytes, (3 + pages) * 8);
+    QCOMPARE(LogTestRig::contents(rig.registerFile(day, 4134)).size(), (3 + pages) * 8);
+}
+
+void TestVantrelDataLogger::segmentBelongsToTheDayItBegan()
+{
+    LogTestRig rig;
+    const qint64 start = rig.at(2024, 6, 15, 23, 59, 55);
+    // Pages at :57, :59, 00:01, :03, :05, :07; the one at 00:00:07 closes the
+    // segment, the next opens in the new day; two more pages there.
+    rig.record(start, 8);
+    const qint64 oldDay = rig.dayOf(start);
+    const qint64 newDay = rig.dayOf(start + 12000);
+    QCOMPARE(newDay - oldDay, 86400);
+    QCOMPARE(QFileInfo(rig.registerFile(oldDay, 4115)).fileName(), QString::number(oldDay) + ".4115");
+
+    const QList<TempManifest> before = LogTestRig::manifests(rig.manifestFile(oldDay));
+    QCOMPARE(before.size(), 1);
+    QCOMPARE(before[0].numDataBytes, 6 * 8);
+    QCOMPARE(before[0].endTime, double(start + 12000));
+    QCOMPARE(LogTestRig::samples(rig.registerFile(oldDay, 4115)).size(), 6);
+
+    const QList<TempManifest> after = LogTestRig::manifests(rig.manifestFile(newDay));
+    QCOMPARE(after.size(), 1);
+    QCOMPARE(after[0].dataLocation, 0);
+    QCOMPARE(after[0].numDataBytes, 2 * 8);
+    QCOMPARE(after[0].startTime, double(start + 12000));
+    QCOMPARE(LogTestRig::samples(rig.registerFile(newDay, 4115)), (QList<double>{LogTestRig::valueOf(7, 0), LogTestRig::valueOf(8, 0)}));
+}
+
+void TestVantrelDataLogger::daysFollowTheSystemTimeZone()
+{
+    // main() sets the process to UTC+5; no zone is injected here.
+    QTemporaryDir tmp;
+    qint64 now = QDateTime(QDate(2024, 3, 10), QTime(19, 30), QTimeZone::utc()).toMSecsSinceEpoch();
+    VantrelDataLogger logger(9);
+    logger.setStorageDirectory(tmp.path());
+    logger.setClock([&] { return now; });
+    QVERIFY(!logger.BeginLogging({4115}, 2).has_value());
+    logger.AddDataPage({12.5});
+    logger.EndLogging();
+    const qint64 localMidnight = QDateTime(QDate(2024, 3, 10), QTime(19, 0), QTimeZone::utc()).toSecsSinceEpoch();
+    QVERIFY(QFile::exists(tmp.path() + "/9/" + QString::number(localMidnight) + ".4115"));
+    QVERIFY(QFile::exists(tmp.path() + "/9/" + QString::number(localMidnight) + ".man"));
+}
+
+void TestVantrelDataLogger::daylightSavingDaysBeginAtLocalMidnight()
+{
+    const QTimeZone berlin("Europe/Berlin");
+    if (!berlin.isValid())
+        QSKIP("no time zone data for Europe/Berlin");
+    LogTestRig rig;
+    rig.logger.setTimeZone(berlin);
+    const qint64 shortDay = QDateTime(QDate(2024, 3, 31), QTime(12, 0), berlin).toMSecsSinceEpoch();
+    rig.record(shortDay, 1, {4115});
+    rig.record(shortDay + 86400000, 1, {4115}); // 13:00 on the next day
+    const qint64 midnight = QDateTime(QDate(2024, 3, 30), QTime(23, 0), QTimeZone::utc()).toSecsSinceEpoch();
+    QVERIFY(QFile::exists(rig.registerFile(midnight, 4115)));
+    QVERIFY(QFile::exists(rig.registerFile(midnight + 23 * 3600, 4115)));
+}
+
+void TestVantrelDataLogger::nonNumbersAndMissingValuesAreNaN()
+{
+    LogTestRig rig;
+    rig.now = rig.at(2024, 6, 15);
+    const QList<uint> regs{4115, 4116, 4117, 4118, 4119};
+    QVERIFY(!rig.logger.BeginLogging(regs, 2).has_value());
+    rig.logger.AddDataPage({qlonglong(-3), 13.5, QString("12"), QVariant()}); // one short
+    rig.logger.EndLogging();
+    const qint64 day = rig.dayOf(rig.now);
+    QCOMPARE(LogTestRig::samples(rig.registerFile(day, 4115)), QList<double>{-3});
+    QCOMPARE(LogTestRig::samples(rig.registerFile(day, 4116)), QList<double>{13.5});
+    for (uint reg : {4117u, 4118u, 4119u}) {
+        const QList<double> s = LogTestRig::samples(rig.registerFile(day, reg));
+        QCOMPARE(s.size(), 1);
+        QVERIFY2(std::isnan(s[0]), qPrintable(QString::number(reg)));
+    }
+}
+
+void TestVantrelDataLogger::manyFoldsLeaveOneCleanManifest()
+{
+    // Past 2048 samples the byte count needs one more byte in the manifest,
+    // which is rewritten in place at every fold.
+    LogTestRig rig;
+    const qint64 start = rig.at(2024, 6, 15, 1);
+    rig.record(start, 2200, {4115});
+    const qint64 day = rig.dayOf(start);
+    QVERIFY(LogTestRig::decodesWhole(rig.manifestFile(day)));
+    const QList<TempManifest> m = LogTestRig::manifests(rig.manifestFile(day));
+    QCOMPARE(m.size(), 1);
+    QCOMPARE(m[0].numDataBytes, 2200 * 8);
+    QCOMPARE(LogTestRig::contents(rig.registerFile(day, 4115)).size(), 2200 * 8);
+}
+
+void TestVantrelDataLogger::changedRegisterSetStartsNewManifestInStep_data()
+{
+    QTest::addColumn<qint64>("pause");
+    QTest::newRow("after a restart") << qint64(60000);
+    QTest::newRow("without a pause") << qint64(500);
+}
+
+// A settings upgrade logs a twelfth register from the next run on: the new
+// manifest must find every register's samples at its one offset.
+void TestVantrelDataLogger::changedRegisterSetStartsNewManifestInStep()
+{
+    QFETCH(qint64, pause);
+    LogTestRig rig;
+    const qint64 start = rig.at(2024, 6, 15, 8);
+    rig.record(start, 10, FIRST_START_REGISTERS, start + 21000);
+    rig.record(start + 21000 + pause, 3, UPGRADED_REGISTERS);
+
+    const qint64 day = rig.dayOf(start);
+    const QList<TempManifest> m = LogTestRig::manifests(rig.manifestFile(day));
+    QCOMPARE(m.size(), 2);
+    QCOMPARE(m[1].registersLogged, UPGRADED_REGISTERS);
+    QCOMPARE(m[1].dataLocation, 10 * 8);
+    QCOMPARE(m[1].numDataBytes, 3 * 8);
+    for (uint reg : UPGRADED_REGISTERS)
+        QCOMPARE(LogTestRig::contents(rig.registerFile(day, reg)).size(), 13 * 8);
+
+    const QList<double> added = LogTestRig::samples(rig.registerFile(day, 4120));
+    for (int k = 0; k < 10; ++k)
+        QVERIFY(std::isnan(added[k]));
+    QCOMPARE(added[10], LogTestRig::valueOf(11, 11));
+    QCOMPARE(LogTestRig::samples(rig.registerFile(day, 4115))[10], LogTestRig::valueOf(11, 0));
+
+    // And the reader sees the right samples of the second run.
+    const auto series = rig.logger.GetData(m[1].startTime, m[1].startTime + 6000, {4115, 4120}, 0);
+    QCOMPARE(series[4115].values.first().value, std::optional<double>(LogTestRig::valueOf(11, 0)));
+    QCOMPARE(series[4120].values.first().value, std::optional<double>(LogTestRig::valueOf(11, 11)));
+}
+
+void TestVantrelDataLogger::recordingCarriesOnAfterCutShortRegisterFile()
+{
+    LogTestRig rig;
+    const qint64 start = rig.at(2024, 6, 15, 14);
+    rig.record(start, 5);
+    const qint64 day = rig.dayOf(start);
+    LogTestRig::truncate(rig.registerFile(day, 4117), 3); // a crash in the middle of the last sample
+
+    // The reader skips the incomplete tail and keeps the rest of the day.
+    auto series = rig.logger.GetData(start + 8000, start + 9000, {4116, 4117}, 0);
+    QCOMPARE(series[4116].values.first().value, std::optional<double>(LogTestRig::valueOf(5, 1)));
+    QCOMPARE(series[4117].values.first().value, std::nullopt);
+    series = rig.logger.GetData(start + 6000, start + 9000, {4117}, 0);
+    QCOMPARE(series[4117].values.first().value, std::optional<double>(LogTestRig::valueOf(4, 2)));
+
+    rig.record(start + 60000, 2);
+    const QList<TempManifest> m = LogTestRig::manifests(rig.manifestFile(day));
+    QCOMPARE(m.size(), 2);
+    QCOMPARE(m[1].dataLocation, 5 * 8);
+    const QList<double> cut = LogTestRig::samples(rig.registerFile(day, 4117));
+    QCOMPARE(cut.size(), 7);
+    QCOMPARE(cut[3], LogTestRig::valueOf(4, 2));
+    QVERIFY(std::isnan(cut[4])); // the one sample lost
+    QCOMPARE(cut[5], LogTestRig::valueOf(6, 2));
+    QCOMPARE(LogTestRig::samples(rig.registerFile(day, 4116)).size(), 7);
+}
+
+void TestVantrelDataLogger::unmanifestedSamplesAreNeverFoldedOver()
+{
+    LogTestRig rig;
+    const qint64 start = rig.at(2024, 6, 15, 14);
+    rig.record(start, 5, {4115, 4116}, start + 11000);
+    const qint64 day = rig.dayOf(start);
+    // A crash after the samples of a segment went out and before its manifest.
+    QByteArray orphan;
+    for (int i = 0; i < 3; ++i)
+        LogStore::appendDouble(orphan, -1);
+    LogTestRig::append(rig.registerFile(day, 4115), orphan);
+    LogTestRig::append(rig.registerFile(day, 4116), orphan.left(12));
+
+    rig.record(start + 11500, 2, {4115, 4116}); // soon enough to fold
+    const QList<TempManifest> m = LogTestRig::manifests(rig.manifestFile(day));
+    QCOMPARE(m.size(), 2);
+    QCOMPARE(m[1].dataLocation, 8 * 8);
+    QCOMPARE(LogTestRig::samples(rig.registerFile(day, 4116)).size(), 10);
+    const auto series = rig.logger.GetData(m[1].startTime, m[1].startTime + 1, {4116}, 0);
+    QCOMPARE(series[4116].values.first().value, std::optional<double>(LogTestRig::valueOf(6, 1)));
+}
+
+void TestVantrelDataLogger::recordingCarriesOnAfterCutShortManifestFile()
+{
+    LogTestRig rig;
+    const qint64 start = rig.at(2024, 6, 15, 16);
+    rig.record(start, 3, {4115});
+    rig.record(start + 60000, 3, UPGRADED_REGISTERS);
+    const qint64 day = rig.dayOf(start);
+    const QString man = rig.manifestFile(day);
+    LogTestRig::truncate(man, 1); // the second manifest lacks its last byte
+
+    QCOMPARE(rig.logger.GetAvailableDataRanges().size(), 1);
+
+    // The next manifest is shorter than the broken tail it replaces.
+    rig.record(start + 120000, 3, {4115});
+    QVERIFY(LogTestRig::decodesWhole(man));
+    const QList<TempManifest> m = LogTestRig::manifests(man);
+    QCOMPARE(m.size(), 2);
+    QCOMPARE(m[0].startTime, double(start));
+    QCOMPARE(m[1].startTime, double(start + 120000));
+    QCOMPARE(m[1].dataLocation, 6 * 8);
+}
+
+void TestVantrelDataLogger::unwritableFilesAreSkipped()
+{
+    LogTestRig rig;
+    const qint64 start = rig.at(2024, 6, 15, 18);
+    const qint64 day = rig.dayOf(start);
+    QVERIFY(QDir().mkpath(rig.registerFile(day, 4116))); // a directory where the file should be
+    rig.record(start, 4, {4115, 4116, 4117});
+    QCOMPARE(LogTestRig::samples(rig.registerFile(day, 4115)).size(), 4);
+    QCOMPARE(LogTestRig::samples(rig.registerFile(day, 4117)).size(), 4);
+    const QList<TempManifest> m = LogTestRig::manifests(rig.manifestFile(day));
+    QCOMPARE(m.size(), 1);
+    QCOMPARE(m[0].numDataBytes, 4 * 8);
+
+    // A manifest file that cannot be written: the samples stay, nothing
+    // describes them, and recording goes on in later segments.
+    const qint64 nextDay = day + 86400;
+    QVERIFY(QDir().mkpath(rig.manifestFile(nextDay)));
+    const qint64 later = (nextDay + 3600) * 1000;
+    rig.record(later, 2, {4115});
+    QCOMPARE(LogTestRig::samples(rig.registerFile(nextDay, 4115)).size(), 2);
+    QVERIFY(!rig.logger.logging());
+    QVERIFY(!rig.logger.BeginLogging({4115}, 2).has_value());
+}
+
+int main(int argc, char **argv)
+{
+    // The machine's own zone must not matter: the test that uses the system's
+    // local time gets UTC+5.
+    qputenv("TZ", "XYZ-5");
+    tzset();
+    QCoreApplication app(argc, argv);
+    TestVantrelDataLogger test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_VantrelDataLogger.moc"

@@ -1,0 +1,259 @@
+#include "LogTestRig.h"
+
+#include "modules/VantrelDataLoggerQuery_p.h"
+
+#include <limits>
+
+using LogQuery::BinaryRangeSearch;
+using LogQuery::BinaryValueSearch;
+using LogQuery::PointRun;
+using LogQuery::SearchResult;
+
+namespace {
+
+// Which page and register position a value read back came from (see LogTestRig::valueOf).
+int pageOf(double v)
+{
+    return int(v / 100);
+}
+
+PointRun pointsEvery10(qint64 count)
+{
+    auto m = std::make_shared<TempManifest>();
+    m->startTime = 0;
+    m->granularity = 10; // 10 s apart
+    m->numDataBytes = count * 8;
+    PointRun run;
+    run.manifest = m;
+    run.count = count;
+    return run;
+}
+
+} // namespace
+
+// Queries: grid step, resampling, the two searches and the logged ranges.
+class TestVantrelDataLoggerQuery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void gridStep_data();
+    void gridStep();
+    void hourAtTwoSecondsGivesTwelveNearbySamples();
+    void noLogGivesNullEntries();
+    void gridTimeOnFirstOrLastSampleGetsIt();
+    void gridTimeMoreThanAStepBeforeFirstPointIsNull();
+    void spansDaysInTimeOrder();
+    void registerAskedTwiceGetsSecondRun();
+    void pointSearch_data();
+    void pointSearch();
+    void rangeSearchFindsLastManifestStartedBefore();
+};
+
+void TestVantrelDataLoggerQuery::gridStep_data()
+{
+    QTest::addColumn<double>("span");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<double>("step");
+    const double day = 86400000;
+    QTest::newRow("hour in 25") << 3600000.0 << 25.0 << 300000.0;
+    QTest::newRow("30 days in 25") << 30 * day << 25.0 << 2 * day;
+    QTest::newRow("never below 30 s") << 1000.0 << 25.0 << 30000.0;
+    QTest::newRow("at a bound") << 60000.0 << 1.0 << 60000.0;
+    QTest::newRow("just past a bound") << 60001.0 << 1.0 << 120000.0;
+    QTest::newRow("a week gives 2 days") << 7 * day << 1.0 << 2 * day;
+    QTest::newRow("two weeks give 7 days") << 14 * day << 1.0 << 7 * day;
+    QTest::newRow("30 days") << 30 * day << 1.0 << 30 * day;
+    QTest::newRow("beyond the table") << 31 * day << 1.0 << 31 * day;
+    QTest::newRow("no points") << 3600000.0 << 0.0 << std::numeric_limits<double>::infinity();
+}
+
+void TestVantrelDataLoggerQuery::gridStep()
+{
+    QFETCH(double, span);
+    QFETCH(double, points);
+    QFETCH(double, step);
+    QCOMPARE(VantrelDataLogger::RoundToNearestDuration(span, points), step);
+}
+
+void TestVantrelDataLoggerQuery::hourAtTwoSecondsGivesTwelveNearbySamples()
+{
+    LogTestRig rig;
+    const qint64 start = rig.at(2024, 6, 15, 10);
+    rig.record(start, 1800, {4115, 4116, 4117});
+
+    const QMap<uint, LogSeries> data = rig.logger.GetData(start, start + 3600000, {4117, 4115}, 25);
+    QCOMPARE(data.keys(), (QList<uint>{4115, 4117}));
+    for (qsizetype position : {0, 2}) {
+        const LogSeries &s = data[position == 0 ? 4115 : 4117];
+        QCOMPARE(s.registerNumber, position == 0 ? 4115u : 4117u);
+        QCOMPARE(s.values.size(), 12);
+        for (qsizetype j = 0; j < 12; ++j) {
+            const LogEntry &e = s.values[j];
+            QCOMPARE(e.timestamp, double(start + 300000 * j));
+            QVERIFY(e.value.has_value());
+            QCOMPARE(*e.value - pageOf(*e.value) * 100.0, double(position));
+            // Page p is sample p - 1, taken at start + 2000 (p - 1).
+            const double sampleTime = double(start + 2000LL * (pageOf(*e.value) - 1));
+            QVERIFY2(std::abs(sampleTime - e.timestamp) <= 2000, qPrintable(QString::number(j)));
+        }
+        QCOMPARE(*s.values.first().value, LogTestRig::valueOf(1, position));
+    }
+}
+
+void TestVantrelDataLoggerQuery::noLogGivesNullEntries()
+{
+    LogTestRig rig;
+    const qint64 start = rig.at(2024, 6, 15, 10);
+    // Within one day's file, then over days from a listing of no directory.
+    for (int days : {0, 3}) {
+        const qint64 span = days ? days * 86400000LL : 3600000;
+        const int points = days ? days : 12;
+        const auto data = rig.logger.GetData(start, start + span, {4115}, points);
+        const QList<LogEntry> &values = data[4115].values;
+        QCOMPARE(values.size(), points);
+        for (const LogEntry &e : values)
+            QVERIFY(!e.value);
+        QCOMPARE(values.last().timestamp, double(start + span / points * (points - 1)));
+    }
+    QVERIFY(rig.logger.GetAvailableDataRanges().isEmpty());
+}
+
+void TestVantrelDataLoggerQuery::gridTimeOnFirstOrLastSampleGetsIt()
+{
+    LogTestRig rig;
+    const qint64 start = rig.at(2024, 6, 15, 10);
+    rig.record(start, 5, {4115});
+    QCOMPARE(rig.logger.GetData(start, start + 1, {4115}, 0)[4115].values,
+             QList<LogEntry>{(LogEntry{double(start), LogTestRig::valueOf(1, 0)})});
+    QCOMPARE(rig.logger.GetData(start + 8000, start + 8001, {4115}, 0)[4115].values,
+             QList<LogEntry>{(LogEntry{double(start + 8000), LogTestRig::valueOf(5, 0)})});
+    // Past the last sample: nothing.
+    QVERIFY(!rig.logger.GetData(start + 8001, start + 8002, {4115}, 1)[4115].values.first().value);
+}
+
+void TestVantrelDataLoggerQuery::gridTimeMoreThanAStepBeforeFirstPointIsNull()
+{
+    LogTestRig rig;
+    const qint64 noon = rig.at(2024, 6, 15, 12);
+    rig.record(noon - 3 * 3600000, 5, {4116}); // logs no 4115: passed over
+    rig.record(noon, 5, {4115});
+
+    // Six points over three minutes: a 30-second grid from 11:58:00.
+    const auto data = rig.logger.GetData(noon - 120000, noon + 60000, {4115}, 6);
+    const QList<LogEntry> &v = data[4115].values;
+    QCOMPARE(v.size(), 6);
+    QVERIFY(!v[0].value);
+    QVERIFY(!v[1].value);
+    QVERIFY(!v[2].value);
+    QCOMPARE(v[3].value, std::optional<double>(LogTestRig::valueOf(6, 0))); // 30 s before: within the step
+    QVERIFY(v[4].value);
+}
+
+void TestVantrelDataLoggerQuery::spansDaysInTimeOrder()
+{
+    // These days' stamps have nine and ten digits, so their names do not
+    // sort in time order.
+    LogTestRig rig;
+    const qint64 first = rig.at(2001, 9, 8, 10);
+    const qint64 second = rig.at(2001, 9, 10, 10);
+    QVERIFY(QString::number(rig.dayOf(first)).size() < QString::number(rig.dayOf(second)).size());
+    rig.record(second, 3, {4115});
+    rig.record(first, 3, {4115});
+    rig.record(second + 3600000, 3, {4115});
+    QFile junk(rig.dir() + "/notes.man"); // no day: in the ranges, never in a query
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(TempManifest{1, 1, 2, 2, 0, 8, {4115}}.encode());
+    junk.close();
+
+    const QList<LogRange> ranges = rig.logger.GetAvailableDataRanges();
+    QCOMPARE(ranges.size(), 4);
+    QCOMPARE(ranges[0], (LogRange{double(first), double(first + 7000)}));
+    QCOMPARE(ranges[1].startTime, double(second));
+    QCOMPARE(ranges[2].startTime, double(second + 3600000));
+    QCOMPARE(ranges[3], (LogRange{1, 2}));
+
+    // A day-long step from an hour before the first recording.
+    const auto data = rig.logger.GetData(first - 3600000, second, {4115}, 3);
+    const QList<LogEntry> &v = data[4115].values;
+    QCOMPARE(v.size(), 3);
+    QCOMPARE(v[0].value, std::optional<double>(LogTestRig::valueOf(4, 0)));
+    QVERIFY(!v[1].value); // the day between has no log
+    QCOMPARE(v[2].value, std::optional<double>(LogTestRig::valueOf(1, 0)));
+}
+
+void TestVantrelDataLoggerQuery::registerAskedTwiceGetsSecondRun()
+{
+    LogTestRig rig;
+    const qint64 start = rig.at(2024, 6, 15, 10);
+    rig.record(start, 100, {4115});
+    const auto data = rig.logger.GetData(start, start + 300000, {4115, 4115}, 5);
+    QCOMPARE(data.size(), 1);
+    QCOMPARE(data[4115].values.size(), 2 * 5);
+    const QList<LogEntry> &v = data[4115].values;
+    QCOMPARE(v[5].timestamp, double(start));
+    // The first run left only the points from its last value on, and that
+    // point now carries the grid time it served: the second run finds it
+    // again within a step of it and nothing earlier.
+    QVERIFY(v[3].value && !v[4].value);
+    QVERIFY(!v[5].value);
+    QVERIFY(!v[6].value);
+    QCOMPARE(v[7].value, v[3].value);
+}
+
+void TestVantrelDataLoggerQuery::pointSearch_data()
+{
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<double>("t");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("index");
+    QTest::newRow("before") << qint64(10) << -1.0 << int(SearchResult::Before) << qint64(0);
+    QTest::newRow("no points") << qint64(0) << 5.0 << int(SearchResult::Before) << qint64(0);
+    QTest::newRow("after") << qint64(10) << 91.0 << int(SearchResult::After) << qint64(9);
+    QTest::newRow("first") << qint64(10) << 0.0 << int(SearchResult::Found) << qint64(0);
+    QTest::newRow("last") << qint64(10) << 90.0 << int(SearchResult::Found) << qint64(9);
+    QTest::newRow("exact") << qint64(10) << 30.0 << int(SearchResult::Found) << qint64(3);
+    QTest::newRow("between, above") << qint64(10) << 35.0 << int(SearchResult::Found) << qint64(4);
+    QTest::newRow("odd count, half-way start") << qint64(9) << 35.0 << int(SearchResult::Found) << qint64(4);
+    QTest::newRow("odd count, exact") << qint64(9) << 10.0 << int(SearchResult::Found) << qint64(1);
+    QTest::newRow("one point") << qint64(1) << 0.0 << int(SearchResult::Found) << qint64(0);
+}
+
+void TestVantrelDataLoggerQuery::pointSearch()
+{
+    QFETCH(qint64, count);
+    QFETCH(double, t);
+    QFETCH(int, kind);
+    QFETCH(qint64, index);
+    const SearchResult r = BinaryValueSearch(t * 1000, pointsEvery10(count));
+    QCOMPARE(int(r.kind), kind);
+    if (r.kind != SearchResult::Before)
+        QCOMPARE(r.index, index);
+
+    // Anywhere inside, the walk ends on a point next to t.
+    const PointRun run = pointsEvery10(37);
+    for (double u = 0; u <= 360000; u += 2500) {
+        const SearchResult s = BinaryValueSearch(u, run);
+        QCOMPARE(s.kind, SearchResult::Found);
+        QVERIFY2(std::abs(run.time(s.index) - u) <= 10000, qPrintable(QString::number(u)));
+    }
+}
+
+void TestVantrelDataLoggerQuery::rangeSearchFindsLastManifestStartedBefore()
+{
+    for (int n = 3; n <= 20; ++n) {
+        QList<TempManifest> manifests;
+        for (int i = 0; i < n; ++i)
+            manifests.append(TempManifest{1, 100.0 * i, 100.0 * i + 50, 2, 0, 0, {}});
+        for (double t = -10; t <= 100.0 * n + 10; t += 5) {
+            qsizetype expected = 0;
+            for (qsizetype i = 0; i < n; ++i)
+                if (manifests[i].startTime <= t)
+                    expected = i;
+            QCOMPARE(BinaryRangeSearch(t, manifests), expected);
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TestVantrelDataLoggerQuery)
+#include "tst_VantrelDataLoggerQuery.moc"
