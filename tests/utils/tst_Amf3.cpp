@@ -218,6 +218,10 @@ void TestAmf3::rejectsBrokenInput_data()
     QTest::newRow("huge vector") << hex("0fffffffff00");
     QTest::newRow("unknown externalizable") << hex("0a07" "0358");
     QTest::newRow("unterminated named part") << hex("0901" "0378" "0401");
+    // References back into a value still being read make cycles.
+    QTest::newRow("array holding itself") << hex("0903" "01" "0900");
+    QTest::newRow("object member naming its object") << hex("0a0b" "01" "0378" "0a00" "01");
+    QTest::newRow("cycle through a nested array") << hex("0903" "01" "0903" "01" "0900");
     QByteArray deep;
     for (int i = 0; i < 400; ++i)
         deep += hex("0903" "01");
