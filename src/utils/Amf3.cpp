@@ -199,9 +199,11 @@ private:
         byte(kObject);
         if (reference(o.get()))
             return;
-        QString traitsKey = o->className + QChar(0) + QChar(o->dynamic ? u'd' : u's');
+        // Lengths first, so that no two different layouts share a key.
+        QString traitsKey = QChar(o->dynamic ? u'd' : u's') + QString::number(o->className.size()) + u':'
+                            + o->className;
         for (const auto &m : o->sealed)
-            traitsKey += QChar(0) + m.first;
+            traitsKey += QString::number(m.first.size()) + u':' + m.first;
         if (auto it = _traits.constFind(traitsKey); it != _traits.constEnd()) {
             u29((quint32(*it) << 2) | 0x1);
         } else {

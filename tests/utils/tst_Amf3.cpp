@@ -115,6 +115,17 @@ void TestAmf3::writesExactBytes_data()
             << Value(a) << hex("0907" "01" "0a13034303610401" "0a010402" "0a02");
     }
     {
+        // Two layouts whose member names would run together the same way.
+        auto o1 = makeObject("C");
+        o1->sealed = {{QStringLiteral("a") + QChar(0) + QStringLiteral("b"), Value(1)}};
+        auto o2 = makeObject("C");
+        o2->sealed = {{"a", Value(1)}, {"b", Value(2)}};
+        auto a = makeArray();
+        a->dense = {Value(o1), Value(o2)};
+        QTest::newRow("different traits are not referenced")
+            << Value(a) << hex("0905" "01" "0a13" "0343" "0761006204" "01" "0a23" "00" "0361" "0362" "0401" "0402");
+    }
+    {
         auto o = makeObject();
         o->dynamic = true;
         o->dynamicMembers = {{"x", Value(3)}};
