@@ -25,65 +25,52 @@ void FieldReader::wrongKind(const QString &name, const char *kind)
     fail(QStringLiteral("%1 is not %2").arg(path(name), QLatin1String(kind)));
 }
 
-std::optional<QString> FieldReader::text(const QString &name)
+template <class T, class Convert>
+std::optional<T> FieldReader::read(const QString &name, const char *kind, Convert convert)
 {
     const Value *v = member(name);
     if (!v)
         return std::nullopt;
-    if (!v->isString()) {
-        wrongKind(name, "a text");
-        return std::nullopt;
-    }
-    // An empty text is a value, not none.
-    const QString s = v->toString();
-    return s.isNull() ? QStringLiteral("") : s;
+    std::optional<T> out = convert(*v);
+    if (!out)
+        wrongKind(name, kind);
+    return out;
+}
+
+std::optional<QString> FieldReader::text(const QString &name)
+{
+    return read<QString>(name, "a text", [](const Value &v) -> std::optional<QString> {
+        if (!v.isString())
+            return std::nullopt;
+        const QString s = v.toString();
+        return s.isNull() ? QStringLiteral("") : s; // an empty text is a value, not none
+    });
 }
 
 std::optional<double> FieldReader::number(const QString &name)
 {
-    const Value *v = member(name);
-    if (!v)
-        return std::nullopt;
-    if (!v->isNumber()) {
-        wrongKind(name, "a number");
-        return std::nullopt;
-    }
-    return v->toNumber();
+    return read<double>(name, "a number", [](const Value &v) -> std::optional<double> {
+        return v.isNumber() ? std::optional(v.toNumber()) : std::nullopt;
+    });
 }
 
 std::optional<quint32> FieldReader::u32(const QString &name)
 {
-    const Value *v = member(name);
-    if (!v)
-        return std::nullopt;
-    const std::optional<quint32> n = toU32(*v);
-    if (!n)
-        wrongKind(name, "a whole number from 0 to 4294967295");
-    return n;
+    return read<quint32>(name, "a whole number from 0 to 4294967295", toU32);
 }
 
 std::optional<bool> FieldReader::boolean(const QString &name)
 {
-    const Value *v = member(name);
-    if (!v)
-        return std::nullopt;
-    if (!v->isBool()) {
-        wrongKind(name, "true or false");
-        return std::nullopt;
-    }
-    return v->toBool();
+    return read<bool>(name, "true or false", [](const Value &v) -> std::optional<bool> {
+        return v.isBool() ? std::optional(v.toBool()) : std::nullopt;
+    });
 }
 
 std::optional<Date> FieldReader::date(const QString &name)
 {
-    const Value *v = member(name);
-    if (!v)
-        return std::nullopt;
-    if (!v->isDate()) {
-        wrongKind(name, "a date");
-        return std::nullopt;
-    }
-    return v->toDate();
+    return read<Date>(name, "a date", [](const Value &v) -> std::optional<Date> {
+        return v.isDate() ? std::optional(v.toDate()) : std::nullopt;
+    });
 }
 
 std::optional<QList<uint>> FieldReader::u32List(const QString &name)
@@ -110,26 +97,18 @@ std::optional<QList<uint>> FieldReader::u32List(const QString &name)
 
 ArrayPtr FieldReader::array(const QString &name)
 {
-    const Value *v = member(name);
-    if (!v)
-        return nullptr;
-    if (!v->isArray()) {
-        wrongKind(name, "a list");
-        return nullptr;
-    }
-    return v->toArray();
+    return read<ArrayPtr>(name, "a list", [](const Value &v) -> std::optional<ArrayPtr> {
+               return v.isArray() ? std::optional(v.toArray()) : std::nullopt;
+           })
+        .value_or(nullptr);
 }
 
 ObjectPtr FieldReader::object(const QString &name)
 {
-    const Value *v = member(name);
-    if (!v)
-        return nullptr;
-    if (!v->isObject()) {
-        wrongKind(name, "a record");
-        return nullptr;
-    }
-    return v->toObject();
+    return read<ObjectPtr>(name, "a record", [](const Value &v) -> std::optional<ObjectPtr> {
+               return v.isObject() ? std::optional(v.toObject()) : std::nullopt;
+           })
+        .value_or(nullptr);
 }
 
 std::optional<quint32> toU32(const Value &v)

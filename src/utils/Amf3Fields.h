@@ -39,6 +39,8 @@ public:
 
 private:
     const Value *member(const QString &name) const; // nullptr when none
+    template <class T, class Convert>
+    std::optional<T> read(const QString &name, const char *kind, Convert convert);
     void wrongKind(const QString &name, const char *kind);
 
     ObjectPtr _object;
