@@ -88,6 +88,7 @@ void TestAmf3::writesExactBytes_data()
     QTest::newRow("string") << Value("ab") << hex("06056162");
     QTest::newRow("utf-8 string") << Value(QStringLiteral("°C")) << hex("0607c2b043");
     QTest::newRow("date") << Value(Date{0}) << hex("08010000000000000000");
+    QTest::newRow("date 2026-01-01") << Value(Date{1767225600000.0}) << hex("08014279b76daa800000");
     QTest::newRow("byte array") << Value(QByteArray("\x01\x02", 2)) << hex("0c050102");
 
     {
