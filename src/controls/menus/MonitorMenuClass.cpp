@@ -31,6 +31,18 @@ MonitorMenuClass::~MonitorMenuClass()
     _dataTimer->stop();
 }
 
+bool MonitorMenuClass::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // Polishing a widget with a style sheet (the scroll-bar style) replaces
+    // its palette, the background colour included: put the colours back.
+    if (event->type() == QEvent::Polish) {
+        setColor(_color);
+        applyColorsTo(this);
+    }
+    return handled;
+}
+
 QString MonitorMenuClass::ScrollBarStyleSheet()
 {
     // Thumb and arrows drawn by the style sheet itself; no track.

@@ -73,6 +73,8 @@ signals:
     void textColorChanged(quint32 rgb);
 
 protected:
+    bool event(QEvent *event) override;
+
     TransactionPtr generateDataRequest(QObject *target, const QList<uint> &registers) const;
     TransactionPtr generateWriteRequest(QObject *target, const WritePayload &payload) const;
     TransactionPtr generateLogRequest(QObject *target, const LogReadRequest &query) const;
