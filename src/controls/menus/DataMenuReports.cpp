@@ -51,11 +51,8 @@ QString DataMenuReports::FormatNumber(const QVariant &value)
 QString DataMenuReports::FloatTime(const QVariant &seconds)
 {
     const double s = numberOf(seconds).value_or(0);
-    const double hours = std::trunc(s / 3600);
-    const double minutes = std::fmod(std::trunc(s / 60), 60);
-    const double secs = std::trunc(std::fmod(s, 60));
-    return TvNumberFormatter::toFixWidthString(hours, 2) + u':' + TvNumberFormatter::toFixWidthString(minutes, 2)
-           + u':' + TvNumberFormatter::toFixWidthString(secs, 2) + QStringLiteral("(hh:mm:ss)");
+    return HoursMinutes(s) + u':' + TvNumberFormatter::toFixWidthString(std::trunc(std::fmod(s, 60)), 2)
+           + QStringLiteral("(hh:mm:ss)");
 }
 
 QString DataMenuReports::DailyText(const QVariantList &values)
