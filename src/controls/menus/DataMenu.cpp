@@ -8,7 +8,6 @@
 #include <QSignalBlocker>
 #include <QStandardPaths>
 
-#include <cmath>
 
 #include "QuennickMobile.h"
 #include "QuennickSettings.h"
@@ -175,7 +174,7 @@ void DataMenu::SetDataValues(const QVariantList &values)
     if (ranges) {
         _firstLogged.reset();
         for (const LogRange &r : std::as_const(*ranges)) {
-            if (std::isfinite(r.startTime) && (!_firstLogged || r.startTime < *_firstLogged))
+            if (DataMenuChart::IsTime(r.startTime) && (!_firstLogged || r.startTime < *_firstLogged))
                 _firstLogged = qint64(r.startTime);
         }
         if (_windowOpen)
@@ -238,7 +237,7 @@ void DataMenu::openChartWindow()
     _windowOpen = true;
     const VantrelConfiguration *entry = deviceEntry();
     const std::optional<int> span = entry ? DataMenuChart::SpanForDuration(entry->chartDuration) : std::nullopt;
-    if (entry && std::isfinite(entry->chartStartTimestamp) && span) {
+    if (entry && DataMenuChart::IsTime(entry->chartStartTimestamp) && span) {
         _window.start = qint64(entry->chartStartTimestamp);
         _window.duration = entry->chartDuration;
         _window.span = *span;

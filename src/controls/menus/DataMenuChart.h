@@ -51,6 +51,10 @@ public:
     static const QList<ChartType> TYPES;
 
     static constexpr int LOG_POINTS = 25;
+    // Times beyond this many milliseconds either side of 1970 (about 273,000
+    // years) are not dates: a stored window or a log range out there is ignored.
+    static constexpr double MAX_TIME_MS = 8.64e15;
+    static bool IsTime(double ms) { return ms >= -MAX_TIME_MS && ms <= MAX_TIME_MS; }
 
     static std::optional<int> TypeIndex(const QString &label);
     // The span whose length is the duration, if any.

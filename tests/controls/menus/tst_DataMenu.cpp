@@ -494,6 +494,15 @@ void TestDataMenu::chartSettingsComeBack()
     QCOMPARE(rig.menu->ChartComponent()->spec().series[0].type, ChartElementType::BarRound3d);
     // The week's labels are month/day.
     QCOMPARE(rig.menu->ChartComponent()->spec().xAxis.labels.value(0), QStringLiteral("1/2"));
+
+    // A start that is no time at all gives today's day window.
+    Rig damaged;
+    QVERIFY(damaged.menu);
+    damaged.entry().chartStartTimestamp = 1e300;
+    damaged.entry().chartDuration = 3600;
+    damaged.menu->ShowChartPage();
+    QCOMPARE(damaged.menu->ChartWindow().start, damaged.at(2011, 3, 7));
+    QCOMPARE(damaged.menu->ChartWindow().span, DataMenuChart::SPAN_DAY);
 }
 
 void TestDataMenu::nothingSavedWithoutADeviceEntry()
