@@ -576,13 +576,24 @@ void TestDataMenu::logItemsLayout()
     for (QCheckBox *b : boxes)
         QVERIFY(dialog.Content()->geometry().contains(b->geometry().translated(dialog.Content()->pos())));
 
+    boxes[1]->setChecked(true);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QImage image = ViewArtifacts::Grab(dialog);
     QVERIFY(ViewArtifacts::Save(image, QStringLiteral("logitems-dialog")));
     QCOMPARE(image.pixelColor(image.width() / 2, image.height() - 3), QColor(0x000044));
-    QVERIFY(ViewArtifacts::HasColorNear(image, boxes[0]->geometry().translated(dialog.Content()->pos()),
-                                        QColor(0xEEEEEE), 40));
+    // Light text on the dark ground; a ticked box's square is filled.
+    const auto light = [&](int box, int width) {
+        const QRect r = boxes[box]->geometry().translated(dialog.Content()->pos());
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x < r.left() + width; ++x)
+                n += qGray(image.pixel(x, y)) > 200;
+        return n;
+    };
+    QVERIFY(light(0, 150) > 20);
+    QVERIFY(light(0, 14) > 10);
+    QVERIFY(light(1, 14) > light(0, 14) + 30);
 }
 
 void TestDataMenu::logItemsAnswerTheirTicks()
