@@ -1,0 +1,23 @@
+#include "ModbusCommIfc.h"
+
+#include "ModbusCommSocketIfc.h"
+#include "ModbusError.h"
+
+ModbusCommIfc::ModbusCommIfc(TvdModbusDescriptorPtr descriptor, QObject *parent)
+    : QObject(parent)
+    , _descriptor(std::move(descriptor))
+{
+}
+
+ModbusCommIfc *ModbusCommIfcFactory::GetIfc(const TvdModbusDescriptorPtr &descriptor, QObject *parent)
+{
+    const QString type = descriptor ? descriptor->commType : QString();
+    if (type == IFC_SOCKET_COMM) {
+        if (auto ip = std::dynamic_pointer_cast<TvdModbusDescriptorIp>(descriptor))
+            return new ModbusCommSocketIfc(ip, parent);
+        throw ModbusError(ModbusError::UNKNOWN_CLASS);
+    }
+    if (type == IFC_SERIAL_COMM || type == IFC_HTTP_COMM || type == IFC_PIPE_COMM)
+        throw ModbusError(ModbusError::UNSUPPORTED_CLASS);
+    throw ModbusError(ModbusError::UNKNOWN_CLASS);
+}

@@ -1,0 +1,218 @@
+#include "ModbusPort.h"
+
+#include "ModbusCommIfc.h"
+#include "ModbusError.h"
+#include "RegisterNumber.h"
+
+#include <utility>
+
+ModbusPort::ModbusPort(ModbusCommIfc *commIfc, int timeoutMs, QObject *parent)
+    : QObject(parent)
+    , _commIfc(commIfc)
+    , _timeoutMs(timeoutMs)
+{
+    _transactionTimeout.setSingleShot(true);
+    _transactionTimeout.setTimerType(Qt::PreciseTimer);
+    connect(&_transactionTimeout, &QTimer::timeout, this, &ModbusPort::handleTimeout);
+
+    connect(_commIfc, &ModbusCommIfc::ioErrorEvent, this, [this](const QString &message) {
+        _connectionStatus = false;
+        emit ioErrorEvent(message);
+    });
+    connect(_commIfc, &ModbusCommIfc::dataEvent, this, &ModbusPort::handleData);
+    // A security error changes nothing and goes no further.
+    connect(_commIfc, &ModbusCommIfc::closedEvent, this, [this] {
+        _connectionStatus = false;
+        emit closedEvent();
+    });
+    connect(_commIfc, &ModbusCommIfc::connectedEvent, this, [this] {
+        _connectionStatus = true;
+        _frames.clear(); // nothing of an earlier connection belongs to this one
+        emit connectedEvent();
+    });
+}
+
+ModbusPort::~ModbusPort()
+{
+    if (_deleted)
+        *_deleted = true;
+}
+
+void ModbusPort::Attach()
+{
+    try {
+        _commIfc->open();
+    } catch (...) {
+    }
+}
+
+void ModbusPort::Detach()
+{
+    try {
+        _commIfc->close();
+    } catch (...) {
+    }
+}
+
+bool ModbusPort::Lock()
+{
+    if (_lock)
+        return false;
+    _lock = true;
+    return true;
+}
+
+bool ModbusPort::UnLock()
+{
+    _lock = false;
+    return true;
+}
+
+ModbusCommand ModbusPort::BuildReadHoldingRegisters(uint registerNumber, uint count)
+{
+    ModbusCommand cmd;
+    cmd.funcCode(READ_HOLDING_REGISTERS, 4);
+    cmd.writeUInt16(RegisterNumber::toWireAddress(registerNumber));
+    cmd.writeUInt16(quint16(count));
+    cmd.finalize();
+    return cmd;
+}
+
+ModbusCommand ModbusPort::BuildCachedRegisters(quint8 subCode)
+{
+    ModbusCommand cmd;
+    cmd.funcCode(CACHED_REGISTERS, 1);
+    cmd.writeUInt8(subCode);
+    cmd.finalize();
+    return cmd;
+}
+
+template <typename Build>
+bool ModbusPort::send(Build build, uint quantity)
+{
+    if (!_connectionStatus)
+        throw ModbusError(ModbusError::CONNECTION_CLOSED);
+    if (_busy)
+        return false;
+    _busy = true;
+    const ModbusCommand cmd = build();
+    _outstanding = {cmd.transactionId(), cmd.functionCode(), quantity};
+    try {
+        _commIfc->write(cmd.bytes());
+    } catch (...) {
+        _busy = false;
+        throw;
+    }
+    _deadline.setRemainingTime(_timeoutMs, Qt::PreciseTimer);
+    if (!_transactionTimeout.isActive())
+        _transactionTimeout.start(_timeoutMs);
+    return true;
+}
+
+bool ModbusPort::RequestHoldingRegisters(uint, uint registerNumber, uint count)
+{
+    return send([&] { return BuildReadHoldingRegisters(registerNumber, count); }, count);
+}
+
+bool ModbusPort::WriteHoldingRegisters(uint, uint registerNumber, const QByteArray &data)
+{
+    return send([&]() -> ModbusCommand {
+        return CmdWriteHoldingRegisters(RegisterNumber::toWireAddress(registerNumber), data);
+    });
+}
+
+bool ModbusPort::RequestCachedRegisters()
+{
+    return send([] { return BuildCachedRegisters(CACHED_REGISTERS_SUBCODE); });
+}
+
+bool ModbusPort::RequestActiveCachedRegisters()
+{
+    return send([] { return BuildCachedRegisters(ACTIVE_CACHED_REGISTERS_SUBCODE); });
+}
+
+bool ModbusPort::ReadInternal(uint device, uint length, quint32 address)
+{
+    return send([&]() -> ModbusCommand { return CmdReadInternal(device, length, address); });
+}
+
+bool ModbusPort::WriteInternal(uint device, uint length, quint32 address, const QList<int> &values)
+{
+    return send([&]() -> ModbusCommand {
+        return CmdWriteInternal(device, length, address, values);
+    });
+}
+
+void ModbusPort::handleData()
+{
+    QByteArray arrival;
+    _commIfc->read(arrival);
+    _frames.append(arrival);
+    // A handler of rxEvent may delete the port; then no further frame is read.
+    bool deleted = false;
+    bool *outer = std::exchange(_deleted, &deleted);
+    while (std::optional<QByteArray> frame = _frames.takeFrame()) {
+        handleFrame(*frame);
+        if (deleted) {
+            if (outer)
+                *outer = true;
+            return;
+        }
+    }
+    _deleted = outer;
+}
+
+void ModbusPort::handleFrame(const QByteArray &frame)
+{
+    const quint16 id = quint16((quint8(frame[0]) << 8) | quint8(frame[1]));
+    const quint8 function = quint8(frame[7]) & quint8(~ModbusResponse::EXCEPTION_BIT);
+    if (!_busy || id != _outstanding.transactionId || function != _outstanding.function)
+        return; // not the answer to what is outstanding
+    endTransaction();
+    const ModbusResponsePtr reply = ModbusMessageFactory::getResponse(frame);
+    if (reply && answersRequest(*reply))
+        emit rxEvent(reply);
+    else
+        emit requestLost();
+}
+
+// An answer must carry what its own fields announce: an exception its code,
+// a register read exactly the registers asked for, a device-file read at
+// least the bytes its length byte gives.
+bool ModbusPort::answersRequest(const ModbusResponse &reply) const
+{
+    const QByteArray &frame = reply.frame();
+    if (reply.isException())
+        return frame.size() >= 9;
+    switch (reply.funcCode()) {
+    case READ_HOLDING_REGISTERS: {
+        const auto &read = static_cast<const RspReadHoldingRegisters &>(reply);
+        return read.byteCount() == 2 * _outstanding.quantity
+            && frame.size() == RspReadHoldingRegisters::FIRST_WORD + read.byteCount();
+    }
+    case RspReadInternal::FUNCTION: {
+        const auto &file = static_cast<const RspReadInternal &>(reply);
+        return file.dataLength() == 0 || file.carriedLength() >= int(file.dataLength());
+    }
+    default:
+        return true;
+    }
+}
+
+void ModbusPort::endTransaction()
+{
+    _lock = false;
+    _busy = false;
+}
+
+void ModbusPort::handleTimeout()
+{
+    if (!_busy)
+        return;
+    if (!_deadline.hasExpired()) {
+        _transactionTimeout.start(int(std::max<qint64>(1, _deadline.remainingTime())));
+        return;
+    }
+    endTransaction();
+    emit requestLost();
+}

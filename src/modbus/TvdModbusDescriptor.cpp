@@ -1,0 +1,27 @@
+#include "TvdModbusDescriptor.h"
+
+#include "ModbusCommIfc.h"
+
+TvdModbusDescriptor::TvdModbusDescriptor(QString commType, double deviceId, QString name,
+                                         QString typeText, QList<uint> netRev, QList<uint> appRev,
+                                         quint32 appBuild, quint32 netBuild)
+    : commType(std::move(commType))
+    , unitName(std::move(name))
+    , unitTypeText(std::move(typeText))
+    , unitNetRev(std::move(netRev))
+    , unitAppRev(std::move(appRev))
+    , unitAppBuild(appBuild)
+    , unitNetBuild(netBuild)
+    , unitDeviceId(deviceId)
+{
+}
+
+TvdModbusDescriptorIp::TvdModbusDescriptorIp(double deviceId, QString address, QString name,
+                                             QString typeText, QString port, QList<uint> netRev,
+                                             QList<uint> appRev)
+    : TvdModbusDescriptor(ModbusCommIfcFactory::IFC_SOCKET_COMM, deviceId, std::move(name),
+                          std::move(typeText), std::move(netRev), std::move(appRev))
+    , ipAddress(std::move(address))
+    , _port(std::move(port))
+{
+}

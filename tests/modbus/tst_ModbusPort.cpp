@@ -1,0 +1,344 @@
+#include <QtTest>
+
+#include "modbus/ModbusError.h"
+#include "modbus/ModbusPort.h"
+#include "support/FakeTransport.h"
+
+namespace {
+QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+
+// A reply to `request`: its transaction id, then `afterId` (bytes 2 on).
+QByteArray replyTo(const QByteArray &request, const QByteArray &afterId, int idOffset = 0)
+{
+    const quint16 id = quint16(((quint8(request[0]) << 8) | quint8(request[1])) + idOffset);
+    QByteArray r;
+    r.append(char(id >> 8));
+    r.append(char(id));
+    return r + afterId;
+}
+
+// A port on a fake transport, connected, with spies on every outcome.
+struct Fixture
+{
+    FakeTransport transport;
+    ModbusPort port{&transport, 40};
+    QSignalSpy rx{&port, &ModbusPort::rxEvent};
+    QSignalSpy lost{&port, &ModbusPort::requestLost};
+    QSignalSpy connects{&port, &ModbusPort::connectedEvent};
+    QSignalSpy closes{&port, &ModbusPort::closedEvent};
+    QSignalSpy errors{&port, &ModbusPort::ioErrorEvent};
+
+    explicit Fixture(bool connect = true)
+    {
+        if (connect)
+            transport.raiseConnected();
+    }
+    const QByteArray &lastRequest() const { return transport.written.constLast(); }
+    ModbusResponsePtr lastReply() const { return rx.constLast().at(0).value<ModbusResponsePtr>(); }
+};
+
+const QByteArray READ2_ANSWER = hex("0000 0007 01 03 04 0102 0304");
+} // namespace
+
+class TestModbusPort : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void buildersSendTheirFrames_data();
+    void buildersSendTheirFrames();
+    void notConnectedThrowsBeforeBusyTest();
+    void busyPortSendsNothing();
+    void matchesAnswers_data();
+    void matchesAnswers();
+    void lateReplyIsNotTakenForTheNext();
+    void replyWithNothingOutstandingIsDropped();
+    void splitAndJoinedArrivals();
+    void timeoutFreesPortAndTellsOfIt();
+    void refusedWriteFreesPort();
+    void connectionEvents();
+    void securityErrorChangesNothing();
+    void detachKeepsConnectedAndRaisesNothing();
+    void newConnectionForgetsStaleBytes();
+    void lock();
+    void portDeletedWhileHandlingAnswer();
+};
+
+void TestModbusPort::buildersSendTheirFrames_data()
+{
+    QTest::addColumn<int>("builder");
+    QTest::addColumn<QByteArray>("afterId");
+    QTest::newRow("read") << 0 << hex("0000 0006 01 03 1004 0064");
+    QTest::newRow("write") << 1 << hex("0000 0009 01 10 1071 0001 02 ABCD");
+    QTest::newRow("cached") << 2 << hex("0000 0003 01 48 05");
+    QTest::newRow("active cached") << 3 << hex("0000 0003 01 48 06");
+    QTest::newRow("file read") << 4 << hex("0000 000A 01 68 04 10 FFFF 00000001");
+    QTest::newRow("file write") << 5 << hex("0000 000C 01 69 07 02 FFFF 00000000 0102");
+}
+
+void TestModbusPort::buildersSendTheirFrames()
+{
+    QFETCH(int, builder);
+    QFETCH(QByteArray, afterId);
+    Fixture f;
+    const quint32 next = ModbusCommand::transactionCount();
+    bool sent = false;
+    switch (builder) {
+    case 0: sent = f.port.RequestHoldingRegisters(254, 4101, 100); break; // unit 254 never reaches the wire
+    case 1: sent = f.port.WriteHoldingRegisters(254, 4210, hex("ABCD")); break;
+    case 2: sent = f.port.RequestCachedRegisters(); break;
+    case 3: sent = f.port.RequestActiveCachedRegisters(); break;
+    case 4: sent = f.port.ReadInternal(4, 16, 1); break;
+    case 5: sent = f.port.WriteInternal(7, 2, 0, {1, 2}); break;
+    }
+    QVERIFY(sent);
+    QVERIFY(f.port.busy());
+    QCOMPARE(f.transport.written.size(), 1);
+    QCOMPARE(f.lastRequest().mid(2).toHex(' '), afterId.toHex(' '));
+    QCOMPARE(quint16((quint8(f.lastRequest()[0]) << 8) | quint8(f.lastRequest()[1])), quint16(next));
+}
+
+void TestModbusPort::notConnectedThrowsBeforeBusyTest()
+{
+    Fixture f(false);
+    const quint32 next = ModbusCommand::transactionCount();
+    QVERIFY_THROWS_EXCEPTION(ModbusError, f.port.RequestHoldingRegisters(254, 4101, 1));
+    QCOMPARE(ModbusCommand::transactionCount(), next); // nothing was built
+    QVERIFY(!f.port.busy());
+
+    f.transport.raiseConnected();
+    QVERIFY(f.port.RequestHoldingRegisters(254, 4101, 1));
+    f.transport.raiseClosed();
+    QVERIFY(f.port.busy()); // a close leaves the request outstanding until its time-out
+    try {
+        f.port.ReadInternal(4, 16, 0);
+        QFAIL("no error");
+    } catch (const ModbusError &e) {
+        QCOMPARE(QString(e.what()), QString("Connection Closed"));
+    }
+    QCOMPARE(f.transport.written.size(), 1);
+}
+
+void TestModbusPort::busyPortSendsNothing()
+{
+    Fixture f;
+    QVERIFY(f.port.RequestHoldingRegisters(254, 4101, 2));
+    QVERIFY(!f.port.RequestHoldingRegisters(254, 4201, 2));
+    QVERIFY(!f.port.WriteHoldingRegisters(254, 4210, hex("0001")));
+    QVERIFY(f.port.busy());
+    QCOMPARE(f.transport.written.size(), 1);
+}
+
+void TestModbusPort::matchesAnswers_data()
+{
+    QTest::addColumn<int>("request"); // 0: read 2 registers, 1: cached registers, 2: file read 16
+    QTest::addColumn<QByteArray>("afterId");
+    QTest::addColumn<int>("idOffset");
+    QTest::addColumn<QString>("outcome"); // rx, lost (answered but unusable), dropped (not an answer)
+
+    QTest::newRow("answer") << 0 << READ2_ANSWER << 0 << "rx";
+    QTest::newRow("exception answer") << 0 << hex("0000 0003 01 83 02") << 0 << "rx";
+    QTest::newRow("wrong id") << 0 << READ2_ANSWER << 1 << "dropped";
+    QTest::newRow("earlier id") << 0 << READ2_ANSWER << -1 << "dropped";
+    QTest::newRow("other function") << 0 << hex("0000 0006 01 10 1004 0002") << 0 << "dropped";
+    QTest::newRow("exception of other function") << 0 << hex("0000 0003 01 90 02") << 0 << "dropped";
+    QTest::newRow("fewer registers than asked") << 0 << hex("0000 0005 01 03 02 0102") << 0 << "lost";
+    QTest::newRow("more registers than asked") << 0 << hex("0000 0009 01 03 06 0102 0304 0506") << 0 << "lost";
+    QTest::newRow("byte count beyond the frame") << 0 << hex("0000 0005 01 03 04 0102") << 0 << "lost";
+    QTest::newRow("exception without code") << 0 << hex("0000 0002 01 83") << 0 << "lost";
+    QTest::newRow("length field too large") << 0 << hex("0000 00FF 01 03 04 0102 0304") << 0 << "dropped";
+    QTest::newRow("protocol id not 0") << 0 << hex("0001 0007 01 03 04 0102 0304") << 0 << "dropped";
+    QTest::newRow("cached registers: no reply type") << 1 << hex("0000 0004 01 48 05 00") << 0 << "lost";
+    QTest::newRow("file read whole") << 2 << hex("0000 001A 01 68 04 10 FFFF 00000001") + QByteArray(16, 7) << 0 << "rx";
+    QTest::newRow("file read shorter than its length")
+        << 2 << hex("0000 0012 01 68 04 10 FFFF 00000001") + QByteArray(8, 7) << 0 << "lost";
+    QTest::newRow("file read under 16 bytes") << 2 << hex("0000 0007 01 68 04 10 FFFF 00") << 0 << "lost";
+}
+
+void TestModbusPort::matchesAnswers()
+{
+    QFETCH(int, request);
+    QFETCH(QByteArray, afterId);
+    QFETCH(int, idOffset);
+    QFETCH(QString, outcome);
+
+    Fixture f;
+    if (request == 0)
+        f.port.RequestHoldingRegisters(254, 4101, 2);
+    else if (request == 1)
+        f.port.RequestCachedRegisters();
+    else
+        f.port.ReadInternal(4, 16, 1);
+    const QByteArray reply = replyTo(f.lastRequest(), afterId, idOffset);
+    f.transport.deliver(reply);
+
+    QCOMPARE(f.rx.size(), outcome == "rx" ? 1 : 0);
+    QCOMPARE(f.lost.size(), outcome == "lost" ? 1 : 0);
+    QCOMPARE(f.port.busy(), outcome == "dropped");
+    if (outcome == "rx")
+        QCOMPARE(f.lastReply()->frame(), reply);
+}
+
+void TestModbusPort::lateReplyIsNotTakenForTheNext()
+{
+    Fixture f;
+    f.port.RequestHoldingRegisters(254, 4101, 2);
+    const QByteArray first = f.lastRequest();
+    QVERIFY(f.lost.wait(1000));
+    QVERIFY(!f.port.busy());
+
+    QVERIFY(f.port.RequestHoldingRegisters(254, 16385, 6));
+    const QByteArray second = f.lastRequest();
+    f.transport.deliver(replyTo(first, READ2_ANSWER));
+    QCOMPARE(f.rx.size(), 0);
+    QVERIFY(f.port.busy());
+
+    const QByteArray answer = replyTo(second, hex("0000 000F 01 03 0C 0001 0002 0708 0000 03E8 0000"));
+    f.transport.deliver(answer);
+    QCOMPARE(f.rx.size(), 1);
+    QCOMPARE(f.lastReply()->frame(), answer);
+    QCOMPARE(f.lastReply()->getPayload(), (QList<int>{1, 2, 1800, 0, 1000, 0}));
+}
+
+void TestModbusPort::replyWithNothingOutstandingIsDropped()
+{
+    Fixture f;
+    f.port.RequestHoldingRegisters(254, 4101, 2);
+    const QByteArray answer = replyTo(f.lastRequest(), READ2_ANSWER);
+    f.transport.deliver(answer);
+    f.transport.deliver(answer); // a duplicate
+    QCOMPARE(f.rx.size(), 1);
+    QCOMPARE(f.lost.size(), 0);
+}
+
+void TestModbusPort::splitAndJoinedArrivals()
+{
+    Fixture f;
+    f.port.RequestHoldingRegisters(254, 4101, 2);
+    const QByteArray answer = replyTo(f.lastRequest(), READ2_ANSWER);
+    f.transport.deliver(answer.left(5));
+    QVERIFY(f.port.busy());
+    QCOMPARE(f.rx.size(), 0);
+    f.transport.deliver(answer.mid(5));
+    QCOMPARE(f.rx.size(), 1);
+    QCOMPARE(f.lastReply()->getPayload(), (QList<int>{0x0102, 0x0304}));
+
+    // A stray frame and the answer in one arrival: the answer is found.
+    f.port.RequestHoldingRegisters(254, 4101, 2);
+    const QByteArray next = replyTo(f.lastRequest(), READ2_ANSWER);
+    f.transport.deliver(replyTo(f.lastRequest(), READ2_ANSWER, 7) + next);
+    QCOMPARE(f.rx.size(), 2);
+    QCOMPARE(f.lastReply()->frame(), next);
+}
+
+void TestModbusPort::timeoutFreesPortAndTellsOfIt()
+{
+    Fixture f;
+    QElapsedTimer clock;
+    clock.start();
+    f.port.RequestHoldingRegisters(254, 4101, 2);
+    QVERIFY(f.lost.wait(1000));
+    QVERIFY(clock.elapsed() >= 35);
+    QVERIFY(!f.port.busy());
+    QVERIFY(f.port.connected());
+    QCOMPARE(f.rx.size(), 0);
+    // The port takes the next request at once.
+    QVERIFY(f.port.RequestHoldingRegisters(254, 4101, 2));
+    f.transport.deliver(replyTo(f.lastRequest(), READ2_ANSWER));
+    QCOMPARE(f.rx.size(), 1);
+    QTest::qWait(80); // an answered request does not time out
+    QCOMPARE(f.lost.size(), 1);
+}
+
+void TestModbusPort::refusedWriteFreesPort()
+{
+    Fixture f;
+    f.transport.refuseWrites = true;
+    QVERIFY_THROWS_EXCEPTION(ModbusError, f.port.RequestHoldingRegisters(254, 4101, 2));
+    QVERIFY(!f.port.busy());
+    f.transport.refuseWrites = false;
+    QVERIFY(f.port.RequestHoldingRegisters(254, 4101, 2));
+    QTest::qWait(80); // the refused request left no timer behind
+    QCOMPARE(f.lost.size(), 1);
+}
+
+void TestModbusPort::connectionEvents()
+{
+    Fixture f(false);
+    QVERIFY(!f.port.connected());
+    bool connectedWhenRaised = false;
+    connect(&f.port, &ModbusPort::connectedEvent, this, [&] { connectedWhenRaised = f.port.connected(); });
+    f.transport.raiseConnected();
+    QCOMPARE(f.connects.size(), 1);
+    QVERIFY(connectedWhenRaised);
+
+    f.transport.raiseClosed();
+    QCOMPARE(f.closes.size(), 1);
+    QVERIFY(!f.port.connected());
+
+    f.transport.raiseConnected();
+    f.transport.raiseIoError("Connection refused");
+    QCOMPARE(f.errors.size(), 1);
+    QCOMPARE(f.errors.constLast().at(0).toString(), QString("Connection refused"));
+    QVERIFY(!f.port.connected());
+
+    f.port.Attach();
+    QCOMPARE(f.transport.opens, 1);
+}
+
+void TestModbusPort::securityErrorChangesNothing()
+{
+    Fixture f;
+    f.port.RequestHoldingRegisters(254, 4101, 2);
+    f.transport.raiseSecurityError();
+    QVERIFY(f.port.connected());
+    QVERIFY(f.port.busy());
+    QCOMPARE(f.closes.size() + f.errors.size() + f.rx.size() + f.lost.size(), 0);
+}
+
+void TestModbusPort::detachKeepsConnectedAndRaisesNothing()
+{
+    Fixture f;
+    f.port.Detach();
+    QCOMPARE(f.transport.closes, 1);
+    QVERIFY(f.port.connected());
+    QCOMPARE(f.closes.size(), 0);
+}
+
+void TestModbusPort::newConnectionForgetsStaleBytes()
+{
+    Fixture f;
+    f.transport.deliver(hex("0001 0000 0007 01")); // an unfinished frame
+    f.transport.raiseClosed();
+    f.transport.raiseConnected();
+    f.port.RequestHoldingRegisters(254, 4101, 2);
+    f.transport.deliver(replyTo(f.lastRequest(), READ2_ANSWER));
+    QCOMPARE(f.rx.size(), 1);
+}
+
+void TestModbusPort::lock()
+{
+    Fixture f;
+    QVERIFY(f.port.Lock());
+    QVERIFY(!f.port.Lock());
+    QVERIFY(f.port.RequestHoldingRegisters(254, 4101, 2)); // builders ignore the lock
+    f.transport.deliver(replyTo(f.lastRequest(), READ2_ANSWER));
+    QVERIFY(f.port.Lock()); // an answer clears it
+    QVERIFY(f.port.UnLock());
+    QVERIFY(f.port.Lock());
+}
+
+void TestModbusPort::portDeletedWhileHandlingAnswer()
+{
+    FakeTransport transport;
+    auto *port = new ModbusPort(&transport, 1000);
+    transport.raiseConnected();
+    port->RequestHoldingRegisters(254, 4101, 2);
+    connect(port, &ModbusPort::rxEvent, this, [&] { delete port; });
+    const QByteArray answer = replyTo(transport.written.constLast(), READ2_ANSWER);
+    transport.deliver(answer + answer); // the second frame must not be looked at
+    QVERIFY(true);
+}
+
+QTEST_GUILESS_MAIN(TestModbusPort)
+#include "tst_ModbusPort.moc"

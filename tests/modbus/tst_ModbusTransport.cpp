@@ -1,0 +1,269 @@
+#include <QtTest>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include "modbus/ModbusCommSocketIfc.h"
+#include "modbus/ModbusError.h"
+#include "modbus/ModbusPort.h"
+
+namespace {
+TvdModbusDescriptorIpPtr descriptorFor(const QString &address, quint16 port)
+{
+    return std::make_shared<TvdModbusDescriptorIp>(0, address, QString(), QString(), QString::number(port));
+}
+
+// A port on a socket transport with spies on its connection outcomes.
+struct Link
+{
+    ModbusCommSocketIfc transport;
+    ModbusPort port{&transport, transport.timeout()};
+    QSignalSpy connects{&port, &ModbusPort::connectedEvent};
+    QSignalSpy closes{&port, &ModbusPort::closedEvent};
+    QSignalSpy errors{&port, &ModbusPort::ioErrorEvent};
+
+    explicit Link(const TvdModbusDescriptorIpPtr &d)
+        : transport(d)
+    {
+    }
+};
+
+// A link to a server of the test's own on 127.0.0.1.
+struct ServedLink
+{
+    QTcpServer server;
+    std::unique_ptr<Link> link;
+
+    ServedLink()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        link = std::make_unique<Link>(descriptorFor("127.0.0.1", server.serverPort()));
+    }
+
+    // Connects; the server's end of the connection, or null.
+    QTcpSocket *connect()
+    {
+        link->port.Attach();
+        if (!link->connects.wait(5000))
+            return nullptr;
+        if (!server.hasPendingConnections() && !server.waitForNewConnection(5000))
+            return nullptr;
+        return server.nextPendingConnection();
+    }
+};
+
+// A port number on 127.0.0.1 that nothing listens on.
+quint16 closedPort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+} // namespace
+
+class TestModbusTransport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void descriptorDefaults();
+    void readsPortText_data();
+    void readsPortText();
+    void factory_data();
+    void factory();
+    void connectsByAddressOrHostName_data();
+    void connectsByAddressOrHostName();
+    void refusedConnectionIsAnIoError();
+    void portOutsideRangeIsAnIoError_data();
+    void portOutsideRangeIsAnIoError();
+    void peerCloseRaisesOneClose();
+    void closeBeforeConnectEndsTheAttempt();
+    void reopenDropsTheFormerSocket();
+    void ownCloseRaisesNothing();
+    void writeWithoutConnectionThrows();
+};
+
+void TestModbusTransport::descriptorDefaults()
+{
+    const TvdModbusDescriptorIp d(42);
+    QCOMPARE(d.unitDeviceId, 42.0);
+    QCOMPARE(d.ipAddress, QString());
+    QCOMPARE(d.unitName, QString());
+    QCOMPARE(d.unitTypeText, QString());
+    QCOMPARE(d.port(), QString("502"));
+    QCOMPARE(d.commType, QString("SocketInterface"));
+    QCOMPARE(d.unitAppBuild, 0u);
+    QVERIFY(d.unitAppRev.isEmpty());
+    QCOMPARE(TvdModbusDescriptorIp().unitDeviceId, TvdModbusDescriptor::UNKNOWN_DEVICE_ID);
+}
+
+void TestModbusTransport::readsPortText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readBack");
+    QTest::newRow("502") << "502" << "502";
+    QTest::newRow("abc") << "abc" << "0";
+    QTest::newRow("empty") << "" << "0";
+    QTest::newRow("leading digits") << "1502x" << "1502";
+    QTest::newRow("spaces") << "  8080" << "8080";
+    QTest::newRow("huge") << "99999999999999999999" << "1000000000";
+}
+
+void TestModbusTransport::readsPortText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, readBack);
+    auto d = std::make_shared<TvdModbusDescriptorIp>(0, "10.0.0.5", "", "", text);
+    ModbusCommSocketIfc t(d);
+    QCOMPARE(t.port(), readBack);
+    QCOMPARE(t.ipAddr(), QString("10.0.0.5"));
+    t.setPort("503");
+    QCOMPARE(t.port(), QString("503"));
+    QCOMPARE(t.timeout(), 2000);
+}
+
+void TestModbusTransport::factory_data()
+{
+    QTest::addColumn<QString>("commType");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("socket") << "SocketInterface" << "";
+    QTest::newRow("pipe") << "PipeInterface" << "Unsupported Class";
+    QTest::newRow("empty") << "" << "Unknown Class";
+    QTest::newRow("other") << "socketinterface" << "Unknown Class";
+}
+
+void TestModbusTransport::factory()
+{
+    QFETCH(QString, commType);
+    QFETCH(QString, error);
+    auto d = std::make_shared<TvdModbusDescriptorIp>(0, "127.0.0.1");
+    d->commType = commType;
+    QObject owner;
+    try {
+        ModbusCommIfc *t = ModbusCommIfcFactory::GetIfc(d, &owner);
+        QVERIFY(error.isEmpty());
+        QVERIFY(qobject_cast<ModbusCommSocketIfc *>(t));
+        QCOMPARE(t->parent(), &owner);
+        QCOMPARE(t->descriptor(), TvdModbusDescriptorPtr(d));
+    } catch (const ModbusError &e) {
+        QCOMPARE(QString(e.what()), error);
+    }
+}
+
+void TestModbusTransport::connectsByAddressOrHostName_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("IPv4") << "127.0.0.1";
+    QTest::newRow("host name") << "localhost";
+}
+
+void TestModbusTransport::connectsByAddressOrHostName()
+{
+    QFETCH(QString, address);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    Link link(descriptorFor(address, server.serverPort()));
+    link.port.Attach();
+    QVERIFY(link.connects.wait(5000));
+    QVERIFY(link.port.connected());
+    QCOMPARE(link.errors.size(), 0);
+}
+
+void TestModbusTransport::refusedConnectionIsAnIoError()
+{
+    Link link(descriptorFor("127.0.0.1", closedPort()));
+    link.port.Attach();
+    QVERIFY(link.errors.wait(5000));
+    QVERIFY(!link.port.connected());
+    QTest::qWait(20);
+    QCOMPARE(link.errors.size(), 1); // one failure, one event
+    QCOMPARE(link.closes.size() + link.connects.size(), 0);
+}
+
+void TestModbusTransport::portOutsideRangeIsAnIoError_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::newRow("0") << "0";
+    QTest::newRow("abc") << "abc";
+    QTest::newRow("65536") << "65536";
+    QTest::newRow("negative") << "-502";
+}
+
+void TestModbusTransport::portOutsideRangeIsAnIoError()
+{
+    QFETCH(QString, port);
+    Link link(std::make_shared<TvdModbusDescriptorIp>(0, "127.0.0.1", "", "", port));
+    link.port.Attach();
+    QCOMPARE(link.errors.size(), 0); // reported from the event loop, as any failure
+    QVERIFY(link.errors.wait(1000));
+    QVERIFY(!link.port.connected());
+}
+
+void TestModbusTransport::peerCloseRaisesOneClose()
+{
+    ServedLink s;
+    Link &link = *s.link;
+    QTcpSocket *peer = s.connect();
+    QVERIFY(peer);
+    peer->disconnectFromHost();
+    QVERIFY(link.closes.wait(5000));
+    QVERIFY(!link.port.connected());
+    QTest::qWait(20);
+    QCOMPARE(link.closes.size(), 1);
+    QCOMPARE(link.errors.size(), 0);
+    QVERIFY_THROWS_EXCEPTION(ModbusError, link.port.RequestHoldingRegisters(254, 4101, 1));
+
+    // The same port connects again.
+    QVERIFY(s.connect());
+    QCOMPARE(link.connects.size(), 2);
+}
+
+void TestModbusTransport::closeBeforeConnectEndsTheAttempt()
+{
+    ServedLink s;
+    Link &link = *s.link;
+    link.port.Attach();
+    link.port.Detach();
+    QTest::qWait(100);
+    QCOMPARE(link.connects.size() + link.closes.size() + link.errors.size(), 0);
+    QVERIFY(!link.port.connected());
+}
+
+void TestModbusTransport::reopenDropsTheFormerSocket()
+{
+    ServedLink s;
+    QTcpSocket *first = s.connect();
+    QVERIFY(first);
+    QSignalSpy firstGone(first, &QTcpSocket::disconnected);
+    QVERIFY(s.connect());
+    QTRY_COMPARE_WITH_TIMEOUT(firstGone.size(), 1, 5000); // no second live connection to the controller
+    QCOMPARE(s.link->connects.size(), 2);
+    QCOMPARE(s.link->closes.size() + s.link->errors.size(), 0);
+}
+
+void TestModbusTransport::ownCloseRaisesNothing()
+{
+    ServedLink s;
+    Link &link = *s.link;
+    QTcpSocket *peer = s.connect();
+    QVERIFY(peer);
+    QSignalSpy peerGone(peer, &QTcpSocket::disconnected);
+    link.transport.setAddress("127.0.0.2");
+    QCOMPARE(link.transport.ipAddr(), QString("127.0.0.2"));
+    QTRY_COMPARE_WITH_TIMEOUT(peerGone.size(), 1, 5000);
+    QTest::qWait(20);
+    QCOMPARE(link.closes.size() + link.errors.size(), 0);
+}
+
+void TestModbusTransport::writeWithoutConnectionThrows()
+{
+    ModbusCommSocketIfc t(descriptorFor("127.0.0.1", 502));
+    QVERIFY_THROWS_EXCEPTION(ModbusError, t.write("x"));
+    t.close(); // never opened: nothing to do
+    QByteArray buffer("stale");
+    t.read(buffer);
+    QVERIFY(buffer.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestModbusTransport)
+#include "tst_ModbusTransport.moc"

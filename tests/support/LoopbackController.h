@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
+#include <QObject>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+class QTcpServer;
+class QTcpSocket;
+
+// A stand-in controller on 127.0.0.1 that speaks Modbus TCP as the
+// application expects of a controller: functions 3 and 16 on a register map
+// (the main, version and network regions), 104 and 105 on device files, an
+// exception reply for anything outside them. It logs every request with its
+// arrival time and can be told to misbehave: stay silent, answer late, split
+// its replies across two TCP segments, close right after accepting or close
+// on the Nth request of a connection.
+//
+// It parses requests with its own code, not the application's, so the two
+// sides check each other. Replies go out in the order the requests came, as a
+// controller answering one request after the other would send them.
+class LoopbackController : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr quint8 ILLEGAL_FUNCTION = 1;
+    static constexpr quint8 ILLEGAL_DATA_ADDRESS = 2;
+    static constexpr quint8 ILLEGAL_DATA_VALUE = 3;
+
+    // Inclusive ranges of one-based register numbers. The network region goes
+    // on over the two words of the unlock code (20492, 20493), which the
+    // application writes but never reads.
+    struct Region
+    {
+        uint first;
+        uint last;
+    };
+    static const QList<Region> DEFAULT_REGIONS;
+
+    struct Request
+    {
+        qint64 arrivalMs = 0; // since the controller was made
+        QByteArray frame;
+
+        quint16 transactionId() const;
+        quint8 unitId() const;
+        quint8 function() const;
+        // Functions 3 and 16: the first register (one-based) and the count.
+        uint firstRegister() const;
+        uint quantity() const;
+        // Function 16: the words written; 105: the bytes written.
+        QByteArray data() const;
+        // Functions 104 and 105.
+        uint device() const;
+        quint32 fileAddress() const;
+    };
+
+    explicit LoopbackController(QObject *parent = nullptr);
+    ~LoopbackController() override;
+
+    // Listens on 127.0.0.1; port 0 takes any free one.
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+    QHostAddress address() const;
+    QString errorString() const;
+    // Drops every open connection at once.
+    void closeConnections();
+
+    bool inMap(uint reg) const { return _registers.count(reg) != 0; }
+    // False, storing nothing, when a register lies outside the map.
+    bool setRegister(uint reg, quint16 word);
+    bool setRegisters(uint first, const QList<quint16> &words);
+    std::optional<quint16> registerValue(uint reg) const;
+
+    // A device file holds records by address (device 4: 0 and 1 of 16 bytes,
+    // device 7: 0 of 20 bytes, all zero at first).
+    void setDeviceFile(uint device, quint32 address, const QByteArray &bytes);
+    QByteArray deviceFile(uint device, quint32 address) const;
+
+    const QList<Request> &requests() const { return _requests; }
+    void clearRequests() { _requests.clear(); }
+    int acceptedConnections() const { return _accepted; }
+
+    void setSilent(bool silent) { _silent = silent; }
+    // Each reply leaves no earlier than `ms` after its request arrived.
+    void setReplyDelay(int ms) { _replyDelayMs = ms; }
+    // Sends the first `firstPartBytes` of every reply, then the rest `gapMs`
+    // later; 0 sends whole replies.
+    void setSplitReplies(int firstPartBytes, int gapMs = 30);
+    void setCloseAfterAccept(bool close) { _closeAfterAccept = close; }
+    // Closes a connection, without answering, on its Nth request; 0: never.
+    void setCloseAfterRequests(int n) { _closeAfterRequests = n; }
+
+signals:
+    void requestReceived(const LoopbackController::Request &request);
+    void connectionAccepted();
+
+private:
+    struct Connection;
+
+    void accept();
+    void receive(const std::shared_ptr<Connection> &c);
+    void handleRequest(const std::shared_ptr<Connection> &c, const QByteArray &frame);
+    QByteArray answer(const QByteArray &frame);
+    QByteArray readRegisters(const QByteArray &frame);
+    QByteArray writeRegisters(const QByteArray &frame);
+    QByteArray readFile(const QByteArray &frame);
+    QByteArray writeFile(const QByteArray &frame);
+    void queueReply(const std::shared_ptr<Connection> &c, const QByteArray &reply);
+    void pump(const std::shared_ptr<Connection> &c);
+    bool allInMap(uint first, uint count) const;
+
+    QTcpServer *_server;
+    QElapsedTimer _clock;
+    std::map<uint, quint16> _registers;
+    QMap<QPair<uint, quint32>, QByteArray> _files;
+    QList<Request> _requests;
+    QList<std::shared_ptr<Connection>> _connections;
+    int _accepted = 0;
+
+    bool _silent = false;
+    int _replyDelayMs = 0;
+    int _splitAt = 0;
+    int _splitGapMs = 30;
+    bool _closeAfterAccept = false;
+    int _closeAfterRequests = 0;
+};
+
+Q_DECLARE_METATYPE(LoopbackController::Request)
