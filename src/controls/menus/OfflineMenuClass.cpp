@@ -22,7 +22,6 @@ OfflineMenuClass::OfflineMenuClass(const QString &title, QWidget *parent)
       _titleBar(new QWidget(this))
 {
     setWindowTitle(title);
-    setMinimumSize(minimumSizeHint());
 
     QFont f = font();
     f.setPixelSize(qMax(1, qRound(FONT_SIZE * _ScalingText)));
@@ -37,7 +36,7 @@ OfflineMenuClass::OfflineMenuClass(const QString &title, QWidget *parent)
     pal.setColor(QPalette::PlaceholderText, QColor(TEXT).darker(170));
     pal.setColor(QPalette::Button, QColor(TITLE_GROUND).lighter(130));
     pal.setColor(QPalette::ButtonText, QColor(TEXT));
-    pal.setColor(QPalette::Link, QColor(0x7c, 0xc4, 0xff));
+    pal.setColor(QPalette::Link, QColor(LINK));
     pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(TEXT).darker(190));
     pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(TEXT).darker(190));
     setPalette(pal);
@@ -80,7 +79,13 @@ QString OfflineMenuClass::title() const
 
 QSize OfflineMenuClass::minimumSizeHint() const
 {
-    return QSize(qRound(MIN_WIDTH * _Scaling), qRound(MIN_HEIGHT * _Scaling));
+    const QSize least(qRound(MIN_WIDTH * _Scaling), qRound(MIN_HEIGHT * _Scaling));
+    return layout() ? least.expandedTo(layout()->minimumSize()) : least;
+}
+
+QSize OfflineMenuClass::sizeHint() const
+{
+    return QDialog::sizeHint().expandedTo(minimumSizeHint());
 }
 
 int OfflineMenuClass::MainScreenWidth()
@@ -92,12 +97,30 @@ int OfflineMenuClass::MainScreenWidth()
 void OfflineMenuClass::PopUp(QWidget *over)
 {
     setWindowModality(Qt::ApplicationModal);
-    adjustSize();
+    fitContents();
     if (over) {
         const QPoint centre = over->mapToGlobal(over->rect().center());
         move(centre - QPoint(width() / 2, height() / 2));
     }
     show();
+}
+
+void OfflineMenuClass::fitContents()
+{
+    // The subclasses' controls are in place now; the least size counts them.
+    setMinimumSize(minimumSizeHint());
+    resize(sizeHint());
+}
+
+void OfflineMenuClass::showEvent(QShowEvent *event)
+{
+    if (!_fitted) {
+        _fitted = true;
+        if (!testAttribute(Qt::WA_Resized) || size().width() < minimumSizeHint().width() ||
+            size().height() < minimumSizeHint().height())
+            fitContents();
+    }
+    QDialog::showEvent(event);
 }
 
 void OfflineMenuClass::moveEvent(QMoveEvent *event)

@@ -26,9 +26,12 @@ public:
     static constexpr QRgb TITLE_GROUND = 0x2f3640;
     static constexpr QRgb TEXT = 0xe8e8e8;
     static constexpr QRgb BORDER = 0x59626e;
+    static constexpr QRgb LINK = 0x7cc4ff;
 
     QString title() const;
+    // At least 700 x 340 times the layout scale, and room for the controls.
     QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
     // Shows the dialog as an application-modal pop-up centred over `over`.
     void PopUp(QWidget *over);
@@ -42,6 +45,7 @@ protected:
     // Where subclasses put their controls, top to bottom.
     QVBoxLayout *content() const { return _content; }
 
+    void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -52,6 +56,8 @@ protected:
     const int _gutter;
 
 private:
+    void fitContents();
+
     QLabel *_title;
     PictureButton *_closeBtn;
     QVBoxLayout *_content;
@@ -59,4 +65,5 @@ private:
     // Where the dialog was first put away from the screen's edges; every
     // later move is undone.
     std::optional<QPoint> _placed;
+    bool _fitted = false;
 };
