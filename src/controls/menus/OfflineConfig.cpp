@@ -37,6 +37,19 @@ QLabel *entryText(const QString &text, QWidget *parent)
     return label;
 }
 
+// A message box that keeps the user to itself, returns at once and goes
+// when answered.
+QMessageBox *popUpBox(QMessageBox::Icon icon, const QString &title, const QString &text,
+                      QMessageBox::StandardButtons buttons, QWidget *parent, const QString &name)
+{
+    auto *box = new QMessageBox(icon, title, text, buttons, parent);
+    box->setObjectName(name);
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    return box;
+}
+
 } // namespace
 
 OfflineConfig::OfflineConfig(QuennickSettings &settings, QWidget *parent)
@@ -77,14 +90,10 @@ int OfflineConfig::TableWidth(int screenWidth, qreal scalingList)
 
 QMessageBox *OfflineConfig::AskDeleteStaticEntry(QWidget *parent, std::function<void(bool yes)> answered)
 {
-    auto *box = new QMessageBox(QMessageBox::Question, DELETE_STATIC_TITLE, DELETE_STATIC_TEXT,
-                                QMessageBox::Yes | QMessageBox::No, parent);
-    box->setObjectName(QStringLiteral("deleteStaticEntry"));
-    box->setTextFormat(Qt::PlainText);
+    QMessageBox *box = popUpBox(QMessageBox::Question, DELETE_STATIC_TITLE, DELETE_STATIC_TEXT,
+                                QMessageBox::Yes | QMessageBox::No, parent, QStringLiteral("deleteStaticEntry"));
     box->setDefaultButton(QMessageBox::No);
     box->setEscapeButton(QMessageBox::No);
-    box->setWindowModality(Qt::ApplicationModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QMessageBox::finished, box, [box, answered = std::move(answered)](int) {
         answered(box->clickedButton() == box->button(QMessageBox::Yes));
     });
@@ -209,10 +218,5 @@ void OfflineConfig::drawTable()
 
 void OfflineConfig::showError(const QString &text)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, TITLE, text, QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("configError"));
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowModality(Qt::ApplicationModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->show();
+    popUpBox(QMessageBox::Warning, TITLE, text, QMessageBox::Ok, this, QStringLiteral("configError"))->show();
 }
