@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -182,6 +183,7 @@ private slots:
     void answerEntries_data();
     void answerEntries();
     void refusedPostIsIgnored();
+    void failedHandshakeIsASecurityError();
     void unreachableRelayIsAnIoErrorOfEveryDevice();
     void eachRelayAddressHasItsOwnBatch();
     void unusableDescriptors_data();
@@ -368,6 +370,31 @@ void TestModbusCommIfcHttp::refusedPostIsIgnored()
     QCOMPARE(d7.errors->size(), 0);
     QCOMPARE(messages.size(), 0);
     QVERIFY(d7.port->connected());
+}
+
+// An https relay that does not speak TLS: the client refuses it.
+void TestModbusCommIfcHttp::failedHandshakeIsASecurityError()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend");
+    QTcpServer plain;
+    QVERIFY(plain.listen(QHostAddress::LocalHost));
+    connect(&plain, &QTcpServer::newConnection, &plain, [&] {
+        QTcpSocket *socket = plain.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            socket->readAll();
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            socket->disconnectFromHost();
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    });
+    Device d7(QStringLiteral("https://127.0.0.1:%1/relay").arg(plain.serverPort()), 7, 200);
+    QVERIFY(d7.connected());
+    QSignalSpy messages(d7.relay(), &ModbusHttpRelay::messageRaised);
+    d7.read();
+    QVERIFY(messages.wait(3000));
+    QCOMPARE(messages.constFirst().at(0).toString(), QString("security"));
+    QCOMPARE(d7.rx->size(), 0);
 }
 
 void TestModbusCommIfcHttp::unreachableRelayIsAnIoErrorOfEveryDevice()
