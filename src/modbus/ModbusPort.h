@@ -73,8 +73,9 @@ public:
     // The request builders. Each throws ModbusError "Connection Closed" when
     // the port is not connected (before looking at `busy`) and whatever the
     // transport throws when it refuses the frame (the port is then free
-    // again). When a request is already outstanding they send nothing and
-    // return false; true when the request went out. `unit` is not used:
+    // again). While the port is busy (a request outstanding or an update
+    // running) they send nothing and return false; true when the request
+    // went out. `unit` is not used:
     // every frame carries unit id 1. Registers are one-based.
     bool RequestHoldingRegisters(uint unit, uint registerNumber, uint count);
     bool WriteHoldingRegisters(uint unit, uint registerNumber, const QByteArray &data);
