@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "ModbusCommIfc.h"
-#include "TvdModbusDescriptorHttp.h"
+#include "controls/TvdModbusDescriptorHttp.h"
 
 class ModbusCommIfcHttp;
 class QNetworkReply;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TvdModbusDescriptor.h"
+#include "controls/TvdModbusDescriptor.h"
 
 // A device reached through an HTTP relay server: the relay's address and the
 // account there. The password is held in memory for the transport only.

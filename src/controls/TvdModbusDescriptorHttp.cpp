@@ -1,6 +1,6 @@
-#include "TvdModbusDescriptorHttp.h"
+#include "controls/TvdModbusDescriptorHttp.h"
 
-#include "ModbusCommIfc.h"
+#include "modbus/ModbusCommIfc.h"
 
 TvdModbusDescriptorHttp::TvdModbusDescriptorHttp(QString relayAddress, double deviceId, QString user,
                                                  QString secret, QString name, QString typeText,
