@@ -9,6 +9,7 @@
 
 #include "simulator/SimArt.h"
 #include "simulator/SimKeys.h"
+#include "simulator/SimStepper.h"
 
 class PanelSimulator;
 
@@ -45,6 +46,8 @@ struct SimHold
     // `mouseDownHandler<suffix>`, `startEnterFrame<suffix>`,
     // `mouseUpHandler<suffix>` and `mouseOutHandler<suffix>`.
     static SimHold standard(const QString &suffix, SimRoutine step);
+    // The same with the common step routine of an editing key.
+    static SimHold standard(const QString &suffix, SimStepper stepper, SimStepDirection direction);
 };
 
 // Filled by each screen group while the simulator is made: the scripts of
@@ -61,6 +64,13 @@ public:
     void handler(const QString &name, SimHandler handler);
     void routine(const QString &name, SimRoutine routine);
     void hold(SimHold hold);
+    // A press key: one step of `stepper` on each press it is bound to.
+    void pressKey(const QString &name, SimStepper stepper, SimStepDirection direction);
+    // A placed clip that plays by itself: `step` runs once per display
+    // refresh, and when a screen placing it is entered, for as long as the
+    // shown screen places a clip of that name. It may change what the panel
+    // shows, nothing else.
+    void clipRoutine(const QString &clip, SimRoutine step);
 
     bool hasScript(int screen) const { return _scripts.contains(screen); }
     bool hasArt(int screen) const { return _art.contains(screen); }
@@ -78,6 +88,7 @@ private:
     QHash<QString, SimHandler> _handlers;
     QHash<QString, SimRoutine> _routines;
     QHash<QString, SimHold> _holds; // by step routine name
+    QMap<QString, SimRoutine> _clipRoutines;
     QList<QPair<int, QString>> _labels;
     QStringList _problems;
 };
