@@ -477,9 +477,9 @@ void PanelSimulatorView::drawStatusAnimation(QPainter &p, int frame) const
     p.drawLine(QPointF(glass.left() + 6, horizon), QPointF(glass.left() + 150, horizon));
 
     // The sky body on its arc.
-    const QPointF centre(glass.left() + 70, horizon);
+    const QPointF centre(glass.left() + 52, horizon);
     const double angle = std::numbers::pi * (1 - phase);
-    const QPointF body = centre + QPointF(54 * std::cos(angle), -44 * std::sin(angle));
+    const QPointF body = centre + QPointF(40 * std::cos(angle), -40 * std::sin(angle));
     if (day) {
         p.drawEllipse(body, 5, 5);
         for (int ray = 0; ray < 8; ++ray) {
@@ -496,8 +496,8 @@ void PanelSimulatorView::drawStatusAnimation(QPainter &p, int frame) const
         p.drawPath(moon.subtracted(shade));
     }
 
-    // The array: a tilted panel of cells on a post.
-    const QPointF foot(glass.left() + 70, horizon);
+    // The array: a tilted panel of cells on a post, at the end of the ground.
+    const QPointF foot(glass.left() + 126, horizon);
     QPolygonF panel;
     panel << foot + QPointF(-22, -10) << foot + QPointF(14, -10) << foot + QPointF(22, -24) << foot + QPointF(-14, -24);
     p.setPen(QPen(LCD_INK, 1));
@@ -518,7 +518,7 @@ void PanelSimulatorView::drawStatusAnimation(QPainter &p, int frame) const
     p.drawRect(QRectF(battery.left() + 2, battery.top() + 2, (battery.width() - 4) * level, battery.height() - 4));
 
     // Charge moving along the wire: toward the bank by day, out of it by night.
-    const QPointF from(glass.left() + 96, glass.top() + 30);
+    const QPointF from = panel[2] + QPointF(4, 0);
     const QPointF to(battery.left() - 4, battery.center().y());
     p.setPen(QPen(LCD_INK, 0.8, Qt::DotLine));
     p.drawLine(from, to);
@@ -644,7 +644,10 @@ void PanelSimulatorView::drawHelp(QPainter &p)
 
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QTextLayout layout(_sim->helpText(), panelFont(10.5));
+    // Paragraphs of the help text break its lines.
+    QString help = _sim->helpText();
+    help.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(help, panelFont(10.5));
     layout.setTextOption(option);
     layout.beginLayout();
     double height = 0;

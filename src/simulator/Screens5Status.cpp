@@ -18,11 +18,6 @@ constexpr BatteryVoltsRow BATTERY_VOLTS[] = {
     {12, "14.3"}, {24, "28.6"}, {36, "42.9"}, {48, "57.2"}, {60, "71.5"}, {72, "85.8"},
 };
 
-SimHandler goesToMainMenu()
-{
-    return [](PanelSimulator &sim, const SimEvent &) { sim.goToMainMenu(); };
-}
-
 // The common start of a status screen's script: the help panel stays empty
 // and its title goes, then backlight and lamps.
 void statusScreen(PanelSimulator &sim, const QString &menu, const QString &status, bool stops)
@@ -111,7 +106,7 @@ void registerArt(SimRegistry &registry)
                            .line(2, 0, QStringLiteral("DISPLAY"))
                            .field(QStringLiteral("dateUpdated2_txt"), 2, 12, 14)
                            .line(3, 0, QStringLiteral("BATTERY"))
-                           .field(QStringLiteral("batVolts_txt"), 3, 12, 4)
+                           .field(QStringLiteral("batVolts_txt"), 3, 12, 4, {}, SimAlign::Right)
                            .line(3, 17, QStringLiteral("V NOMINAL"))
                            .title(QStringLiteral("Status")));
 }
@@ -147,20 +142,16 @@ void registerStatusScreens(SimRegistry &registry)
     registry.script(1524, [](PanelSimulator &sim) { sim.goToAndPlay(QStringLiteral("moon")); });
     registry.script(1528, statusInfoScreen);
 
-    const auto playFrom = [](const char *label) {
-        return [label = QString::fromLatin1(label)](PanelSimulator &sim, const SimEvent &) { sim.goToAndPlay(label); };
-    };
-    registry.handler(QStringLiteral("menuBtn170"), goesToMainMenu());
-    registry.handler(QStringLiteral("statusBtn170"), playFrom("inputStatus"));
-    registry.handler(QStringLiteral("menuBtn170a"), goesToMainMenu());
-    registry.handler(QStringLiteral("statusBtn170a"), playFrom("moon"));
-    registry.handler(QStringLiteral("menuBtn171"), goesToMainMenu());
-    registry.handler(QStringLiteral("statusBtn171"), playFrom("myScr"));
-    registry.handler(QStringLiteral("myBack205A"), playFrom("scr15a"));
-    registry.handler(QStringLiteral("myEnter205A"),
-                     [](PanelSimulator &sim, const SimEvent &) { sim.goToAndStop(QStringLiteral("myScr")); });
-    registry.handler(QStringLiteral("menuBtn172"), goesToMainMenu());
+    registry.handler(QStringLiteral("menuBtn170"), SimGo::mainMenu());
+    registry.handler(QStringLiteral("statusBtn170"), SimGo::playFrom(QStringLiteral("inputStatus")));
+    registry.handler(QStringLiteral("menuBtn170a"), SimGo::mainMenu());
+    registry.handler(QStringLiteral("statusBtn170a"), SimGo::playFrom(QStringLiteral("moon")));
+    registry.handler(QStringLiteral("menuBtn171"), SimGo::mainMenu());
+    registry.handler(QStringLiteral("statusBtn171"), SimGo::playFrom(QStringLiteral("myScr")));
+    registry.handler(QStringLiteral("myBack205A"), SimGo::playFrom(QStringLiteral("scr15a")));
+    registry.handler(QStringLiteral("myEnter205A"), SimGo::stopAt(QStringLiteral("myScr")));
+    registry.handler(QStringLiteral("menuBtn172"), SimGo::mainMenu());
     registry.handler(QStringLiteral("statusBtn172"), [](PanelSimulator &sim, const SimEvent &) { sim.goToAndStop(1); });
-    registry.handler(QStringLiteral("myBack206"), playFrom("moon"));
+    registry.handler(QStringLiteral("myBack206"), SimGo::playFrom(QStringLiteral("moon")));
     registry.handler(QStringLiteral("myEnter206"), [](PanelSimulator &sim, const SimEvent &) { sim.goToAndPlay(1); });
 }

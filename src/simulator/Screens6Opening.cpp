@@ -127,21 +127,6 @@ void myBack0a(PanelSimulator &sim, const SimEvent &)
         sim.goToAndPlay(QStringLiteral("demo"));
 }
 
-SimHandler goesTo(const QString &label)
-{
-    return [label](PanelSimulator &sim, const SimEvent &) { sim.goToAndStop(label); };
-}
-
-void goesToMainMenu(PanelSimulator &sim, const SimEvent &)
-{
-    sim.goToMainMenu();
-}
-
-void goesToStatus(PanelSimulator &sim, const SimEvent &)
-{
-    sim.goToStatus();
-}
-
 SimScreenArt choiceArt(const QString &tag, bool begin)
 {
     return SimScreenArt()
@@ -210,21 +195,21 @@ void registerOpeningScreens(SimRegistry &registry)
     registry.handler(QStringLiteral("myEnter1"), myEnter1);
     registry.handler(QStringLiteral("myBack0a"), myBack0a);
     registry.handler(QStringLiteral("menuBtn1"), menuBtn1);
-    registry.handler(QStringLiteral("myEnter2"), goesTo(QStringLiteral("scr2")));
-    registry.handler(QStringLiteral("myBack2"), goesToMainMenu);
-    registry.handler(QStringLiteral("myEnter3"), goesTo(QStringLiteral("2A1")));
-    registry.handler(QStringLiteral("myBack3"), goesTo(QStringLiteral("myEnd")));
-    registry.handler(QStringLiteral("myEnter3a"), goesTo(QStringLiteral("2B")));
-    registry.handler(QStringLiteral("myBack3a"), goesTo(QStringLiteral("scr2")));
-    registry.handler(QStringLiteral("myEnter4"), goesTo(QStringLiteral("scr2b")));
-    registry.handler(QStringLiteral("myBack4"), goesTo(QStringLiteral("2A1")));
-    registry.handler(QStringLiteral("myDown4"), goesTo(QStringLiteral("skip")));
-    registry.handler(QStringLiteral("myEnter5"), goesToMainMenu);
-    registry.handler(QStringLiteral("myBack5"), goesTo(QStringLiteral("2A1")));
+    registry.handler(QStringLiteral("myEnter2"), SimGo::stopAt(QStringLiteral("scr2")));
+    registry.handler(QStringLiteral("myBack2"), SimGo::mainMenu());
+    registry.handler(QStringLiteral("myEnter3"), SimGo::stopAt(QStringLiteral("2A1")));
+    registry.handler(QStringLiteral("myBack3"), SimGo::stopAt(QStringLiteral("myEnd")));
+    registry.handler(QStringLiteral("myEnter3a"), SimGo::stopAt(QStringLiteral("2B")));
+    registry.handler(QStringLiteral("myBack3a"), SimGo::stopAt(QStringLiteral("scr2")));
+    registry.handler(QStringLiteral("myEnter4"), SimGo::stopAt(QStringLiteral("scr2b")));
+    registry.handler(QStringLiteral("myBack4"), SimGo::stopAt(QStringLiteral("2A1")));
+    registry.handler(QStringLiteral("myDown4"), SimGo::stopAt(QStringLiteral("skip")));
+    registry.handler(QStringLiteral("myEnter5"), SimGo::mainMenu());
+    registry.handler(QStringLiteral("myBack5"), SimGo::stopAt(QStringLiteral("2A1")));
     registry.handler(QStringLiteral("myUp5"), [](PanelSimulator &sim, const SimEvent &) { sim.stepBack(); });
     for (const char *tag : {"1", "2", "3", "4", "4a", "5"}) {
-        registry.handler(QStringLiteral("statusBtn") + QLatin1String(tag), goesToStatus);
+        registry.handler(QStringLiteral("statusBtn") + QLatin1String(tag), SimGo::status());
         if (QLatin1String(tag) != QLatin1String("1"))
-            registry.handler(QStringLiteral("menuBtn") + QLatin1String(tag), goesToMainMenu);
+            registry.handler(QStringLiteral("menuBtn") + QLatin1String(tag), SimGo::mainMenu());
     }
 }

@@ -3,6 +3,26 @@
 #include "simulator/PanelSimulator.h"
 #include "simulator/SimTimeline.h"
 
+SimHandler SimGo::stopAt(const QString &label)
+{
+    return [label](PanelSimulator &sim, const SimEvent &) { sim.goToAndStop(label); };
+}
+
+SimHandler SimGo::playFrom(const QString &label)
+{
+    return [label](PanelSimulator &sim, const SimEvent &) { sim.goToAndPlay(label); };
+}
+
+SimHandler SimGo::mainMenu()
+{
+    return [](PanelSimulator &sim, const SimEvent &) { sim.goToMainMenu(); };
+}
+
+SimHandler SimGo::status()
+{
+    return [](PanelSimulator &sim, const SimEvent &) { sim.goToStatus(); };
+}
+
 SimHold SimHold::standard(const QString &suffix, SimRoutine step)
 {
     return {QStringLiteral("mouseDownHandler") + suffix, QStringLiteral("startEnterFrame") + suffix,

@@ -29,6 +29,14 @@ using SimScript = std::function<void(PanelSimulator &)>;
 using SimHandler = std::function<void(PanelSimulator &, const SimEvent &)>;
 using SimRoutine = std::function<void(PanelSimulator &)>;
 
+// Handlers that only move the play head, as most keys' handlers do.
+namespace SimGo {
+SimHandler stopAt(const QString &label);   // go to the label of the shown scene and stop
+SimHandler playFrom(const QString &label); // go to it and play on
+SimHandler mainMenu();                     // screen 1 of "Scene 13", the main-menu row
+SimHandler status();                       // screen 1 of "Scene 15", the first status screen
+} // namespace SimGo
+
 // A hold-to-repeat key: the press handler starts the step routine and binds
 // the release handler (and, on the screens where leaving ends a hold, the
 // leave handler) to the pressed key clip; the release and leave handlers

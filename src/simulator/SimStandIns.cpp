@@ -96,7 +96,7 @@ void registerStandIns(SimRegistry &registry, const QList<int> &screens)
     if (!registry.hasHandler(STAND_IN_MENU))
         registry.handler(STAND_IN_MENU, standInMainMenu);
     if (!registry.hasHandler(STAND_IN_STATUS))
-        registry.handler(STAND_IN_STATUS, [](PanelSimulator &sim, const SimEvent &) { sim.goToStatus(); });
+        registry.handler(STAND_IN_STATUS, SimGo::status());
     if (screens.contains(772) && !registry.hasHandler(MAIN_MENU_SETUP)) {
         registry.handler(MAIN_MENU_SETUP, [](PanelSimulator &sim, const SimEvent &) {
             sim.goToAndPlay(QStringLiteral("myEnd"), QStringLiteral("Scene 1"));
