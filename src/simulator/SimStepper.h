@@ -16,6 +16,8 @@ class SimStepLimit
 {
 public:
     SimStepLimit(double constant) : _constant(constant) {}
+    SimStepLimit(int constant) : _constant(constant) {} // a literal 0 is no field
+
     SimStepLimit(Sim::Number SimState::*field) : _field(field) {}
 
     double of(const SimState &state) const { return _field ? state.*_field : _constant; }
