@@ -3,6 +3,7 @@
 #include "GaugeProbes.h"
 #include "controls/AuxLamp.h"
 #include "controls/DashboardGauges.h"
+#include "controls/StatusPanel.h"
 #include "controls/VantrelDataDictionary.h"
 #include "controls/vuMeterDataUnit.h"
 #include "controls/vuMeterExtended.h"
@@ -11,9 +12,6 @@ using namespace GaugeProbes;
 using G = DashboardGauges;
 
 namespace {
-// The status panel's run-phase request.
-const QList<uint> RUN_REQUEST{4115, 4116, 4117, 4118, 4119, 4130, 4131, 4210, 4120, 20482, 4137};
-
 QVariantList run(double volts, double input, double amps, double kWh, double watts, uint flags1 = 0)
 {
     return {volts, input, amps, kWh, watts, qlonglong(flags1), qlonglong(0x1000),
@@ -210,8 +208,8 @@ void TestDashboardGauges::dashboardShowsCachedValues()
     VantrelDataDictionary cache;
     QVERIFY(cache.WriteRawValues(4115, {"132", "965", "125", "37", "1500", "512"}));
     QVERIFY(cache.WriteRawValues(4130, {QString::number(0x4000), QString::number(0x1000)}));
-    const QVariantList values = cache.ReadValues(RUN_REQUEST);
-    QCOMPARE(values.size(), RUN_REQUEST.size());
+    const QVariantList values = cache.ReadValues(StatusPanel::RUN_REQUEST);
+    QCOMPARE(values.size(), StatusPanel::RUN_REQUEST.size());
 
     G d;
     d.Ranges().SetFromModel(12, 150, 96);
