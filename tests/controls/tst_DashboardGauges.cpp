@@ -23,11 +23,6 @@ vuMeterDataUnit *unit(const G &d, G::Gauge g)
     VuDataList *list = d.gauge(g)->dataProvider();
     return list && list->size() == 1 ? list->at(0) : nullptr;
 }
-
-bool isLitGreen(QRgb px)
-{
-    return qGreen(px) > 120 && qRed(px) < 40 && qBlue(px) < 40;
-}
 } // namespace
 
 class TestDashboardGauges : public QObject
@@ -230,13 +225,11 @@ void TestDashboardGauges::dashboardShowsCachedValues()
 
     // Power: 1.5 of 2 kW, 25.5° right of straight up from the pivot.
     const QPointF power = QPointF(d.gauge(G::POWER)->pos()) + QPointF(120, 160);
-    QVERIFY(needleAlong(shot, power, 25.5, 15, 65));
-    QVERIFY(nothingDarkAlong(shot, power, -25.5, 15, 65));
+    QVERIFY(needleTurned(shot, power, 25.5, 15, 65));
     // Battery volts: 13.2 on 7-16.
     const QPointF battery = QPointF(d.gauge(G::BATTERY_VOLTS)->pos()) + QPointF(75, 100);
     const double batteryAngle = 2 * 58 * (13.2 - 7) / 9 - 58;
-    QVERIFY(needleAlong(shot, battery, batteryAngle, 12, 35));
-    QVERIFY(nothingDarkAlong(shot, battery, -batteryAngle, 12, 35));
+    QVERIFY(needleTurned(shot, battery, batteryAngle, 12, 35));
 
     // AUX 1 glows green, AUX 2 stays an unlit pale lens.
     const QPoint lamp1 = d.lamp(1)->geometry().center();

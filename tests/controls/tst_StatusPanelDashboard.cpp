@@ -163,11 +163,6 @@ QStringList tooltipsOf(const QList<quint32> &alerts, bool errors)
     return tips;
 }
 
-bool isLitGreen(QRgb px)
-{
-    return qGreen(px) > 120 && qRed(px) < 40 && qBlue(px) < 40;
-}
-
 } // namespace
 
 class TestStatusPanelDashboard : public QObject
@@ -556,13 +551,11 @@ void TestStatusPanelDashboard::loopbackControllerOnTheDashboard()
     using namespace GaugeProbes;
     // Power: 1.5 of 2 kW on a half sweep of 51°, 25.5° right of straight up.
     const QPointF power = QPointF(gauges.gauge(G::POWER)->pos()) + QPointF(120, 160);
-    QVERIFY(needleAlong(shot, power, 25.5, 15, 65));
-    QVERIFY(nothingDarkAlong(shot, power, -25.5, 15, 65));
+    QVERIFY(needleTurned(shot, power, 25.5, 15, 65));
     // Battery volts: 27.6 on 14-33 with a half sweep of 58°.
     const QPointF battery = QPointF(gauges.gauge(G::BATTERY_VOLTS)->pos()) + QPointF(75, 100);
     const double batteryAngle = 2 * 58 * (27.6 - 14) / 19 - 58;
-    QVERIFY(needleAlong(shot, battery, batteryAngle, 12, 35));
-    QVERIFY(nothingDarkAlong(shot, battery, -batteryAngle, 12, 35));
+    QVERIFY(needleTurned(shot, battery, batteryAngle, 12, 35));
 
     // AUX 1 glows green, AUX 2 is unlit.
     const QPoint lamp1 = gauges.lamp(1)->geometry().center();
