@@ -29,8 +29,18 @@ void MenuTextArea::SetCornerRadius(int radius)
     applyStyle();
 }
 
+void MenuTextArea::SetBordered(bool bordered)
+{
+    _bordered = bordered;
+    applyStyle();
+}
+
 void MenuTextArea::applyStyle()
 {
+    if (!_bordered) {
+        setStyleSheet(QStringLiteral("MenuTextArea { background: transparent; border: none; }"));
+        return;
+    }
     setStyleSheet(QStringLiteral("MenuTextArea { background: transparent; border: 1px solid %1; border-radius: %2px; }")
                       .arg(_border.name())
                       .arg(_radius));

@@ -19,6 +19,8 @@ public:
     void SetBorderColor(const QColor &color);
     QColor BorderColor() const { return _border; }
     void SetCornerRadius(int radius);
+    // A box inside a bordered frame draws no border of its own.
+    void SetBordered(bool bordered);
 
 private:
     void applyStyle();
@@ -26,4 +28,5 @@ private:
     QString _built;
     QColor _border = Qt::black;
     int _radius = 10;
+    bool _bordered = true;
 };
