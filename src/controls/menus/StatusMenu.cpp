@@ -27,6 +27,14 @@ StatusMenu::StatusMenu(QWidget *parent)
     _Scaling = QuennickMobile::_Scaling;
     _ScalingList = QuennickMobile::_ScalingList;
     _ScalingText = QuennickMobile::_ScalingText;
+    // The frame's boxes are not the menu's children but show their text in
+    // its colour all the same.
+    connect(this, &MonitorMenuClass::textColorChanged, this, [this] {
+        for (Text text : {Text::InfoIdentity, Text::InfoTimers}) {
+            if (MenuTextArea *box = TextArea(text))
+                applyColorsTo(box);
+        }
+    });
 }
 
 MenuTextArea *StatusMenu::makeArea(Text text, QWidget *parent, const QRect &geometry)
