@@ -27,15 +27,8 @@ const QString CONTROL_STYLE = QStringLiteral(
 
 } // namespace
 
-DataMenu::SettingsSource &DataMenu::settingsSource()
+void DataMenu::Register()
 {
-    static SettingsSource source;
-    return source;
-}
-
-void DataMenu::Register(SettingsSource settings)
-{
-    settingsSource() = std::move(settings);
     monitor::RegisterMenu(PROVIDER, [] { return new DataMenu; });
 }
 
@@ -207,19 +200,18 @@ void DataMenu::showLogData(const QMap<uint, LogSeries> &data)
 
 QList<uint> DataMenu::loggedRegisters() const
 {
-    const QuennickSettings *settings = settingsSource() ? settingsSource()() : nullptr;
-    return settings ? settings->logValuesToLog : QuennickSettings::FIRST_START_LOGGED_REGISTERS;
+    return QuennickMobile::AppSettings().logValuesToLog;
 }
 
 VantrelConfiguration *DataMenu::deviceEntry() const
 {
-    QuennickSettings *settings = settingsSource() ? settingsSource()() : nullptr;
     QWidget *view = parentWidget();
     auto *panel = qobject_cast<StatusPanel *>(view ? view->parentWidget() : nullptr);
-    if (!settings || !panel)
+    if (!panel)
         return nullptr;
-    const auto it = settings->system.find(panel->DeviceID());
-    return it == settings->system.end() ? nullptr : &*it;
+    QMap<quint32, VantrelConfiguration> &devices = QuennickMobile::AppSettings().system;
+    const auto it = devices.find(panel->DeviceID());
+    return it == devices.end() ? nullptr : &*it;
 }
 
 QList<LogItemEntry> DataMenu::logItemEntries() const

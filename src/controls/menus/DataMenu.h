@@ -9,17 +9,15 @@
 
 #include "controls/menus/DataMenuChart.h"
 #include "controls/menus/DataMenuReports.h"
+#include "controls/menus/LogItemsDialog.h"
 #include "controls/menus/MonitorMenuClass.h"
 
 class Chart;
 class ExportFileChooser;
-class LogItemsDialog;
-struct LogItemEntry;
 class MenuTextArea;
 class QComboBox;
 class QDateEdit;
 class QPushButton;
-struct QuennickSettings;
 struct VantrelConfiguration;
 
 // The dashboard's Data menu. Its one listed page, Reports, shows the day's
@@ -40,14 +38,11 @@ public:
     static inline const QString PROVIDER = QStringLiteral("controls.menus.DataMenu");
     static inline const QString EXPORT_DIALOG_TITLE = QStringLiteral("Export save file");
 
-    // The settings record of the running application (the root's).
-    using SettingsSource = std::function<QuennickSettings *()>;
     // Milliseconds since 1970 UTC.
     using Clock = std::function<qint64()>;
 
-    // Makes the monitor view build this menu for its Data button, with the
-    // settings record it reads and writes.
-    static void Register(SettingsSource settings);
+    // Makes the monitor view build this menu for its Data button.
+    static void Register();
 
     explicit DataMenu(QWidget *parent = nullptr);
     ~DataMenu() override;
@@ -119,8 +114,6 @@ private:
     VantrelConfiguration *deviceEntry() const;
     qint64 now() const;
     int scaled(double v) const;
-
-    static SettingsSource &settingsSource();
 
     MenuTextArea *_dailyBox = nullptr;
     MenuTextArea *_lifetimeBox = nullptr;

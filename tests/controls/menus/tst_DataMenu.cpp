@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QPushButton>
 
+#include "QuennickMobile.h"
 #include "QuennickSettings.h"
 #include "chart/Chart.h"
 #include "controls/StatusPanel.h"
@@ -113,7 +114,7 @@ struct Rig
 {
     LogTestRig log;
     VantrelDataDictionary cache;
-    QuennickSettings settings;
+    QuennickSettings &settings = QuennickMobile::AppSettings();
     StatusPanel panel;
     LogRoot root{&panel, &cache, &log.logger};
     std::shared_ptr<FakeChooser> chooser = std::make_shared<FakeChooser>();
@@ -122,8 +123,9 @@ struct Rig
 
     Rig()
     {
+        settings = QuennickSettings();
         settings.system.insert(LogTestRig::DEVICE, VantrelConfiguration{});
-        DataMenu::Register([this] { return &settings; });
+        DataMenu::Register();
         log.record(log.at(2011, 1, 5, 10), 10);
         log.record(log.at(2011, 3, 7, 9), 900);
         log.logger.setExportFileChooser(chooser);
