@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QPointer>
+#include <QTransform>
+#include <QWidget>
+
+#include <optional>
+
+#include "simulator/PanelSimulator.h"
+#include "simulator/SimKeys.h"
+
+class QPainter;
+class QPushButton;
+
+// Draws the simulated front panel and its help panel, and turns the mouse
+// into the panel keys' press, leave and release (a click being a press and
+// a release over the same key). Keys of the computer keyboard go to the
+// simulator while the view has focus. The view scales the panel picture to
+// its size; it only shows the simulator, which runs whether shown or not.
+class PanelSimulatorView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PanelSimulatorView(PanelSimulator *simulator, QWidget *parent = nullptr);
+
+    PanelSimulator *simulator() const { return _sim; }
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+    // A key's area in the panel's drawing units, and in this widget's.
+    static QRectF keyArea(SimKey key);
+    QRectF keyRect(SimKey key) const;
+    QPointF toWidget(const QPointF &panelPoint) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    QTransform panelTransform() const;
+    std::optional<SimKey> keyAt(const QPointF &widgetPoint) const;
+
+    void drawBody(QPainter &p) const;
+    void drawDisplay(QPainter &p) const;
+    void drawLogo(QPainter &p, int frame) const;
+    void drawLamps(QPainter &p) const;
+    void drawKeys(QPainter &p) const;
+    void drawPopups(QPainter &p) const;
+    void drawHelp(QPainter &p);
+
+    QPointer<PanelSimulator> _sim;
+    std::optional<SimKey> _hover;
+    std::optional<SimKey> _down;
+    double _helpOffset = 0;
+    double _helpRange = 0;
+    QPair<int, int> _helpSettings{-2, -1}; // scroll bar and how often it was set
+};
+
+// The simulator as a dashboard hosts it: a new simulator that runs by
+// itself, its panel view centred over a light background filling the pane,
+// and a "Minimize" button whose click asks the host to hide the pane.
+class PanelSimulatorPane : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PanelSimulatorPane(QWidget *parent = nullptr);
+
+    PanelSimulator *simulator() const { return _sim; }
+    PanelSimulatorView *view() const { return _view; }
+    QPushButton *minimizeButton() const { return _minimize; }
+
+signals:
+    void minimizeRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    PanelSimulator *_sim;
+    PanelSimulatorView *_view;
+    QPushButton *_minimize;
+};

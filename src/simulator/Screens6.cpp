@@ -1,0 +1,8 @@
+#include "simulator/SimScreenGroups.h"
+
+// The set-up wizard's site, system and battery screens: 130-252 of "Scene 1",
+// 253-272 of "Scene 3" and 575-607 of "Scene 6".
+// Until its screens are built they run their stand-ins.
+void registerScreens6(SimRegistry &)
+{
+}
