@@ -1,0 +1,164 @@
+#pragma once
+
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include "controls/StatusPanelStates.h"
+#include "controls/menus/Transaction.h"
+
+class DeleteButton;
+class QGraphicsOpacityEffect;
+class QLabel;
+class QPushButton;
+class QTimer;
+class monitor;
+
+// One controller's view: its row in the device list and its dashboard. It
+// never talks to the controller: once monitoring it asks the root for its
+// values with a read transaction every read period, and every answer the
+// root has for a view of this device comes back through DataResponse.
+class StatusPanel : public QWidget, public StatusPanelStates
+{
+    Q_OBJECT
+public:
+    static constexpr uint STATE_INITIALIZE = 0;
+    static constexpr uint STATE_RUN = 1;
+    static constexpr int THROB_MS = 40;
+    static constexpr int COUNTDOWN_MS = 1000;
+
+    static inline const QList<uint> INITIAL_REQUEST{4101, 4130, 4131, 16387, 4210, 4245};
+    static inline const QList<uint> RUN_REQUEST{4115, 4116, 4117, 4118, 4119, 4130, 4131, 4210, 4120, 20482, 4137};
+    static inline const QString DELETE_TOOLTIP =
+        QStringLiteral("Stop attempting to monitor this device and remove it from the list.");
+
+    explicit StatusPanel(QWidget *parent = nullptr);
+    ~StatusPanel() override;
+
+    QString ipAddress() const { return _ipAddressPort; }
+    void setIpAddress(const QString &key) { _ipAddressPort = key; }
+    quint32 DeviceID() const { return _deviceId; }
+    void SetDeviceID(quint32 id);
+    QString DeviceName() const { return _deviceName; }
+    void SetDeviceName(const QString &name);
+    QString DeviceIp() const { return _ipAddress; }
+    void SetDeviceIp(const QString &address);
+
+    // A connection state with its text; for STATE_WAITING_FOR_VANTREL the
+    // value is a countdown delay in milliseconds instead.
+    void SetState(const QString &state, const QVariant &value = {});
+    void Reset();
+    void Activate(bool enable = true, uint interval = 1000);
+    void DataResponse(const TransactionPtr &transaction);
+    void SetDataValues(const QVariantList &values);
+    void SetIconStatus(const QString &status);
+
+    QString aspect() const { return _aspect; }
+    void setAspect(const QString &aspect);
+    void miniOffset(double x, double y);
+    quint32 color() const { return _color; }
+    void setColor(quint32 rgb);
+
+    monitor *Monitor() const { return _monitor; }
+
+    // What the row shows, for the root and for tests.
+    QString IconStatus() const { return _iconStatus; }
+    QString MiniState() const { return _miniState; }
+    uint CommState() const { return _comm_state; }
+    quint32 SvnAppRevision() const { return _svnAppRevision; }
+    QString RowLabelHtml() const { return _rowLabelHtml; }
+    QString StateText() const { return _stateText; }
+    QString Info1Html() const { return _info1Html; }
+    QString Info2Html() const { return _info2Html; }
+    QLabel *RowLabel() const { return _rowLabel; }
+    QLabel *RowIcon() const { return _rowIcon; }
+    QLabel *Info1() const { return _info1; }
+    QLabel *Info2() const { return _info2; }
+    QPushButton *ViewButton() const { return _viewButton; }
+    DeleteButton *RemoveButton() const { return _deleteButton; }
+    QPushButton *MinimizeButton() const { return _minimize; }
+    QTimer *ReadTimer() const { return _readTimer; }
+    qreal IconOpacity() const;
+    bool Throbbing() const;
+    QString CountdownText() const;
+    QRect RowRect() const;
+
+signals:
+    // The countdown of the waiting state ran out.
+    void CountdownComplete();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void handleReadTimer();
+    void requestLayout();
+    void layoutPass();
+    void layOutRow();
+    void layOutTile();
+    void layOutDashboard();
+    void showAspectChildren();
+    void setInfo1(const QString &html);
+    void setInfo2(const QString &html);
+    void setStateText(const QString &html);
+    void startThrob();
+    void stopThrob();
+    void throbTick();
+    void startCountdown(int seconds);
+    void countdownTick();
+    int listScaled(double v) const;
+
+    // The dashboard's share of a response (gauges, ranges, lamps and the
+    // alerts from the flag words) is filled in by the dashboard face.
+    void applyAlerts(const QVariant &infoFlags1, const QVariant &infoFlags2);
+    void computeRanges(const QVariant &unitId, const QVariant &nominalVolts);
+    void applyDashboardValues(const QVariantList &values);
+
+    static double _Scaling;
+    static double _ScalingList;
+    static double _ScalingText;
+
+    quint32 _deviceId = 0;
+    QString _deviceName;
+    QString _ipAddressPort;
+    QString _ipAddress;
+    quint32 _color;
+    QString _aspect = STATUS_PANEL_ASPECT_NONE;
+    QString _miniState = STATE_WAITING_FOR_VANTREL;
+    uint _comm_state = STATE_INITIALIZE;
+    quint32 _svnAppRevision = 0;
+    double _miniX = 0;
+    double _miniY = 0;
+    QString _iconStatus;
+    QString _rowLabelHtml;
+    QString _stateText;
+    QString _info1Html;
+    QString _info2Html;
+    bool _aspectChanged = false;
+    bool _offsetChanged = false;
+    bool _layoutPending = false;
+    bool _throbDown = true;
+    int _countdown = 0;
+
+    QTimer *_readTimer = nullptr;
+    QTimer *_throbTimer = nullptr;
+    QTimer *_countdownTimer = nullptr;
+
+    QWidget *_band = nullptr;
+    QLabel *_rowIcon = nullptr;
+    QGraphicsOpacityEffect *_iconOpacity = nullptr;
+    QLabel *_rowLabel = nullptr;
+    QLabel *_info1 = nullptr;
+    QLabel *_info2 = nullptr;
+    QPushButton *_viewButton = nullptr;
+    DeleteButton *_deleteButton = nullptr;
+    QLabel *_tilePicture = nullptr;
+    QLabel *_countdownFigure = nullptr;
+    QLabel *_tileUpper = nullptr;
+    QLabel *_tileLower = nullptr;
+    // Where the dashboard face (gauges, faceplate, lamps) goes, under the
+    // Minimize button and the monitor view.
+    QWidget *_dashboardFace = nullptr;
+    QPushButton *_minimize = nullptr;
+    monitor *_monitor = nullptr;
+};

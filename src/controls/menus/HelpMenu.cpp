@@ -1,0 +1,55 @@
+#include "controls/menus/HelpMenu.h"
+
+#include "controls/menus/MenuTextArea.h"
+
+HelpMenu::HelpMenu(QWidget *parent)
+    : MonitorMenuClass(parent)
+{
+    SetSubMenuList(QStringLiteral("<menus>"
+                                  "<menu title='Contents' help=''/>"
+                                  "<menu title='Index' help=''/>"
+                                  "<menu title='Tutorial' help=''/>"
+                                  "</menus>"));
+}
+
+QList<uint> HelpMenu::RequestFor(uint page)
+{
+    switch (page) {
+    case SUBMENU_INDEX:
+        return {41010, 41011, 4104, 4106, 4109, 4111, 4130, 4133, 4134, 4164};
+    case SUBMENU_TUTORIAL:
+        return {41200, 4130, 4132, 4138, 4140, 4275};
+    default:
+        return {};
+    }
+}
+
+void HelpMenu::createChildren()
+{
+    const int w = int(width() / 2.0 - 15);
+    const int h = int(height() * 2.0 / 3.0 - 10);
+    const QString texts[] = {CONTENTS_TEXT, INDEX_TEXT, TUTORIAL_TEXT};
+    for (uint page = SUBMENU_CONTENTS; page <= SUBMENU_TUTORIAL; ++page) {
+        auto *area = new MenuTextArea(this);
+        area->setAlignment(Qt::AlignCenter);
+        area->SetHtml(texts[page - 1]);
+        area->setGeometry(5, 10, 2 * w + 5, qMax(0, h));
+        area->hide();
+        _menus[page] = {area};
+    }
+}
+
+MenuTextArea *HelpMenu::PageText(uint page) const
+{
+    return qobject_cast<MenuTextArea *>(_menus.value(page).value(0));
+}
+
+void HelpMenu::handleTimerEvent()
+{
+    SendTransaction(generateDataRequest(this, RequestFor(_activeSubMenu)));
+}
+
+void HelpMenu::SetDataValues(const QVariantList &)
+{
+    // The pages show fixed texts.
+}

@@ -1,0 +1,230 @@
+#include "controls/menus/MonitorMenuClass.h"
+
+#include <QPointer>
+
+#include "controls/ThemeColor.h"
+#include "controls/menus/MenuTextArea.h"
+#include "events/TransactionEvent.h"
+#include "modules/WritePayload.h"
+
+MonitorMenuClass::MonitorMenuClass(QWidget *parent)
+    : QWidget(parent)
+{
+    _dataTimer = new QTimer(this);
+    _dataTimer->setInterval(REFRESH_INTERVAL_MS);
+    connect(_dataTimer, &QTimer::timeout, this, [this] {
+        if (_retired)
+            releaseIfIdle();
+        else
+            handleTimerEvent();
+    });
+    _dataTimer->start();
+
+    setAutoFillBackground(true);
+    setStyleSheet(ScrollBarStyleSheet());
+    setTextColor(_textColor);
+    setColor(_color);
+}
+
+MonitorMenuClass::~MonitorMenuClass()
+{
+    _dataTimer->stop();
+}
+
+QString MonitorMenuClass::ScrollBarStyleSheet()
+{
+    // Thumb and arrows drawn by the style sheet itself; no track.
+    return QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 12px; margin: 12px 0 12px 0; }"
+        "QScrollBar::handle:vertical { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
+        " stop:0 #f0f0f0, stop:0.5 #a0a0a0, stop:1 #606060); border: 1px solid #303030;"
+        " border-radius: 4px; min-height: 16px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { background: #909090;"
+        " border: 1px solid #303030; height: 11px; subcontrol-origin: margin; }"
+        "QScrollBar::sub-line:vertical { subcontrol-position: top; }"
+        "QScrollBar::add-line:vertical { subcontrol-position: bottom; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }");
+}
+
+bool MonitorMenuClass::MenuActive(uint) const
+{
+    return true;
+}
+
+void MonitorMenuClass::applyColorsTo(QWidget *child) const
+{
+    QPalette palette = child->palette();
+    const QColor text = ThemeColor::ToQColor(_textColor);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::ButtonText, text);
+    child->setPalette(palette);
+    if (auto *area = qobject_cast<MenuTextArea *>(child))
+        area->SetBorderColor(text);
+}
+
+void MonitorMenuClass::setTextColor(quint32 rgb)
+{
+    _textColor = rgb & 0xFFFFFF;
+    applyColorsTo(this);
+    for (QObject *o : children()) {
+        if (auto *w = qobject_cast<QWidget *>(o))
+            applyColorsTo(w);
+    }
+    emit textColorChanged(_textColor);
+}
+
+void MonitorMenuClass::setColor(quint32 rgb)
+{
+    _color = rgb & 0xFFFFFF;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ThemeColor::ToQColor(_color));
+    setPalette(palette);
+}
+
+TransactionPtr MonitorMenuClass::make(const QString &type, QObject *target,
+                                      const std::optional<QVariantList> &request) const
+{
+    TransactionPtr t = Transaction::Make(type);
+    t->SetTarget(target);
+    if (request)
+        t->SetRequest(*request);
+    return t;
+}
+
+TransactionPtr MonitorMenuClass::generateDataRequest(QObject *target, const QList<uint> &registers) const
+{
+    QVariantList list;
+    for (uint r : registers)
+        list.append(r);
+    return make(Transaction::READ_REQUEST, target, list);
+}
+
+TransactionPtr MonitorMenuClass::generateWriteRequest(QObject *target, const WritePayload &payload) const
+{
+    return make(Transaction::WRITE_REQUEST, target, QVariantList{QVariant::fromValue(payload)});
+}
+
+TransactionPtr MonitorMenuClass::generateLogRequest(QObject *target, const LogReadRequest &query) const
+{
+    return make(Transaction::LOG_READ_REQUEST, target, QVariantList{QVariant::fromValue(query)});
+}
+
+TransactionPtr MonitorMenuClass::generateLogTimesRequest(QObject *target) const
+{
+    return make(Transaction::LOG_VALID_TIMES_REQUEST, target, std::nullopt);
+}
+
+TransactionPtr MonitorMenuClass::generateLogExportRequest(QObject *target, double start, double end,
+                                                          const QList<uint> &registers) const
+{
+    QVariantList list;
+    for (uint r : registers)
+        list.append(r);
+    return make(Transaction::LOG_EXPORT_REQUEST, target, QVariantList{start, end, list});
+}
+
+TransactionPtr MonitorMenuClass::generateFileReadRequest(QObject *target, uint device, uint dataLen,
+                                                         uint address) const
+{
+    return make(Transaction::FILE_READ_REQUEST, target,
+                QVariantList{QVariant::fromValue(FileReadRequest{device, dataLen, address})});
+}
+
+TransactionPtr MonitorMenuClass::generateFileWriteRequest(QObject *target, uint device, uint address,
+                                                          const QList<uint> &data) const
+{
+    return make(Transaction::FILE_WRITE_REQUEST, target,
+                QVariantList{QVariant::fromValue(FileWriteRequest{device, data, uint(data.size()), address})});
+}
+
+void MonitorMenuClass::SendTransaction(const TransactionPtr &transaction, QObject *from)
+{
+    if (!transaction)
+        return;
+    if (transaction->GetTarget() == this)
+        _sent.append(transaction);
+    TransactionEvent event(transaction);
+    VantrelEvent::Dispatch(from ? from : this, event);
+    // Reads are answered within the dispatch and dropped; forget them now.
+    _sent.removeIf([](const std::weak_ptr<Transaction> &t) { return t.expired(); });
+}
+
+int MonitorMenuClass::PendingTransactions() const
+{
+    return int(std::count_if(_sent.cbegin(), _sent.cend(), [](const auto &t) { return !t.expired(); }));
+}
+
+void MonitorMenuClass::releaseIfIdle()
+{
+    if (PendingTransactions() == 0)
+        deleteLater();
+}
+
+void MonitorMenuClass::transactionComplete(const TransactionPtr &)
+{
+}
+
+QList<SubMenuEntry> MonitorMenuClass::SubMenus() const
+{
+    return SubMenuList::Entries(_SubMenus);
+}
+
+uint MonitorMenuClass::SubMenuCount() const
+{
+    return uint(SubMenuList::MenuElements(_SubMenus).size());
+}
+
+void MonitorMenuClass::ActivateSubMenu(uint page)
+{
+    for (const QList<QWidget *> &widgets : std::as_const(_menus)) {
+        for (QWidget *w : widgets)
+            w->hide();
+    }
+    _activeSubMenu = page;
+    for (QWidget *w : _menus.value(page))
+        w->show();
+}
+
+void MonitorMenuClass::SetDataValues(const QVariantList &)
+{
+}
+
+bool MonitorMenuClass::GrowPane() const
+{
+    return false;
+}
+
+void MonitorMenuClass::handleTimerEvent()
+{
+}
+
+void MonitorMenuClass::createChildren()
+{
+}
+
+void MonitorMenuClass::BuildChildren()
+{
+    if (_childrenBuilt)
+        return;
+    _childrenBuilt = true;
+    createChildren();
+    setTextColor(_textColor);
+}
+
+void MonitorMenuClass::SetSubMenuList(const QString &xml)
+{
+    QString error;
+    _SubMenus = SubMenuList::Parse(xml, &error);
+    if (_SubMenus.isNull())
+        qWarning("%s", qPrintable(error));
+}
+
+void MonitorMenuClass::Retire()
+{
+    hide();
+    // Out of the view: its requests reach no one and nothing reaches it.
+    setParent(nullptr);
+    _retired = true;
+    releaseIfIdle();
+}

@@ -1,0 +1,550 @@
+#include "controls/monitor.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QPushButton>
+
+#include "QuennickMobile.h"
+#include "controls/MetalButtonSkin.h"
+#include "controls/PanelSimulatorHost.h"
+#include "controls/ThemeColor.h"
+#include "controls/ViewArt.h"
+#include "controls/menus/ConfigMenuLocal.h"
+#include "controls/menus/HelpMenu.h"
+#include "controls/menus/MonitorMenuClass.h"
+#include "events/ReprocessMenuEvent.h"
+
+namespace {
+
+// Metrics of the "medium" set, in layout-scale units.
+constexpr QSize BACKGROUND{488, 154};
+constexpr QSize TOP_BUTTON{74, 28};
+constexpr QSize PAGE_BAR{462, 25};
+constexpr QSize PAGE_BUTTON{100, 25};
+constexpr QSize GROW_PANE{489, 134};
+constexpr int SHRINK = 12;
+constexpr int SHRINK_HIT_MARGIN = 5;
+constexpr QSize ALERT_BOX{51, 49};
+constexpr int ALERT_ICON = 20;
+constexpr QSize SIM_TAB{34, 100};
+constexpr QSize SIM_MINIMIZE{100, 20};
+
+// A part that draws itself with a function of its size.
+class PaintedPart : public QWidget
+{
+public:
+    using Painter = std::function<void(QPainter &, QSize)>;
+    PaintedPart(Painter painter, QWidget *parent)
+        : QWidget(parent)
+        , _painter(std::move(painter))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        _painter(p, size());
+    }
+
+private:
+    Painter _painter;
+};
+
+// A flat button drawn from one picture, or a second one under the pointer.
+class PictureButton : public QPushButton
+{
+public:
+    using Picture = std::function<QPixmap(QSize, bool hovered)>;
+    PictureButton(Picture picture, int margin, QWidget *parent)
+        : QPushButton(parent)
+        , _picture(std::move(picture))
+        , _margin(margin)
+    {
+        setFlat(true);
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRect inner = rect().adjusted(_margin, _margin, -_margin, -_margin);
+        p.drawPixmap(inner.topLeft(), _picture(inner.size(), underMouse() || isDown()));
+    }
+
+private:
+    Picture _picture;
+    int _margin;
+};
+
+QMap<QString, monitor::MenuFactory> &registry()
+{
+    static QMap<QString, monitor::MenuFactory> menus{
+        {QStringLiteral("controls.menus.ConfigMenuLocal"), [] { return new ConfigMenuLocal; }},
+        {QStringLiteral("controls.menus.HelpMenu"), [] { return new HelpMenu; }},
+    };
+    return menus;
+}
+
+} // namespace
+
+void monitor::RegisterMenu(const QString &provider, MenuFactory factory)
+{
+    registry().insert(provider, std::move(factory));
+}
+
+MonitorMenuClass *monitor::CreateMenu(const QString &provider)
+{
+    const auto it = registry().constFind(provider);
+    return it == registry().constEnd() ? nullptr : (*it)();
+}
+
+monitor::monitor(QWidget *parent)
+    : QWidget(parent)
+    , _Scaling(QuennickMobile::_Scaling)
+{
+    for (const SubMenuEntry &e : SubMenuList::Entries(SubMenuList::Parse(TOP_MENUS)))
+        _topMenus.append({e.title, e.provider});
+    buildChildren();
+    // Also catches the event when a menu (a descendant) dispatches it.
+    VantrelEvent::Listen<ReprocessMenuEvent>(this, ReprocessMenuEvent::REPROCESS_MENU, this,
+                                             [this](ReprocessMenuEvent &) { reprocessMenu(); });
+    applyColorRule(settingsThemeColor());
+}
+
+monitor::~monitor() = default;
+
+int monitor::scaled(double v) const
+{
+    return qRound(v * _Scaling);
+}
+
+quint32 monitor::settingsThemeColor()
+{
+    return ThemeColor::DEFAULT_THEME;
+}
+
+void monitor::buildChildren()
+{
+    // Back to front: simulator tab, page bar, background, grow pane, top
+    // buttons, alert boxes, simulator container and its Minimize button;
+    // the menu shown is added last.
+    _simTab = new PictureButton([](QSize s, bool) { return ViewArt::SimulatorTab(s); }, 0, this);
+    _simTab->setToolTip(QStringLiteral("Panel simulator"));
+    connect(static_cast<QPushButton *>(_simTab), &QPushButton::clicked, this, [this] { showSimulator(true); });
+
+    _pageBar = new PaintedPart([](QPainter &p, QSize s) { p.drawPixmap(0, 0, ViewArt::PageBar(s)); }, this);
+
+    _background = new PaintedPart(
+        [this](QPainter &p, QSize s) {
+            p.fillRect(QRect(scaled(10), scaled(10), _view.width() + scaled(10), _view.height()),
+                       ThemeColor::ToQColor(_color));
+            p.drawPixmap(0, 0, ViewArt::MonitorBackground(s));
+        },
+        this);
+    auto *shadow = new QGraphicsDropShadowEffect(_background);
+    shadow->setBlurRadius(12);
+    shadow->setOffset(3, 3);
+    shadow->setColor(QColor(0, 0, 0, 150));
+    _background->setGraphicsEffect(shadow);
+
+    _growPane = new PaintedPart(
+        [this](QPainter &p, QSize s) {
+            p.fillRect(QRect(scaled(10), scaled(10), _view.width() + scaled(10), _view.height() - scaled(11)),
+                       ThemeColor::ToQColor(_color));
+            p.drawPixmap(0, 0, ViewArt::GrowPane(s));
+        },
+        this);
+    _growPane->hide();
+    _shrink = new PictureButton([](QSize s, bool over) { return ViewArt::ShrinkButton(s.width(), over); },
+                                SHRINK_HIT_MARGIN, _growPane);
+    _shrink->setToolTip(QStringLiteral("Shrink"));
+    connect(_shrink, &QPushButton::clicked, this, &monitor::shrink);
+    _slide = new QPropertyAnimation(_growPane, "pos", this);
+    _slide->setDuration(SLIDE_MS);
+    connect(_slide, &QPropertyAnimation::finished, this, &monitor::growPaneSlideEnd);
+
+    for (int i = 0; i < _topMenus.size(); ++i) {
+        auto *button = new MetalButton(_topMenus[i].title, this);
+        button->setCheckable(true);
+        connect(button, &QPushButton::clicked, this, [this, i] { activateButton(i); });
+        _monitorButtons.append(button);
+    }
+
+    _alertBox1 = new QWidget(this);
+    _alertBox2 = new QWidget(this);
+
+    _simContainer = new QWidget(this);
+    _simContainer->hide();
+    _simBackground = new QWidget(_simContainer);
+    _simBackground->setAutoFillBackground(true);
+    QPalette palette = _simBackground->palette();
+    palette.setColor(QPalette::Window, QColor(0xEEEEEE));
+    _simBackground->setPalette(palette);
+    _simBackground->hide();
+    _simulator = MakePanelSimulator(_simContainer);
+
+    _simMinimize = new QPushButton(QStringLiteral("Minimize"), this);
+    _simMinimize->hide();
+    connect(_simMinimize, &QPushButton::clicked, this, [this] { showSimulator(false); });
+
+    for (QObject *o : children()) {
+        if (o->isWidgetType())
+            o->installEventFilter(this);
+    }
+    SetViewGeometry(QRect(0, 0, scaled(445), scaled(135)));
+}
+
+QRect monitor::growPaneRect(bool show) const
+{
+    // Shown, the pane covers the view and the strip of the top buttons above
+    // it; at rest it waits, hidden, at the bottom of the view.
+    const int x = _view.x() - (scaled(GROW_PANE.width()) - _view.width()) / 2;
+    const int top = _view.y() - scaled(TOP_BUTTON.height()) - scaled(10);
+    const int h = _view.bottom() + 1 - top + scaled(10);
+    return QRect(x, show ? top : _view.bottom() + 1 - scaled(10), scaled(GROW_PANE.width()), h);
+}
+
+QRect monitor::menuRect(bool grown) const
+{
+    if (!grown)
+        return _view;
+    const QRect pane = growPaneRect(true);
+    return QRect(_view.x(), pane.y() + scaled(10), _view.width(), _view.bottom() + 1 - (pane.y() + scaled(10)));
+}
+
+void monitor::SetViewGeometry(const QRect &view)
+{
+    _view = view;
+    const int S10 = scaled(10);
+    _background->setGeometry(view.x() - scaled(15), view.y() - S10, scaled(BACKGROUND.width()),
+                             scaled(BACKGROUND.height()));
+    for (int i = 0; i < _monitorButtons.size(); ++i)
+        _monitorButtons[i]->setGeometry(view.x() + S10 + i * scaled(TOP_BUTTON.width()),
+                                        view.y() - S10 - scaled(TOP_BUTTON.height()), scaled(TOP_BUTTON.width()),
+                                        scaled(TOP_BUTTON.height()));
+    _pageBar->setGeometry(view.x() + (view.width() - scaled(PAGE_BAR.width())) / 2, _background->geometry().bottom() + 1,
+                          scaled(PAGE_BAR.width()), scaled(PAGE_BAR.height()));
+    for (int i = 0; i < _monitorSubButtons.size(); ++i)
+        _monitorSubButtons[i]->setGeometry(i * scaled(PAGE_BUTTON.width()), 0, scaled(PAGE_BUTTON.width()),
+                                           scaled(PAGE_BUTTON.height()));
+    _simTab->setGeometry(_background->x() - scaled(SIM_TAB.width()) + scaled(12), view.y(), scaled(SIM_TAB.width()),
+                         scaled(SIM_TAB.height()));
+
+    if (_slide->state() != QAbstractAnimation::Running)
+        _growPane->setGeometry(growPaneRect(_growPaneShow));
+    const int hit = scaled(SHRINK) + 2 * SHRINK_HIT_MARGIN;
+    _shrink->setGeometry(_growPane->width() - hit - scaled(4), scaled(4), hit, hit);
+
+    const QSize box(scaled(ALERT_BOX.width()), scaled(ALERT_BOX.height()));
+    _alertBox2->setGeometry(view.right() + 1 - box.width(), view.y() - box.height() - S10, box.width(), box.height());
+    _alertBox1->setGeometry(_alertBox2->x() - box.width(), _alertBox2->y(), box.width(), box.height());
+
+    if (_monitorCurrentMenu)
+        _monitorCurrentMenu->setGeometry(menuRect(_growPaneShow && !GrowPaneSliding()));
+    displayUpdate();
+}
+
+void monitor::resizeEvent(QResizeEvent *)
+{
+    displayUpdate();
+}
+
+void monitor::activate()
+{
+    if (!_monitorButtons.isEmpty())
+        activateButton(0);
+}
+
+void monitor::PressTopButton(int index)
+{
+    if (index >= 0 && index < _monitorButtons.size())
+        _monitorButtons[index]->click();
+}
+
+void monitor::PressPageButton(int page)
+{
+    if (page >= 1 && page <= _monitorSubButtons.size())
+        _monitorSubButtons[page - 1]->click();
+}
+
+void monitor::clearPageButtons()
+{
+    for (QPushButton *b : std::as_const(_monitorSubButtons))
+        delete b;
+    _monitorSubButtons.clear();
+}
+
+void monitor::activateButton(int index)
+{
+    _pageBarShow = false;
+    clearPageButtons();
+    for (QPushButton *b : std::as_const(_monitorButtons))
+        b->setChecked(false);
+    _monitorButtons[index]->setChecked(true);
+
+    if (_monitorCurrentMenu) {
+        MonitorMenuClass *old = _monitorCurrentMenu;
+        _monitorCurrentMenu = nullptr;
+        old->removeEventFilter(this);
+        old->Retire();
+    }
+
+    MonitorMenuClass *menu = CreateMenu(_topMenus[index].provider);
+    if (menu) {
+        menu->setParent(this);
+        menu->setGeometry(_view);
+        menu->setColor(_color);
+        menu->setTextColor(_textColor);
+        menu->installEventFilter(this);
+        menu->show();
+        menu->BuildChildren();
+        _monitorCurrentMenu = menu;
+
+        const QList<SubMenuEntry> pages = menu->SubMenus();
+        for (int i = 0; i < pages.size(); ++i) {
+            auto *button = new MetalButton(pages[i].title, _pageBar);
+            button->setToolTip(pages[i].help);
+            button->setEnabled(pages[i].active);
+            button->setCheckable(true);
+            button->setGeometry(i * scaled(PAGE_BUTTON.width()), 0, scaled(PAGE_BUTTON.width()),
+                                scaled(PAGE_BUTTON.height()));
+            button->show();
+            const int page = i + 1;
+            connect(button, &QPushButton::clicked, this, [this, page] { pageButtonPressed(page); });
+            _monitorSubButtons.append(button);
+        }
+        menu->ActivateSubMenu(1);
+    }
+
+    setGrowPaneState(false);
+    growPaneTriggers();
+    if (!_monitorSubButtons.isEmpty())
+        _monitorSubButtons.first()->setChecked(true);
+    _pageBarShow = true;
+    updateMask();
+}
+
+void monitor::pageButtonPressed(int page)
+{
+    for (QPushButton *b : std::as_const(_monitorSubButtons))
+        b->setChecked(false);
+    if (page >= 1 && page <= _monitorSubButtons.size())
+        _monitorSubButtons[page - 1]->setChecked(true);
+    if (_monitorCurrentMenu)
+        _monitorCurrentMenu->ActivateSubMenu(uint(page));
+    growPaneTriggers();
+}
+
+void monitor::growPaneTriggers()
+{
+    if (_monitorCurrentMenu && _monitorCurrentMenu->GrowPane()) {
+        if (!_growPaneShow) {
+            _monitorCurrentMenu->hide();
+            _growPane->show();
+            setGrowPaneState(true);
+        }
+        for (QPushButton *b : std::as_const(_monitorButtons))
+            b->hide();
+    } else if (_growPaneShow) {
+        setGrowPaneState(false);
+        if (_monitorCurrentMenu)
+            _monitorCurrentMenu->hide();
+    }
+}
+
+bool monitor::GrowPaneSliding() const
+{
+    return _slide->state() == QAbstractAnimation::Running;
+}
+
+void monitor::setGrowPaneState(bool show)
+{
+    if (show == _growPaneShow)
+        return;
+    // A slide still running is finished at once, its end handling included.
+    if (GrowPaneSliding()) {
+        _slide->stop();
+        _growPane->move(_slide->endValue().toPoint());
+        growPaneSlideEnd();
+    }
+    _growPaneShow = show;
+    _slide->setStartValue(_growPane->pos());
+    _slide->setEndValue(growPaneRect(show).topLeft());
+    _growPane->resize(growPaneRect(show).size());
+    _slide->start();
+}
+
+void monitor::growPaneSlideEnd()
+{
+    if (!_growPaneShow) {
+        _growPane->hide();
+        _pageBarShow = true;
+        for (QPushButton *b : std::as_const(_monitorButtons))
+            b->show();
+        if (_monitorCurrentMenu)
+            _monitorCurrentMenu->setGeometry(menuRect(false));
+        _alertBox1->show();
+        _alertBox2->show();
+    } else {
+        if (_monitorCurrentMenu)
+            _monitorCurrentMenu->setGeometry(menuRect(true));
+        _alertBox1->hide();
+        _alertBox2->hide();
+    }
+    if (_monitorCurrentMenu)
+        _monitorCurrentMenu->show();
+    // The alert boxes lie over the menu's corner; the simulator over all.
+    _alertBox1->raise();
+    _alertBox2->raise();
+    _simContainer->raise();
+    _simMinimize->raise();
+    updateMask();
+}
+
+void monitor::shrink()
+{
+    if (_growPaneShow) {
+        setGrowPaneState(false);
+        if (_monitorCurrentMenu)
+            _monitorCurrentMenu->hide();
+    }
+}
+
+void monitor::setColor(quint32 rgb)
+{
+    applyColorRule(rgb);
+}
+
+void monitor::applyColorRule(quint32 themeColor)
+{
+    if (_alerts.AnySet(VantrelError::ALERT_CLASS_ERROR)) {
+        _color = 0xFF0000;
+        _textColor = 0x000000;
+    } else if (_alerts.AnySet(VantrelError::ALERT_CLASS_WARNING)) {
+        _color = 0xFFFF00;
+        _textColor = 0x000000;
+    } else {
+        _color = themeColor & 0xFFFFFF;
+        _textColor = ThemeColor::TextColorFor(_color);
+    }
+    displayUpdate();
+}
+
+void monitor::displayUpdate()
+{
+    if (_monitorCurrentMenu) {
+        _monitorCurrentMenu->setTextColor(_textColor);
+        _monitorCurrentMenu->setColor(_color);
+    }
+    _growPane->update();
+    _background->update();
+    _simContainer->setGeometry(rect());
+    _simBackground->setGeometry(_simContainer->rect());
+    _simulator->setGeometry(_simContainer->rect());
+    const QSize minimize(scaled(SIM_MINIMIZE.width()), scaled(SIM_MINIMIZE.height()));
+    _simMinimize->setGeometry((width() - minimize.width()) / 2, 0, minimize.width(), minimize.height());
+    updateMask();
+}
+
+void monitor::SetAlert(quint32 id)
+{
+    if (_alerts.IsSet(id) || _alerts.AlertClass(id).isEmpty())
+        return;
+    const bool error = _alerts.AlertClass(id) == VantrelError::ALERT_CLASS_ERROR;
+    QWidget *box = error ? _alertBox1 : _alertBox2;
+    auto *icon = new QLabel(box);
+    const int size = scaled(ALERT_ICON);
+    icon->setPixmap(ViewArt::AlertIcon(_alerts.GetIcon(id), size));
+    icon->setToolTip(_alerts.GetTooltip(id));
+    icon->setProperty("alertId", id);
+    icon->resize(size, size);
+    icon->show();
+    _alerts.Set(id, icon);
+    layOutAlertBox(box);
+    applyColorRule(settingsThemeColor());
+}
+
+void monitor::ClearAlert(quint32 id)
+{
+    QObject *icon = _alerts.Clear(id);
+    if (!icon)
+        return;
+    QWidget *box = qobject_cast<QWidget *>(icon->parent());
+    delete icon;
+    if (box)
+        layOutAlertBox(box);
+    applyColorRule(settingsThemeColor());
+}
+
+void monitor::layOutAlertBox(QWidget *box)
+{
+    // Icons in rows, in the order they were added.
+    const int size = scaled(ALERT_ICON);
+    const int perRow = qMax(1, box->width() / size);
+    int n = 0;
+    for (QObject *o : box->children()) {
+        if (auto *w = qobject_cast<QWidget *>(o)) {
+            w->move((n % perRow) * size, (n / perRow) * size);
+            ++n;
+        }
+    }
+}
+
+void monitor::showSimulator(bool show)
+{
+    _simContainer->setVisible(show);
+    _simBackground->setVisible(show);
+    _simMinimize->setVisible(show);
+    if (show) {
+        // Over the menu too: it covers the whole dashboard.
+        _simContainer->raise();
+        _simMinimize->raise();
+    }
+    updateMask();
+}
+
+void monitor::reprocessMenu()
+{
+    if (!_monitorCurrentMenu)
+        return;
+    for (int i = 0; i < _monitorSubButtons.size(); ++i)
+        _monitorSubButtons[i]->setEnabled(_monitorCurrentMenu->MenuActive(uint(i + 1)));
+}
+
+bool monitor::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched->parent() == this) {
+        switch (e->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            updateMask();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void monitor::updateMask()
+{
+    QRegion region;
+    for (QObject *o : children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w->isHidden())
+            continue;
+        region += w == _background ? w->geometry().adjusted(0, 0, 6, 6) : w->geometry();
+    }
+    if (_growPane->isVisible() || GrowPaneSliding())
+        region += growPaneRect(true).united(growPaneRect(false));
+    // An empty mask would mean none at all.
+    setMask(region.isEmpty() ? QRegion(0, 0, 1, 1) : region);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "events/VantrelEvent.h"
+
+// A device's name was changed by the user (NAME_CHANGED) or first read after a
+// connection (NAME_FOUND); bubbles to the root.
+class VantrelNameChangeEvent : public VantrelEvent
+{
+public:
+    static inline const QString NAME_CHANGED = QStringLiteral("NAME_CHANGED");
+    static inline const QString NAME_FOUND = QStringLiteral("NAME_FOUND");
+
+    explicit VantrelNameChangeEvent(const QString &type = NAME_CHANGED, QString newName = {})
+        : VantrelEvent(type, true), newName(std::move(newName))
+    {
+    }
+    VantrelNameChangeEvent *clone() const override { return new VantrelNameChangeEvent(*this); }
+
+    QString newName;
+
+protected:
+    VantrelNameChangeEvent(const VantrelNameChangeEvent &) = default;
+};
