@@ -1,13 +1,14 @@
 #include "controls/PanelSimulatorHost.h"
 
-#include <QLabel>
+#include "simulator/PanelSimulator.h"
+#include "simulator/PanelSimulatorView.h"
 
-// Stands in for the simulator until its component is part of the build.
+// Each dashboard gets its own simulator, owned by the container that shows
+// it; it starts and runs by itself, also while hidden.
 QWidget *MakePanelSimulator(QWidget *parent)
 {
-    auto *placeholder = new QLabel(QStringLiteral("Panel simulator"), parent);
-    placeholder->setObjectName(QStringLiteral("PanelSimulatorPlaceholder"));
-    placeholder->setAlignment(Qt::AlignCenter);
-    placeholder->setStyleSheet(QStringLiteral("QLabel { color: #303030; font-size: 18px; }"));
-    return placeholder;
+    auto *simulator = new PanelSimulator(parent);
+    auto *view = new PanelSimulatorView(simulator, parent);
+    view->setObjectName(QStringLiteral("PanelSimulatorView"));
+    return view;
 }

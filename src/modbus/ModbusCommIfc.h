@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "TvdModbusDescriptor.h"
+#include "controls/TvdModbusDescriptor.h"
 
 // A transport moves one device's Modbus bytes: it opens and closes the
 // connection, writes request frames and hands over what arrived. Outcomes

@@ -199,9 +199,11 @@ private:
         byte(kObject);
         if (reference(o.get()))
             return;
-        QString traitsKey = o->className + QChar(0) + QChar(o->dynamic ? u'd' : u's');
+        // Lengths first, so that no two different layouts share a key.
+        QString traitsKey = QChar(o->dynamic ? u'd' : u's') + QString::number(o->className.size()) + u':'
+                            + o->className;
         for (const auto &m : o->sealed)
-            traitsKey += QChar(0) + m.first;
+            traitsKey += QString::number(m.first.size()) + u':' + m.first;
         if (auto it = _traits.constFind(traitsKey); it != _traits.constEnd()) {
             u29((quint32(*it) << 2) | 0x1);
         } else {
@@ -299,6 +301,7 @@ private:
     qsizetype _pos = 0;
     QList<QString> _strings;
     QList<Value> _objects;
+    QList<bool> _complete; // per object slot: false while its members are read
     QList<Traits> _traits;
 
     [[noreturn]] void fail(const QString &message) { throw DecodeError{message}; }
@@ -369,13 +372,42 @@ private:
         return s;
     }
 
-    // The object reference behind a header with its low bit clear.
+    // The object reference behind a header with its low bit clear. A
+    // reference to a value still being read would make a cycle, which no
+    // record here has and which would leak and send any walk round forever.
     Value objectReference(quint32 h)
     {
         const quint32 idx = h >> 1;
         if (idx >= quint32(_objects.size()))
             fail(QStringLiteral("object reference %1 out of range").arg(idx));
+        if (!_complete[qsizetype(idx)])
+            fail(QStringLiteral("object reference %1 refers to a value that contains it").arg(idx));
         return _objects[qsizetype(idx)];
+    }
+
+    // Takes a slot in the object table; containers stay open until done().
+    qsizetype slot(const Value &v, bool complete)
+    {
+        _objects.append(v);
+        _complete.append(complete);
+        return _objects.size() - 1;
+    }
+    void done(qsizetype index) { _complete[index] = true; }
+
+    // Reserving what a header claims could ask for far more than the data
+    // can hold when containers nest; past this the list grows as it fills.
+    static qsizetype reserveFor(qsizetype n) { return qMin(n, qsizetype(1024)); }
+
+    // Named members of an array: a later duplicate replaces the earlier one,
+    // found through a hash so that many names stay linear.
+    static void setNamed(Array &a, QHash<QString, qsizetype> &index, const QString &name, const Value &v)
+    {
+        if (auto it = index.constFind(name); it != index.constEnd()) {
+            a.associative[*it].second = v;
+            return;
+        }
+        index.insert(name, a.associative.size());
+        a.associative.append({name, v});
     }
 
     Value xml()
@@ -383,7 +415,7 @@ private:
         const quint32 h = u29();
         if (!(h & 1))
             return objectReference(h);
-        _objects.append(Value(Xml{QString::fromUtf8(bytes(h >> 1))}));
+        slot(Value(Xml{QString::fromUtf8(bytes(h >> 1))}), true);
         return _objects.constLast();
     }
 
@@ -392,7 +424,7 @@ private:
         const quint32 h = u29();
         if (!(h & 1))
             return objectReference(h);
-        _objects.append(Value(Date{rawDouble()}));
+        slot(Value(Date{rawDouble()}), true);
         return _objects.constLast();
     }
 
@@ -401,7 +433,7 @@ private:
         const quint32 h = u29();
         if (!(h & 1))
             return objectReference(h);
-        _objects.append(Value(bytes(h >> 1).toByteArray()));
+        slot(Value(bytes(h >> 1).toByteArray()), true);
         return _objects.constLast();
     }
 
@@ -412,16 +444,18 @@ private:
             return objectReference(h);
         const qsizetype dense = count(h >> 1, 1);
         auto a = makeArray();
-        _objects.append(Value(a));
+        const qsizetype self = slot(Value(a), false);
+        QHash<QString, qsizetype> index;
         for (;;) {
             const QString name = string();
             if (name.isEmpty())
                 break;
-            a->set(name, value(depth + 1));
+            setNamed(*a, index, name, value(depth + 1));
         }
-        a->dense.reserve(dense);
+        a->dense.reserve(reserveFor(dense));
         for (qsizetype i = 0; i < dense; ++i)
             a->dense.append(value(depth + 1));
+        done(self);
         return a;
     }
 
@@ -451,7 +485,7 @@ private:
 
         auto o = makeObject(traits.className);
         o->dynamic = traits.dynamic;
-        _objects.append(Value(o));
+        const qsizetype self = slot(Value(o), false);
         if (traits.externalizable) {
             // Flex's collection wrappers hold a single value; any other
             // externalizable class has a private format no reader can know.
@@ -460,6 +494,7 @@ private:
             if (!wrappers.contains(traits.className))
                 fail(QStringLiteral("externalizable class '%1' cannot be read").arg(traits.className));
             o->sealed.append({QStringLiteral("source"), value(depth + 1)});
+            done(self);
             return o;
         }
         for (const QString &name : traits.sealed)
@@ -472,6 +507,7 @@ private:
                 o->dynamicMembers.append({name, value(depth + 1)});
             }
         }
+        done(self);
         return o;
     }
 
@@ -484,10 +520,10 @@ private:
         const qsizetype n = count(h >> 1, itemBytes);
         byte(); // fixed-length flag
         auto a = makeArray();
-        _objects.append(Value(a));
+        const qsizetype self = slot(Value(a), false);
         if (marker == kVectorObject)
             string(); // the items' type name
-        a->dense.reserve(n);
+        a->dense.reserve(reserveFor(n));
         for (qsizetype i = 0; i < n; ++i) {
             switch (marker) {
             case kVectorInt:
@@ -506,6 +542,7 @@ private:
                 a->dense.append(value(depth + 1));
             }
         }
+        done(self);
         return a;
     }
 
@@ -517,7 +554,8 @@ private:
         const qsizetype n = count(h >> 1, 2);
         byte(); // weak-keys flag
         auto a = makeArray();
-        _objects.append(Value(a));
+        const qsizetype self = slot(Value(a), false);
+        QHash<QString, qsizetype> index;
         for (qsizetype i = 0; i < n; ++i) {
             const Value key = value(depth + 1);
             QString name;
@@ -527,8 +565,9 @@ private:
                 name = QString::number(key.toNumber(), 'g', 17);
             else
                 fail(QStringLiteral("dictionary key of a kind that cannot name a member"));
-            a->set(name, value(depth + 1));
+            setNamed(*a, index, name, value(depth + 1));
         }
+        done(self);
         return a;
     }
 };

@@ -88,6 +88,7 @@ void TestAmf3::writesExactBytes_data()
     QTest::newRow("string") << Value("ab") << hex("06056162");
     QTest::newRow("utf-8 string") << Value(QStringLiteral("°C")) << hex("0607c2b043");
     QTest::newRow("date") << Value(Date{0}) << hex("08010000000000000000");
+    QTest::newRow("date 2026-01-01") << Value(Date{1767225600000.0}) << hex("08014279b76daa800000");
     QTest::newRow("byte array") << Value(QByteArray("\x01\x02", 2)) << hex("0c050102");
 
     {
@@ -113,6 +114,17 @@ void TestAmf3::writesExactBytes_data()
         // Second object: a traits reference; third: an object reference.
         QTest::newRow("traits and object references")
             << Value(a) << hex("0907" "01" "0a13034303610401" "0a010402" "0a02");
+    }
+    {
+        // Two layouts whose member names would run together the same way.
+        auto o1 = makeObject("C");
+        o1->sealed = {{QStringLiteral("a") + QChar(0) + QStringLiteral("b"), Value(1)}};
+        auto o2 = makeObject("C");
+        o2->sealed = {{"a", Value(1)}, {"b", Value(2)}};
+        auto a = makeArray();
+        a->dense = {Value(o1), Value(o2)};
+        QTest::newRow("different traits are not referenced")
+            << Value(a) << hex("0905" "01" "0a13" "0343" "0761006204" "01" "0a23" "00" "0361" "0362" "0401" "0402");
     }
     {
         auto o = makeObject();
@@ -218,6 +230,10 @@ void TestAmf3::rejectsBrokenInput_data()
     QTest::newRow("huge vector") << hex("0fffffffff00");
     QTest::newRow("unknown externalizable") << hex("0a07" "0358");
     QTest::newRow("unterminated named part") << hex("0901" "0378" "0401");
+    // References back into a value still being read make cycles.
+    QTest::newRow("array holding itself") << hex("0903" "01" "0900");
+    QTest::newRow("object member naming its object") << hex("0a0b" "01" "0378" "0a00" "01");
+    QTest::newRow("cycle through a nested array") << hex("0903" "01" "0903" "01" "0900");
     QByteArray deep;
     for (int i = 0; i < 400; ++i)
         deep += hex("0903" "01");

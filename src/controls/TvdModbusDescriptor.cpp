@@ -1,6 +1,6 @@
-#include "TvdModbusDescriptor.h"
+#include "controls/TvdModbusDescriptor.h"
 
-#include "ModbusCommIfc.h"
+#include "modbus/ModbusCommIfc.h"
 
 TvdModbusDescriptor::TvdModbusDescriptor(QString commType, double deviceId, QString name,
                                          QString typeText, QList<uint> netRev, QList<uint> appRev,

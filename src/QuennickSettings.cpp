@@ -1,0 +1,191 @@
+#include "QuennickSettings.h"
+
+#include "utils/Amf3Fields.h"
+
+using namespace Amf3;
+
+const QList<uint> QuennickSettings::FIRST_START_LOGGED_REGISTERS = {4115, 4116, 4117, 4118, 4119, 4121,
+                                                                    4126, 4128, 4132, 4133, 4134};
+const QList<uint> QuennickSettings::LOGGED_REGISTERS = QuennickSettings::FIRST_START_LOGGED_REGISTERS + QList<uint>{4120};
+
+QuennickSettings QuennickSettings::FirstStart(const QString &runningVersion, double scale)
+{
+    QuennickSettings s;
+    s.version = runningVersion;
+    s.appScale = scale;
+    return s;
+}
+
+QuennickSettings QuennickSettings::ForStart(std::optional<QuennickSettings> read, const QString &runningVersion,
+                                            double scale)
+{
+    if (!read)
+        return FirstStart(runningVersion, scale);
+    if (read->EULAAccepted)
+        read->Complete(runningVersion);
+    return std::move(*read);
+}
+
+void QuennickSettings::Complete(const QString &runningVersion)
+{
+    if (!degreesLocale)
+        degreesLocale = QStringLiteral("F");
+    if (!unitsMetric)
+        unitsMetric = QStringLiteral("M");
+    // (The device list and the codes are never none here: they read as empty.)
+    if (!version)
+        autoDetect = true;
+    version = runningVersion;
+    logFrequency = LOG_FREQUENCY;
+    logValuesToLog = LOGGED_REGISTERS;
+}
+
+ObjectPtr QuennickSettings::ToAmf3() const
+{
+    auto o = makeObject(CLASS_NAME);
+    o->set(QStringLiteral("version"), text(version));
+    o->set(QStringLiteral("defaultIP"), text(defaultIP));
+    o->set(QStringLiteral("appX"), appX);
+    o->set(QStringLiteral("appY"), appY);
+    o->set(QStringLiteral("appWidth"), appWidth);
+    o->set(QStringLiteral("appHeight"), appHeight);
+    o->set(QStringLiteral("aspect"), text(aspect));
+    o->set(QStringLiteral("appScale"), appScale);
+    o->set(QStringLiteral("commType"), text(commType));
+    o->set(QStringLiteral("commDetail"), text(commDetail));
+    o->set(QStringLiteral("modbusPort"), modbusPort);
+    o->set(QStringLiteral("modbusDeviceId"), modbusDeviceId);
+    o->set(QStringLiteral("updateCheckFrequency"), updateCheckFrequency);
+    o->set(QStringLiteral("applicationUpdateAvailable"), applicationUpdateAvailable);
+    o->set(QStringLiteral("degreesLocale"), text(degreesLocale));
+    o->set(QStringLiteral("unitsMetric"), text(unitsMetric));
+    o->set(QStringLiteral("autoDetect"), autoDetect);
+    o->set(QStringLiteral("logEnabled"), logEnabled);
+    o->set(QStringLiteral("logFilePath"), text(logFilePath));
+    o->set(QStringLiteral("logFrequency"), logFrequency);
+    o->set(QStringLiteral("logValuesToLog"), numberList(logValuesToLog));
+
+    if (manualIpAddresses) {
+        auto table = makeArray();
+        for (const StaticAddressEntry &e : *manualIpAddresses) {
+            auto entry = makeObject(StaticAddressEntry::CLASS_NAME);
+            entry->set(QStringLiteral("ipAddress"), e.ipAddress);
+            entry->set(QStringLiteral("port"), e.port);
+            entry->set(QStringLiteral("enabled"), e.enabled ? Value(*e.enabled) : Value(Null{}));
+            table->dense.append(entry);
+        }
+        o->set(QStringLiteral("manualIpAddresses"), table);
+    } else {
+        o->set(QStringLiteral("manualIpAddresses"), Null{});
+    }
+
+    QMap<quint32, Value> devices;
+    for (auto it = system.constBegin(); it != system.constEnd(); ++it)
+        devices.insert(it.key(), it.value().ToAmf3());
+    o->set(QStringLiteral("system"), keyedArray(devices));
+
+    QMap<quint32, Value> codes;
+    for (auto it = passwords.constBegin(); it != passwords.constEnd(); ++it)
+        codes.insert(it.key(), Null{});
+    o->set(QStringLiteral("passwords"), keyedArray(codes));
+
+    o->set(QStringLiteral("EULAAccepted"), EULAAccepted);
+    o->set(QStringLiteral("themeColor"), themeColor);
+    return o;
+}
+
+std::optional<QuennickSettings> QuennickSettings::FromAmf3(const Value &value, QString *error)
+{
+    if (!value.isObject()) {
+        *error = QStringLiteral("the file holds no settings record");
+        return std::nullopt;
+    }
+    FieldReader r(value.toObject(), QString());
+    QuennickSettings s;
+    // A member that is missing or null: none for a text, the first-start value
+    // for the others.
+    s.version = r.text(QStringLiteral("version"));
+    s.defaultIP = r.text(QStringLiteral("defaultIP"));
+    s.appX = r.number(QStringLiteral("appX")).value_or(s.appX);
+    s.appY = r.number(QStringLiteral("appY")).value_or(s.appY);
+    s.appWidth = r.number(QStringLiteral("appWidth")).value_or(s.appWidth);
+    s.appHeight = r.number(QStringLiteral("appHeight")).value_or(s.appHeight);
+    s.aspect = r.text(QStringLiteral("aspect"));
+    s.appScale = r.number(QStringLiteral("appScale")).value_or(s.appScale);
+    s.commType = r.text(QStringLiteral("commType"));
+    s.commDetail = r.text(QStringLiteral("commDetail"));
+    s.modbusPort = r.u32(QStringLiteral("modbusPort")).value_or(s.modbusPort);
+    s.modbusDeviceId = r.u32(QStringLiteral("modbusDeviceId")).value_or(s.modbusDeviceId);
+    s.updateCheckFrequency = r.u32(QStringLiteral("updateCheckFrequency")).value_or(s.updateCheckFrequency);
+    s.applicationUpdateAvailable =
+        r.boolean(QStringLiteral("applicationUpdateAvailable")).value_or(s.applicationUpdateAvailable);
+    s.degreesLocale = r.text(QStringLiteral("degreesLocale"));
+    s.unitsMetric = r.text(QStringLiteral("unitsMetric"));
+    s.autoDetect = r.boolean(QStringLiteral("autoDetect")).value_or(s.autoDetect);
+    s.logEnabled = r.boolean(QStringLiteral("logEnabled")).value_or(s.logEnabled);
+    s.logFilePath = r.text(QStringLiteral("logFilePath"));
+    s.logFrequency = r.u32(QStringLiteral("logFrequency")).value_or(s.logFrequency);
+    s.logValuesToLog = r.u32List(QStringLiteral("logValuesToLog")).value_or(s.logValuesToLog);
+
+    if (const ArrayPtr table = r.array(QStringLiteral("manualIpAddresses"))) {
+        if (!table->associative.isEmpty())
+            r.fail(QStringLiteral("manualIpAddresses is not a list without gaps"));
+        QList<StaticAddressEntry> entries;
+        for (qsizetype i = 0; i < table->dense.size(); ++i) {
+            const QString where = QStringLiteral("manualIpAddresses.%1").arg(i);
+            if (!table->dense[i].isObject()) {
+                r.fail(QStringLiteral("%1 is not a record").arg(where));
+                break;
+            }
+            FieldReader er(table->dense[i].toObject(), where);
+            StaticAddressEntry e;
+            e.ipAddress = er.text(QStringLiteral("ipAddress")).value_or(QString());
+            e.port = er.text(QStringLiteral("port")).value_or(QString());
+            e.enabled = er.boolean(QStringLiteral("enabled"));
+            if (!er.ok())
+                r.fail(er.error());
+            entries.append(e);
+        }
+        s.manualIpAddresses = entries;
+    }
+
+    QString why;
+    if (const ArrayPtr devices = r.array(QStringLiteral("system"))) {
+        QMap<quint32, Value> entries;
+        if (!keyedEntries(*devices, &entries, &why))
+            r.fail(QStringLiteral("system: %1").arg(why));
+        for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+            const QString where = QStringLiteral("system.%1").arg(it.key());
+            if (it.value().isNull() || it.value().isUndefined())
+                continue; // an id without an entry
+            if (auto c = VantrelConfiguration::FromAmf3(it.value(), where, &why))
+                s.system.insert(it.key(), *c);
+            else
+                r.fail(why);
+        }
+    }
+
+    if (const ArrayPtr codes = r.array(QStringLiteral("passwords"))) {
+        QMap<quint32, Value> entries;
+        if (!keyedEntries(*codes, &entries, &why))
+            r.fail(QStringLiteral("passwords: %1").arg(why));
+        for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+            const Value &v = it.value();
+            if (v.isString())
+                s.passwords.insert(it.key(), v.toString().isNull() ? QStringLiteral("") : v.toString());
+            else if (v.isNull() || v.isUndefined())
+                s.passwords.insert(it.key(), std::nullopt);
+            else
+                r.fail(QStringLiteral("passwords.%1 is not a text").arg(it.key()));
+        }
+    }
+
+    s.EULAAccepted = r.boolean(QStringLiteral("EULAAccepted")).value_or(s.EULAAccepted);
+    s.themeColor = r.u32(QStringLiteral("themeColor")).value_or(s.themeColor);
+
+    if (!r.ok()) {
+        *error = r.error();
+        return std::nullopt;
+    }
+    return s;
+}

@@ -1,0 +1,172 @@
+#include "Amf3Fields.h"
+
+#include <cmath>
+
+namespace Amf3 {
+
+FieldReader::FieldReader(ObjectPtr object, QString where) : _object(std::move(object)), _where(std::move(where)) {}
+
+QString FieldReader::path(const QString &name) const { return _where.isEmpty() ? name : _where + u'.' + name; }
+
+void FieldReader::fail(const QString &message)
+{
+    if (_error.isEmpty())
+        _error = message;
+}
+
+const Value *FieldReader::member(const QString &name) const
+{
+    const Value *v = _object ? _object->find(name) : nullptr;
+    return v && !v->isNull() && !v->isUndefined() ? v : nullptr;
+}
+
+void FieldReader::wrongKind(const QString &name, const char *kind)
+{
+    fail(QStringLiteral("%1 is not %2").arg(path(name), QLatin1String(kind)));
+}
+
+template <class T, class Convert>
+std::optional<T> FieldReader::read(const QString &name, const char *kind, Convert convert)
+{
+    const Value *v = member(name);
+    if (!v)
+        return std::nullopt;
+    std::optional<T> out = convert(*v);
+    if (!out)
+        wrongKind(name, kind);
+    return out;
+}
+
+std::optional<QString> FieldReader::text(const QString &name)
+{
+    return read<QString>(name, "a text", [](const Value &v) -> std::optional<QString> {
+        if (!v.isString())
+            return std::nullopt;
+        const QString s = v.toString();
+        return s.isNull() ? QStringLiteral("") : s; // an empty text is a value, not none
+    });
+}
+
+std::optional<double> FieldReader::number(const QString &name)
+{
+    return read<double>(name, "a number", [](const Value &v) -> std::optional<double> {
+        return v.isNumber() ? std::optional(v.toNumber()) : std::nullopt;
+    });
+}
+
+std::optional<quint32> FieldReader::u32(const QString &name)
+{
+    return read<quint32>(name, "a whole number from 0 to 4294967295", toU32);
+}
+
+std::optional<bool> FieldReader::boolean(const QString &name)
+{
+    return read<bool>(name, "true or false", [](const Value &v) -> std::optional<bool> {
+        return v.isBool() ? std::optional(v.toBool()) : std::nullopt;
+    });
+}
+
+std::optional<Date> FieldReader::date(const QString &name)
+{
+    return read<Date>(name, "a date", [](const Value &v) -> std::optional<Date> {
+        return v.isDate() ? std::optional(v.toDate()) : std::nullopt;
+    });
+}
+
+std::optional<QList<uint>> FieldReader::u32List(const QString &name)
+{
+    const ArrayPtr a = array(name);
+    if (!a)
+        return std::nullopt;
+    if (!a->associative.isEmpty()) {
+        wrongKind(name, "a list without gaps");
+        return std::nullopt;
+    }
+    QList<uint> list;
+    list.reserve(a->dense.size());
+    for (const Value &v : a->dense) {
+        const std::optional<quint32> n = toU32(v);
+        if (!n) {
+            wrongKind(name, "a list of whole numbers from 0 to 4294967295");
+            return std::nullopt;
+        }
+        list.append(*n);
+    }
+    return list;
+}
+
+ArrayPtr FieldReader::array(const QString &name)
+{
+    return read<ArrayPtr>(name, "a list", [](const Value &v) -> std::optional<ArrayPtr> {
+               return v.isArray() ? std::optional(v.toArray()) : std::nullopt;
+           })
+        .value_or(nullptr);
+}
+
+ObjectPtr FieldReader::object(const QString &name)
+{
+    return read<ObjectPtr>(name, "a record", [](const Value &v) -> std::optional<ObjectPtr> {
+               return v.isObject() ? std::optional(v.toObject()) : std::nullopt;
+           })
+        .value_or(nullptr);
+}
+
+std::optional<quint32> toU32(const Value &v)
+{
+    if (!v.isNumber())
+        return std::nullopt;
+    const double d = v.toNumber();
+    if (!(d >= 0 && d <= 4294967295.0) || d != std::trunc(d))
+        return std::nullopt;
+    return quint32(d);
+}
+
+Value text(const std::optional<QString> &s) { return s ? Value(*s) : Value(Null{}); }
+
+Value numberList(const QList<uint> &list)
+{
+    auto a = makeArray();
+    a->dense.reserve(list.size());
+    for (uint n : list)
+        a->dense.append(Value(n));
+    return a;
+}
+
+ArrayPtr keyedArray(const QMap<quint32, Value> &entries)
+{
+    auto a = makeArray();
+    quint32 next = 0; // the dense part runs while the ids do
+    bool dense = true;
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        if (dense && it.key() == next) {
+            a->dense.append(it.value());
+            ++next;
+            continue;
+        }
+        dense = false;
+        a->associative.append({QString::number(it.key()), it.value()});
+    }
+    return a;
+}
+
+bool keyedEntries(const Array &array, QMap<quint32, Value> *entries, QString *error)
+{
+    entries->clear();
+    for (qsizetype i = 0; i < array.dense.size(); ++i)
+        entries->insert(quint32(i), array.dense[i]);
+    for (const auto &[name, v] : array.associative) {
+        // Only plain decimal digits name an id; "1e6" or "+7" do not.
+        bool ok = !name.isEmpty() && name.size() <= 10;
+        for (QChar c : name)
+            ok = ok && c >= u'0' && c <= u'9';
+        const qulonglong id = ok ? name.toULongLong(&ok) : 0;
+        if (!ok || id > 0xFFFFFFFFull) {
+            *error = QStringLiteral("'%1' is not a device id").arg(name);
+            return false;
+        }
+        entries->insert(quint32(id), v);
+    }
+    return true;
+}
+
+} // namespace Amf3

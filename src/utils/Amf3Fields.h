@@ -1,0 +1,65 @@
+#pragma once
+
+#include "utils/Amf3.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+// Helpers that map plain records to AMF3 objects and back.
+namespace Amf3 {
+
+// Reads the members of one record, each checked against the kind of its
+// field. A member that is missing, null or undefined gives none; one of
+// another kind gives none too and records an error (the first is kept), so
+// that a caller can refuse the whole record.
+class FieldReader
+{
+public:
+    FieldReader(ObjectPtr object, QString where);
+
+    std::optional<QString> text(const QString &name);
+    std::optional<double> number(const QString &name);
+    std::optional<quint32> u32(const QString &name);
+    std::optional<bool> boolean(const QString &name);
+    std::optional<Date> date(const QString &name);
+    // A list of unsigned 32-bit numbers (register numbers, revisions).
+    std::optional<QList<uint>> u32List(const QString &name);
+    ArrayPtr array(const QString &name);
+    // A nested record; also null for a member of another kind (with an error).
+    ObjectPtr object(const QString &name);
+
+    // Name of a member for error texts: "where.name".
+    QString path(const QString &name) const;
+    void fail(const QString &message);
+    bool ok() const { return _error.isEmpty(); }
+    const QString &error() const { return _error; }
+
+private:
+    const Value *member(const QString &name) const; // nullptr when none
+    template <class T, class Convert>
+    std::optional<T> read(const QString &name, const char *kind, Convert convert);
+    void wrongKind(const QString &name, const char *kind);
+
+    ObjectPtr _object;
+    QString _where;
+    QString _error;
+};
+
+// A whole number within the unsigned 32-bit range, or nothing.
+std::optional<quint32> toU32(const Value &v);
+
+// Text field to value: none becomes null.
+Value text(const std::optional<QString> &s);
+Value numberList(const QList<uint> &list);
+
+// A list indexed by device id: the ids 0, 1, 2 ... without a gap form the
+// dense part, every other id is a member named by its decimal digits.
+ArrayPtr keyedArray(const QMap<quint32, Value> &entries);
+// The entries of such a list; false, with the reason, when a member's name
+// is not a device id.
+bool keyedEntries(const Array &array, QMap<quint32, Value> *entries, QString *error);
+
+} // namespace Amf3

@@ -1,0 +1,443 @@
+#include <QtTest>
+
+#include "QuennickSettings.h"
+#include "utils/Amf3Fields.h"
+#include "utils/ObjectSerializer.h"
+
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+using namespace Amf3;
+using Outcome = ObjectSerializer::Outcome;
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+bool same(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+
+// A record with every field away from its first-start value where it can be,
+// a device list with ids that need the named part (and 0, the dense part),
+// and a static table whose order matters.
+QuennickSettings fullRecord()
+{
+    QuennickSettings s = QuennickSettings::FirstStart("1.2.3", 1.6);
+    s.defaultIP = "10.0.0.1";
+    s.appX = 10;
+    s.appY = -20.5;
+    s.appWidth = 1024; // appHeight stays NaN
+    s.aspect = "mini";
+    s.commType = "SocketInterface";
+    s.commDetail = ""; // an empty text is not none
+    s.modbusPort = 502;
+    s.modbusDeviceId = 4294967295u;
+    s.updateCheckFrequency = 7;
+    s.applicationUpdateAvailable = true;
+    s.degreesLocale = "C";
+    s.unitsMetric = "I";
+    s.autoDetect = false;
+    s.logEnabled = true;
+    s.logFilePath = "/home/user/logs";
+    s.logFrequency = 5;
+    s.logValuesToLog = QuennickSettings::LOGGED_REGISTERS;
+    s.manualIpAddresses = QList<StaticAddressEntry>{
+        {"10.0.0.7", "502", std::nullopt}, {"host.example", "1502", false}, {"10.0.0.2", "502", true}};
+
+    auto barn = std::make_shared<TvdModbusDescriptorIp>(1234567, "192.168.1.20", "Barn", "2", "502",
+                                                        QList<uint>{983, 1}, QList<uint>{1758});
+    barn->unitAppBuild = 12;
+    barn->unitNetBuild = 34;
+    barn->unitLastLoginTime = QDateTime::fromMSecsSinceEpoch(1767225600123, Qt::UTC);
+    VantrelConfiguration charted;
+    charted.powerScale = 3;
+    charted.descriptor = barn;
+    charted.chartStartTimestamp = 1767225600000.5;
+    charted.chartDuration = 86400;
+    charted.chartRegister = QList<uint>{4115, 4116};
+    charted.chartType = "Bar";
+    charted.serialNumber = "SN-1";
+    charted.enabled = true;
+    s.system.insert(1234567, charted);
+
+    VantrelConfiguration plain; // chart fields never set
+    plain.descriptor = std::make_shared<TvdModbusDescriptorIp>(4294967295.0, "shed.local");
+    s.system.insert(4294967295u, plain);
+    s.system.insert(123456789, VantrelConfiguration{});
+    s.system.insert(0, VantrelConfiguration{});
+
+    s.passwords.insert(1234567, std::nullopt);
+    s.passwords.insert(7654321, std::nullopt);
+    s.EULAAccepted = true;
+    s.themeColor = 0xFF8800;
+    return s;
+}
+
+void compareDescriptors(const TvdModbusDescriptorIpPtr &a, const TvdModbusDescriptorIpPtr &b)
+{
+    QCOMPARE(bool(a), bool(b));
+    if (!a)
+        return;
+    QCOMPARE(a->commType, b->commType);
+    QCOMPARE(a->unitName, b->unitName);
+    QCOMPARE(a->unitTypeText, b->unitTypeText);
+    QCOMPARE(a->unitNetRev, b->unitNetRev);
+    QCOMPARE(a->unitAppRev, b->unitAppRev);
+    QCOMPARE(a->unitAppBuild, b->unitAppBuild);
+    QCOMPARE(a->unitNetBuild, b->unitNetBuild);
+    QCOMPARE(a->unitDeviceId, b->unitDeviceId);
+    QCOMPARE(a->unitLastLoginTime, b->unitLastLoginTime);
+    QCOMPARE(a->ipAddress, b->ipAddress);
+    QCOMPARE(a->port(), b->port());
+}
+
+void compareSettings(const QuennickSettings &a, const QuennickSettings &b)
+{
+    QCOMPARE(a.version, b.version);
+    QCOMPARE(a.defaultIP, b.defaultIP);
+    QVERIFY(same(a.appX, b.appX));
+    QVERIFY(same(a.appY, b.appY));
+    QVERIFY(same(a.appWidth, b.appWidth));
+    QVERIFY(same(a.appHeight, b.appHeight));
+    QCOMPARE(a.aspect, b.aspect);
+    QVERIFY(same(a.appScale, b.appScale));
+    QCOMPARE(a.commType, b.commType);
+    QCOMPARE(a.commDetail, b.commDetail);
+    QCOMPARE(a.modbusPort, b.modbusPort);
+    QCOMPARE(a.modbusDeviceId, b.modbusDeviceId);
+    QCOMPARE(a.updateCheckFrequency, b.updateCheckFrequency);
+    QCOMPARE(a.applicationUpdateAvailable, b.applicationUpdateAvailable);
+    QCOMPARE(a.degreesLocale, b.degreesLocale);
+    QCOMPARE(a.unitsMetric, b.unitsMetric);
+    QCOMPARE(a.autoDetect, b.autoDetect);
+    QCOMPARE(a.logEnabled, b.logEnabled);
+    QCOMPARE(a.logFilePath, b.logFilePath);
+    QCOMPARE(a.logFrequency, b.logFrequency);
+    QCOMPARE(a.logValuesToLog, b.logValuesToLog);
+    QCOMPARE(a.manualIpAddresses.has_value(), b.manualIpAddresses.has_value());
+    if (a.manualIpAddresses) {
+        QCOMPARE(a.manualIpAddresses->size(), b.manualIpAddresses->size());
+        for (qsizetype i = 0; i < a.manualIpAddresses->size(); ++i) {
+            QCOMPARE(a.manualIpAddresses->at(i).ipAddress, b.manualIpAddresses->at(i).ipAddress);
+            QCOMPARE(a.manualIpAddresses->at(i).port, b.manualIpAddresses->at(i).port);
+            QCOMPARE(a.manualIpAddresses->at(i).enabled, b.manualIpAddresses->at(i).enabled);
+        }
+    }
+    QCOMPARE(a.system.keys(), b.system.keys());
+    for (auto it = a.system.constBegin(); it != a.system.constEnd(); ++it) {
+        const VantrelConfiguration &x = it.value();
+        const VantrelConfiguration &y = b.system.value(it.key());
+        QCOMPARE(x.powerScale, y.powerScale);
+        compareDescriptors(x.descriptor, y.descriptor);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(same(x.chartStartTimestamp, y.chartStartTimestamp));
+        QVERIFY(same(x.chartDuration, y.chartDuration));
+        QCOMPARE(x.chartRegister, y.chartRegister);
+        QCOMPARE(x.chartType, y.chartType);
+        QCOMPARE(x.serialNumber, y.serialNumber);
+        QCOMPARE(x.enabled, y.enabled);
+    }
+    QCOMPARE(a.passwords, b.passwords);
+    QCOMPARE(a.EULAAccepted, b.EULAAccepted);
+    QCOMPARE(a.themeColor, b.themeColor);
+}
+
+ObjectPtr withMember(const QString &name, const Value &value)
+{
+    ObjectPtr o = fullRecord().ToAmf3();
+    o->set(name, value);
+    return o;
+}
+
+// The full record with one member of one of its nested records changed.
+ObjectPtr withNested(const QString &list, const QString &entry, const QString &name, const Value &value)
+{
+    ObjectPtr o = fullRecord().ToAmf3();
+    const ArrayPtr a = o->value(list).toArray();
+    const Value *e = entry.isEmpty() ? &a->dense[0] : a->find(entry);
+    ObjectPtr target = e->toObject();
+    if (name.startsWith("descriptor."))
+        target = target->value("descriptor").toObject();
+    target->set(name.section('.', -1), value);
+    return o;
+}
+
+} // namespace
+
+class TestQuennickSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstStartValues();
+    void roundTripsThroughAFileFieldForField();
+    void writesDeviceIdsAsNamesAndNeverCodes();
+    void aShorterRecordLeavesNoTrailingBytes();
+    void completesOnlyAnAcceptedRecord();
+    void readsAnOlderRecordWithFewerMembers();
+    void refusesWhatIsNotASettingsRecord_data();
+    void refusesWhatIsNotASettingsRecord();
+    void survivesEveryTruncationAndRandomMutationOfTheFile();
+
+private:
+    std::unique_ptr<QTemporaryDir> _dir;
+};
+
+void TestQuennickSettings::init()
+{
+    _dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(_dir->isValid());
+    ObjectSerializer::SetStorageDirectory(_dir->path());
+}
+
+void TestQuennickSettings::cleanup() { ObjectSerializer::SetStorageDirectory({}); }
+
+void TestQuennickSettings::firstStartValues()
+{
+    const QuennickSettings s = QuennickSettings::ForStart(std::nullopt, "2.0.1", 1.3);
+    QCOMPARE(s.version, QString("2.0.1"));
+    QVERIFY(!s.defaultIP);
+    QVERIFY(std::isnan(s.appX) && std::isnan(s.appY) && std::isnan(s.appWidth) && std::isnan(s.appHeight));
+    QCOMPARE(s.aspect, QString("meduim"));
+    QCOMPARE(s.appScale, 1.3);
+    QVERIFY(!s.commType && !s.commDetail && !s.logFilePath);
+    QCOMPARE(s.modbusPort, 0u);
+    QCOMPARE(s.modbusDeviceId, 0u);
+    QCOMPARE(s.updateCheckFrequency, 1u);
+    QCOMPARE(s.applicationUpdateAvailable, false);
+    QCOMPARE(s.degreesLocale, QString("F"));
+    QCOMPARE(s.unitsMetric, QString("M"));
+    QCOMPARE(s.autoDetect, true);
+    QCOMPARE(s.logEnabled, false);
+    QCOMPARE(s.logFrequency, 2u);
+    QCOMPARE(s.logValuesToLog,
+             (QList<uint>{4115, 4116, 4117, 4118, 4119, 4121, 4126, 4128, 4132, 4133, 4134}));
+    QVERIFY(!s.manualIpAddresses);
+    QVERIFY(s.system.isEmpty());
+    QVERIFY(s.passwords.isEmpty());
+    QCOMPARE(s.EULAAccepted, false);
+    QCOMPARE(s.themeColor, 0x00FF00u);
+
+    const VantrelConfiguration entry;
+    QCOMPARE(entry.powerScale, 0u);
+    QVERIFY(!entry.descriptor);
+    QVERIFY(std::isnan(entry.chartStartTimestamp) && std::isnan(entry.chartDuration));
+    QVERIFY(!entry.chartRegister && !entry.chartType && !entry.serialNumber);
+    QCOMPARE(entry.enabled, false);
+}
+
+void TestQuennickSettings::roundTripsThroughAFileFieldForField()
+{
+    const QuennickSettings s = fullRecord();
+    QVERIFY(ObjectSerializer::Serialize(s, "settings.ini"));
+    const auto r = ObjectSerializer::Deserialize<QuennickSettings>("settings.ini");
+    QCOMPARE(r.outcome, Outcome::Read);
+    QVERIFY2(r.value, qPrintable(r.error));
+    compareSettings(*r.value, s);
+    QCOMPARE(r.value->manualIpAddresses->at(1).ipAddress, QString("host.example"));
+    QVERIFY(std::isnan(r.value->system.value(4294967295u).chartStartTimestamp));
+}
+
+void TestQuennickSettings::writesDeviceIdsAsNamesAndNeverCodes()
+{
+    QuennickSettings s = fullRecord();
+    s.passwords.insert(1234567, QString("86420"));
+    const ObjectPtr o = s.ToAmf3();
+
+    const ArrayPtr devices = o->value("system").toArray();
+    QCOMPARE(devices->dense.size(), 1); // id 0
+    QStringList names;
+    for (const auto &m : devices->associative)
+        names << m.first;
+    QCOMPARE(names, (QStringList{"1234567", "123456789", "4294967295"}));
+
+    const ArrayPtr codes = o->value("passwords").toArray();
+    QVERIFY(codes);
+    QVERIFY(codes->find("1234567") && codes->find("1234567")->isNull());
+    QVERIFY(!encode(o).contains("86420"));
+
+    // The keyed list itself: a run from 0 is dense, the rest named.
+    QMap<quint32, Value> entries{{0, "a"}, {1, "b"}, {3, "c"}, {9999999, "d"}};
+    const ArrayPtr a = keyedArray(entries);
+    QCOMPARE(a->dense.size(), 2);
+    QCOMPARE(a->associative.size(), 2);
+    QMap<quint32, Value> back;
+    QString why;
+    QVERIFY(keyedEntries(*a, &back, &why));
+    QCOMPARE(back.keys(), entries.keys());
+}
+
+void TestQuennickSettings::aShorterRecordLeavesNoTrailingBytes()
+{
+    QVERIFY(ObjectSerializer::Serialize(fullRecord(), "settings.ini"));
+    const QuennickSettings small = QuennickSettings::FirstStart("1", 1);
+    QVERIFY(ObjectSerializer::Serialize(small, "settings.ini"));
+    QFile f(QDir(_dir->path()).filePath("settings.ini"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), encode(small.ToAmf3()));
+}
+
+void TestQuennickSettings::completesOnlyAnAcceptedRecord()
+{
+    // Accepted, stored without a version and with its own choices.
+    QuennickSettings stored = QuennickSettings::FirstStart("1.0", 1);
+    stored.EULAAccepted = true;
+    stored.version.reset();
+    stored.degreesLocale.reset();
+    stored.unitsMetric.reset();
+    stored.autoDetect = false;
+    stored.logFrequency = 5;
+    stored.themeColor = 0x123456;
+    QuennickSettings s = QuennickSettings::ForStart(stored, "2.0", 1.6);
+    QCOMPARE(s.version, QString("2.0"));
+    QCOMPARE(s.autoDetect, true); // no version: auto-detection back on
+    QCOMPARE(s.degreesLocale, QString("F"));
+    QCOMPARE(s.unitsMetric, QString("M"));
+    QCOMPARE(s.logFrequency, 2u);
+    QCOMPARE(s.logValuesToLog.size(), 12);
+    QCOMPARE(s.logValuesToLog.last(), 4120u);
+    QCOMPARE(s.themeColor, 0x123456u);
+    QCOMPARE(s.appScale, 1.0); // not the running scale
+
+    // With a version, the user's auto-detection choice stays.
+    stored.version = "1.0";
+    QCOMPARE(QuennickSettings::ForStart(stored, "2.0", 1).autoDetect, false);
+
+    // Not accepted: used as read.
+    stored.EULAAccepted = false;
+    s = QuennickSettings::ForStart(stored, "2.0", 1.6);
+    QVERIFY(!s.degreesLocale);
+    QCOMPARE(s.version, QString("1.0"));
+    QCOMPARE(s.logFrequency, 5u);
+    QCOMPARE(s.logValuesToLog.size(), 11);
+}
+
+void TestQuennickSettings::readsAnOlderRecordWithFewerMembers()
+{
+    auto o = makeObject("SomeOtherName");
+    o->set("EULAAccepted", true);
+    o->set("addedLater", "ignored"); // a member this record does not know
+    auto table = makeArray();
+    auto entry = makeObject();
+    entry->set("ipAddress", "10.0.0.7");
+    entry->set("port", "502");
+    table->dense.append(entry);
+    o->set("manualIpAddresses", table);
+    QString why;
+    const auto s = QuennickSettings::FromAmf3(o, &why);
+    QVERIFY2(s, qPrintable(why));
+    QVERIFY(s->EULAAccepted);
+    QVERIFY(!s->version && !s->degreesLocale && !s->aspect); // texts: none
+    QCOMPARE(s->themeColor, 0x00FF00u);                   // others: first-start values
+    QCOMPARE(s->autoDetect, true);
+    QCOMPARE(s->manualIpAddresses->size(), 1);
+    QCOMPARE(s->manualIpAddresses->at(0).port, QString("502"));
+    QVERIFY(!s->manualIpAddresses->at(0).enabled);
+}
+
+void TestQuennickSettings::refusesWhatIsNotASettingsRecord_data()
+{
+    QTest::addColumn<Value>("value");
+    QTest::newRow("a number") << Value(5);
+    QTest::newRow("a list") << Value(makeArray());
+    QTest::newRow("version a number") << Value(withMember("version", 5));
+    QTest::newRow("autoDetect a text") << Value(withMember("autoDetect", "yes"));
+    QTest::newRow("themeColor negative") << Value(withMember("themeColor", -1));
+    QTest::newRow("themeColor a fraction") << Value(withMember("themeColor", 1.5));
+    {
+        auto a = makeArray();
+        a->dense = {Value(4115), Value("4116")};
+        QTest::newRow("logged register a text") << Value(withMember("logValuesToLog", a));
+    }
+    for (const char *name : {"abc", "4294967296", "1e6", "-5"}) {
+        auto a = makeArray();
+        a->set(name, VantrelConfiguration{}.ToAmf3());
+        QTest::newRow(qPrintable(QString("device id '%1'").arg(name))) << Value(withMember("system", a));
+    }
+    {
+        auto a = makeArray();
+        a->set("5", 3);
+        QTest::newRow("device entry a number") << Value(withMember("system", a));
+    }
+    QTest::newRow("chartType a number") << Value(withNested("system", "1234567", "chartType", 1));
+    QTest::newRow("port a number") << Value(withNested("system", "1234567", "descriptor._port", 502));
+    QTest::newRow("unitDeviceId a text") << Value(withNested("system", "1234567", "descriptor.unitDeviceId", "1"));
+    QTest::newRow("static enabled a text") << Value(withNested("manualIpAddresses", "", "enabled", "false"));
+    {
+        auto a = makeArray();
+        a->dense = {Value("10.0.0.7")};
+        QTest::newRow("static entry a text") << Value(withMember("manualIpAddresses", a));
+    }
+    {
+        auto a = makeArray();
+        a->set("1234567", 4321);
+        QTest::newRow("code a number") << Value(withMember("passwords", a));
+    }
+}
+
+void TestQuennickSettings::refusesWhatIsNotASettingsRecord()
+{
+    QFETCH(Value, value);
+    QString why;
+    QVERIFY(!QuennickSettings::FromAmf3(value, &why));
+    QVERIFY(!why.isEmpty());
+
+    QVERIFY(ObjectSerializer::Serialize(value, "settings.ini"));
+    const auto r = ObjectSerializer::Deserialize<QuennickSettings>("settings.ini");
+    QCOMPARE(r.outcome, Outcome::Damaged);
+    QVERIFY(!r.value);
+    QVERIFY(QFileInfo::exists(r.keptAs));
+}
+
+void TestQuennickSettings::survivesEveryTruncationAndRandomMutationOfTheFile()
+{
+    QuennickSettings s = fullRecord();
+    s.passwords.insert(99, QString("1234")); // an older file's code in the clear
+    ObjectPtr o = s.ToAmf3();
+    o->value("passwords").toArray()->set("99", "1234");
+    const QByteArray valid = encode(o);
+    const QString path = QDir(_dir->path()).filePath("settings.ini");
+
+    auto readBack = [&](const QByteArray &bytes) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+            return Outcome::Missing;
+        f.close();
+        const auto r = ObjectSerializer::Deserialize<QuennickSettings>("settings.ini");
+        if (r.outcome == Outcome::Damaged)
+            QFile::remove(r.keptAs);
+        if (r.outcome == Outcome::Read) {
+            // Whatever reads as a record also writes and reads back as one.
+            QString why;
+            if (!r.value || !QuennickSettings::FromAmf3(r.value->ToAmf3(), &why))
+                return Outcome::Missing;
+        }
+        return r.outcome;
+    };
+
+    for (qsizetype n = 0; n < valid.size(); ++n)
+        QVERIFY2(readBack(valid.first(n)) == Outcome::Damaged, qPrintable(QString("prefix of %1 bytes").arg(n)));
+    QCOMPARE(readBack(valid), Outcome::Read);
+
+    std::mt19937 rng(5);
+    int read = 0;
+    int damaged = 0;
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray m = valid;
+        for (int e = 1 + int(rng() % 3); e > 0; --e)
+            m[qsizetype(rng() % quint32(m.size()))] = char(rng());
+        const Outcome outcome = readBack(m);
+        QVERIFY2(outcome != Outcome::Missing, qPrintable(QString("round %1").arg(round)));
+        (outcome == Outcome::Read ? read : damaged)++;
+    }
+    QVERIFY(read > 0 && damaged > 0);
+}
+
+QTEST_GUILESS_MAIN(TestQuennickSettings)
+#include "tst_QuennickSettings.moc"

@@ -1,0 +1,191 @@
+#include <QtTest>
+
+#include "utils/ObjectSerializer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace Amf3;
+using Outcome = ObjectSerializer::Outcome;
+
+namespace {
+
+Value record(int entries)
+{
+    auto o = makeObject("R");
+    auto list = makeArray();
+    for (int i = 0; i < entries; ++i)
+        list->dense.append(QStringLiteral("entry %1").arg(i));
+    o->set("list", list);
+    return o;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestObjectSerializer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void missingFileGivesNothingAndCreatesNothing();
+    void roundTripsAndAShorterRewriteLeavesNoTail();
+    void replacesTheFileRatherThanRewritingIt();
+    void reportsAFailedWrite();
+    void ignoresBytesAfterTheValue();
+    void keepsADamagedFileAside_data();
+    void keepsADamagedFileAside();
+    void neverOverwritesAnEarlierDamagedCopy();
+    void refusesNamesOutsideTheDirectory();
+
+private:
+    std::unique_ptr<QTemporaryDir> _dir;
+    QString path(const QString &name) const { return QDir(_dir->path()).filePath(name); }
+};
+
+void TestObjectSerializer::init()
+{
+    _dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(_dir->isValid());
+    ObjectSerializer::SetStorageDirectory(_dir->path());
+}
+
+void TestObjectSerializer::cleanup() { ObjectSerializer::SetStorageDirectory({}); }
+
+void TestObjectSerializer::missingFileGivesNothingAndCreatesNothing()
+{
+    const QString sub = path("not-yet");
+    ObjectSerializer::SetStorageDirectory(sub);
+    const auto r = ObjectSerializer::Deserialize("settings.ini");
+    QCOMPARE(r.outcome, Outcome::Missing);
+    QVERIFY(!r.value);
+    QVERIFY(!QFileInfo::exists(sub));
+    QVERIFY(QDir(_dir->path()).isEmpty());
+}
+
+void TestObjectSerializer::roundTripsAndAShorterRewriteLeavesNoTail()
+{
+    // The directory is made on the first write.
+    ObjectSerializer::SetStorageDirectory(path("app"));
+    QVERIFY(ObjectSerializer::Serialize(record(50), "settings.ini"));
+    QVERIFY(ObjectSerializer::Serialize(record(2), "settings.ini"));
+
+    const QString file = path("app/settings.ini");
+    QCOMPARE(readAll(file), encode(record(2)));
+    const auto r = ObjectSerializer::Deserialize("settings.ini");
+    QCOMPARE(r.outcome, Outcome::Read);
+    QVERIFY(*r.value == record(2));
+    QCOMPARE(QDir(path("app")).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.ini"});
+}
+
+void TestObjectSerializer::replacesTheFileRatherThanRewritingIt()
+{
+    QVERIFY(ObjectSerializer::Serialize(record(30), "settings.ini"));
+    const QByteArray before = readAll(path("settings.ini"));
+
+    // A reader that has the old file open keeps seeing all of it: the new
+    // content went into a new file that took the name, so there never was a
+    // moment with the old file cut short.
+    QFile held(path("settings.ini"));
+    QVERIFY(held.open(QIODevice::ReadOnly));
+    QVERIFY(ObjectSerializer::Serialize(record(1), "settings.ini"));
+    QCOMPARE(held.readAll(), before);
+    QCOMPARE(readAll(path("settings.ini")), encode(record(1)));
+}
+
+void TestObjectSerializer::reportsAFailedWrite()
+{
+    // The storage "directory" is a file: nothing can be written under it.
+    writeFile(path("blocker"), "x");
+    ObjectSerializer::SetStorageDirectory(path("blocker"));
+    const auto w = ObjectSerializer::Serialize(record(1), "settings.ini");
+    QVERIFY(!w.ok);
+    QVERIFY(!w.error.isEmpty());
+
+    // A directory where the file should be.
+    ObjectSerializer::SetStorageDirectory(_dir->path());
+    QVERIFY(QDir(_dir->path()).mkdir("taken.ini"));
+    QVERIFY(!ObjectSerializer::Serialize(record(1), "taken.ini").ok);
+}
+
+void TestObjectSerializer::ignoresBytesAfterTheValue()
+{
+    writeFile(path("settings.ini"), encode(record(3)) + QByteArray("\x0a\xff\xff garbage", 11));
+    const auto r = ObjectSerializer::Deserialize("settings.ini");
+    QCOMPARE(r.outcome, Outcome::Read);
+    QVERIFY(*r.value == record(3));
+}
+
+void TestObjectSerializer::keepsADamagedFileAside_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("refuse"); // the caller refuses what was read
+
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("cut short") << encode(record(5)).chopped(3) << false;
+    QTest::newRow("not AMF3") << QByteArray("[General]\nkey=value\n") << false;
+    QTest::newRow("not the record asked for") << encode(Value(42)) << true;
+}
+
+void TestObjectSerializer::keepsADamagedFileAside()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, refuse);
+    writeFile(path("settings.ini"), bytes);
+
+    const auto r = ObjectSerializer::Deserialize("settings.ini", [&](const Value &, QString *why) {
+        *why = "not wanted";
+        return !refuse;
+    });
+    QCOMPARE(r.outcome, Outcome::Damaged);
+    QVERIFY(!r.value);
+    QVERIFY(!r.error.isEmpty());
+    QCOMPARE(r.keptAs, path("settings.ini.damaged"));
+    QCOMPARE(readAll(r.keptAs), bytes);
+    QVERIFY(!QFileInfo::exists(path("settings.ini")));
+    QCOMPARE(ObjectSerializer::Deserialize("settings.ini").outcome, Outcome::Missing);
+}
+
+void TestObjectSerializer::neverOverwritesAnEarlierDamagedCopy()
+{
+    writeFile(path("settings.ini"), "first");
+    QCOMPARE(ObjectSerializer::Deserialize("settings.ini").keptAs, path("settings.ini.damaged"));
+    writeFile(path("settings.ini"), "second");
+    QCOMPARE(ObjectSerializer::Deserialize("settings.ini").keptAs, path("settings.ini.damaged-2"));
+    QCOMPARE(readAll(path("settings.ini.damaged")), QByteArray("first"));
+    QCOMPARE(readAll(path("settings.ini.damaged-2")), QByteArray("second"));
+
+    // A file that cannot be read at all (here a directory) is kept aside too.
+    QVERIFY(QDir(_dir->path()).mkdir("settings.ini"));
+    const auto r = ObjectSerializer::Deserialize("settings.ini");
+    QCOMPARE(r.outcome, Outcome::Damaged);
+    QCOMPARE(r.keptAs, path("settings.ini.damaged-3"));
+}
+
+void TestObjectSerializer::refusesNamesOutsideTheDirectory()
+{
+    for (const char *name : {"../settings.ini", "sub/settings.ini", "..", ""}) {
+        QVERIFY(!ObjectSerializer::Serialize(record(1), name).ok);
+        QCOMPARE(ObjectSerializer::Deserialize(name).outcome, Outcome::Damaged);
+    }
+    QVERIFY(QDir(_dir->path()).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestObjectSerializer)
+#include "tst_ObjectSerializer.moc"
