@@ -9,7 +9,7 @@
 
 #include "controls/DevicePanel.h"
 #include "modbus/ModbusMessage.h"
-#include "modbus/TvdModbusDescriptor.h"
+#include "controls/TvdModbusDescriptor.h"
 
 class ModbusCommIfc;
 class ModbusPort;
