@@ -2,18 +2,22 @@
 // poll_scale_server on ports BASE .. BASE+N-1) at the one-second cadence,
 // through the device containers and the poll loop, without views. Once every
 // first sweep is done it measures CPU (getrusage) and memory over a window of
-// S seconds.
+// S seconds. With --views every device also has its status row, a real
+// status panel reading its values from the cache four times a second, in a
+// window on the offscreen platform.
 //
-//   poll_scale --port BASE --devices N --seconds S
+//   poll_scale --port BASE --devices N --seconds S [--views]
 //   bench/run_poll_scale.sh build        all sizes, beside the libmodbus anchor
 
 #include "QuennickSettings.h"
 #include "controls/PollLoop.h"
+#include "controls/StatusPanel.h"
+#include "controls/StatusPanelAdapter.h"
 #include "controls/StatusPanelContainer.h"
 #include "support/FakePanel.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
@@ -38,7 +42,16 @@ long residentKb()
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    bool views = false;
+    for (int i = 1; i < argc; ++i)
+        views = views || qstrcmp(argv[i], "--views") == 0;
+    std::unique_ptr<QCoreApplication> application;
+    if (views)
+        application = std::make_unique<QApplication>(argc, argv);
+    else
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication &app = *application;
+
     QCommandLineParser parser;
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("First port."), QStringLiteral("BASE"),
                                         QStringLiteral("15400"));
@@ -46,26 +59,43 @@ int main(int argc, char *argv[])
                                          QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("Measured window."),
                                            QStringLiteral("S"), QStringLiteral("20"));
-    parser.addOptions({portOption, countOption, secondsOption});
+    const QCommandLineOption viewsOption(QStringLiteral("views"), QStringLiteral("Give every device its status row."));
+    parser.addOptions({portOption, countOption, secondsOption, viewsOption});
     parser.addHelpOption();
     parser.process(app);
     const int base = parser.value(portOption).toInt();
     const int count = parser.value(countOption).toInt();
-    const int window = parser.value(secondsOption).toInt();
-    if (base < 1024 || count < 1 || count > 1000 || base + count > 65535 || window < 1 || window > 600) {
+    const int windowSeconds = parser.value(secondsOption).toInt();
+    if (base < 1024 || count < 1 || count > 1000 || base + count > 65535 || windowSeconds < 1 || windowSeconds > 600) {
         std::fprintf(stderr, "bad arguments\n");
         return 2;
     }
 
     QuennickSettings settings;
     PollLoop loop(&settings);
+    std::unique_ptr<QWidget> window;
+    if (views) {
+        window = std::make_unique<QWidget>();
+        window->resize(800, 30 * count + 20);
+        window->show();
+    }
     QList<StatusPanelContainer *> devices;
     long replies = 0;
     long lost = 0;
     for (int i = 0; i < count; ++i) {
         auto descriptor = std::make_shared<TvdModbusDescriptorIp>(0, QStringLiteral("127.0.0.1"), QString(), QString(),
                                                                   QString::number(base + i));
-        auto *c = StatusPanelContainer::Open(descriptor, new FakePanel, true, PollTimings{}, &app);
+        DevicePanel *panel = nullptr;
+        if (views) {
+            auto *row = new StatusPanel(window.get());
+            row->setGeometry(0, 30 * i, 800, 30);
+            row->setAspect(StatusPanelStates::STATUS_PANEL_ASPECT_MINI);
+            row->show();
+            panel = new StatusPanelAdapter(row);
+        } else {
+            panel = new FakePanel;
+        }
+        auto *c = StatusPanelContainer::Open(descriptor, panel, true, PollTimings{}, &app);
         QObject::connect(c, &StatusPanelContainer::rxEvent, [&replies] { ++replies; });
         QObject::connect(c, &StatusPanelContainer::requestLost, [&lost] { ++lost; });
         loop.Add(c);
@@ -97,20 +127,21 @@ int main(int argc, char *argv[])
             startLost = lost;
             startMs = clock.elapsed();
             rssAfterSweep = residentKb();
+            // Nothing of this program's own wakes up during the window.
+            watch.setSingleShot(true);
+            watch.start(windowSeconds * 1000);
             return;
         }
-        if (clock.elapsed() - startMs < window * 1000)
-            return;
         rusage end{};
         getrusage(RUSAGE_SELF, &end);
         const double user = seconds(end.ru_utime) - seconds(start.ru_utime);
         const double sys = seconds(end.ru_stime) - seconds(start.ru_stime);
         const long requests = replies - startReplies + lost - startLost;
         const double wall = double(clock.elapsed() - startMs) / 1000.0;
-        std::printf("poll_scale: devices=%d first_sweeps_s=%.2f window_s=%.2f requests=%ld lost=%ld "
+        std::printf("poll_scale: devices=%d views=%d first_sweeps_s=%.2f window_s=%.2f requests=%ld lost=%ld "
                     "cpu_user=%.4fs cpu_sys=%.4fs cpu_total=%.4fs cpu_per_req=%.1fus core_share=%.2f%% "
                     "rss_after_sweeps_kb=%ld rss_end_kb=%ld maxrss_kb=%ld\n",
-                    count, double(startMs) / 1000.0, wall, requests, lost - startLost, user, sys, user + sys,
+                    count, int(views), double(startMs) / 1000.0, wall, requests, lost - startLost, user, sys, user + sys,
                     requests ? (user + sys) / double(requests) * 1e6 : 0.0, (user + sys) / wall * 100.0,
                     rssAfterSweep, residentKb(), end.ru_maxrss);
         std::fflush(stdout);

@@ -11,6 +11,7 @@
 #include "modules/VantrelVersionLimiter.h"
 #include "modules/WritePayload.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 
@@ -44,6 +45,18 @@ QString describe(const Transaction &t)
         return PollLoop::tr("The read of device file %1 at address %2").arg(r.device).arg(r.address);
     }
     return PollLoop::tr("A device-file transfer");
+}
+
+QString describePending(const StatusPanelContainer *c)
+{
+    return c->pendingTransaction() ? describe(*c->pendingTransaction()) : QString();
+}
+
+// The logging period in ms; a stored period below a second is taken as one
+// second, so a damaged settings file cannot make the timer spin.
+int logDelayMs(quint32 seconds)
+{
+    return int(std::clamp<qint64>(qint64(seconds) * 1000, 1000, 24 * 3600 * 1000));
 }
 
 QString exceptionName(quint8 code)
@@ -119,7 +132,7 @@ PollLoop::PollLoop(QuennickSettings *settings, const PollTimings &timings, QObje
     connect(&_timer, &QTimer::timeout, this, &PollLoop::handleTimer);
     _progTimer.setInterval(timings.progressMs);
     connect(&_progTimer, &QTimer::timeout, this, &PollLoop::handleProgTimer);
-    _logTimer.setInterval(int(_settings->logFrequency * 1000));
+    _logTimer.setInterval(logDelayMs(_settings->logFrequency));
     connect(&_logTimer, &QTimer::timeout, this, &PollLoop::handleLogTimer);
 }
 
@@ -205,8 +218,7 @@ void PollLoop::pollContainer(StatusPanelContainer *c)
         // A block is asked again on the next tick; a transaction that cannot
         // go out is over.
         if (isTransactionState(c->activeState()))
-            failPending(c, tr("%1 was not sent: the connection to %2 is closed.")
-                               .arg(describe(*c->pendingTransaction()), c->key()));
+            failPending(c, tr("%1 was not sent: the connection to %2 is closed.").arg(describePending(c), c->key()));
         return;
     }
     // A port still busy with a request it has not given up (after a
@@ -243,6 +255,10 @@ bool PollLoop::sendBlock(StatusPanelContainer *c)
 
 bool PollLoop::sendTransaction(StatusPanelContainer *c)
 {
+    if (!c->pendingTransaction()) {
+        c->setActiveState(C::A_STATE_DYNAMIC_POLL);
+        return false;
+    }
     const Transaction &t = *c->pendingTransaction();
     const QVariant first = firstRequest(t);
     ModbusPort *port = c->port();
@@ -397,8 +413,7 @@ void PollLoop::handleRequestLost(StatusPanelContainer *c)
     case C::A_STATE_DYNAMIC_WRITE:
     case C::A_STATE_DYNAMIC_READ_FILE:
     case C::A_STATE_DYNAMIC_WRITE_FILE:
-        failPending(c, tr("%1 got no reply from the controller; it may not have taken effect.")
-                           .arg(describe(*c->pendingTransaction())));
+        failPending(c, tr("%1 got no reply from the controller; it may not have taken effect.").arg(describePending(c)));
         return;
     default:
         // The version block and the first sweep's blocks are asked again: the
@@ -410,8 +425,10 @@ void PollLoop::handleRequestLost(StatusPanelContainer *c)
 void PollLoop::failPending(StatusPanelContainer *c, const QString &message)
 {
     const TransactionPtr t = c->pendingTransaction();
-    if (!t)
+    if (!t) {
+        c->setActiveState(C::A_STATE_DYNAMIC_POLL);
         return;
+    }
     t->SetError(message);
     emit userMessage(message);
     completePending(c);
@@ -441,12 +458,13 @@ void PollLoop::AbandonTransactions(StatusPanelContainer *c, const QString &reaso
 {
     QList<TransactionPtr> lost;
     QStringList lines;
-    if (c->pendingTransaction() && isTransactionState(c->activeState())) {
+    if (c->pendingTransaction()) {
         // Taken from the queue: sent, or about to be.
         lost.append(c->pendingTransaction());
         lines.append(tr("%1 was not completed: %2").arg(describe(*lost.last()), reason));
         c->setPendingTransaction({});
-        c->setActiveState(C::A_STATE_DYNAMIC_POLL);
+        if (isTransactionState(c->activeState()))
+            c->setActiveState(C::A_STATE_DYNAMIC_POLL);
     }
     for (const TransactionPtr &t : std::exchange(c->transactionsPending, {})) {
         lost.append(t);
@@ -558,7 +576,7 @@ void PollLoop::handleProgTimer()
 
 void PollLoop::handleDataLoggingEnable(StatusPanelContainer *c)
 {
-    const int delay = int(_settings->logFrequency * 1000);
+    const int delay = logDelayMs(_settings->logFrequency);
     if (_settings->logEnabled) {
         if (!_logTimer.isActive())
             _logTimer.start(delay);
