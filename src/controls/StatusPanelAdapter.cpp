@@ -7,35 +7,31 @@
 #include "events/VantrelColorChangeEvent.h"
 #include "events/VantrelNameChangeEvent.h"
 
+namespace {
+// Takes the panel's events of one type, so they do not rise past the panel
+// (the container passes them on), and hands each to `take`.
+template <class E, class Take>
+void takeEvents(StatusPanel *panel, const QString &type, QObject *context, Take take)
+{
+    VantrelEvent::Listen<E>(panel, type, context, [take](E &e) {
+        e.accept();
+        take(e);
+    });
+}
+} // namespace
+
 StatusPanelAdapter::StatusPanelAdapter(StatusPanel *panel, QObject *parent)
     : DevicePanel(parent)
     , _panel(panel)
 {
-    // Taken here, so they do not rise past the panel: the container passes
-    // them on.
-    VantrelEvent::Listen<TransactionEvent>(panel, TransactionEvent::DATA_EVENT, this, [this](TransactionEvent &e) {
-        e.accept();
-        emit transactionDispatched(e.transaction);
-    });
-    VantrelEvent::Listen<VantrelNameChangeEvent>(panel, VantrelNameChangeEvent::NAME_FOUND, this,
-                                                 [this](VantrelNameChangeEvent &e) {
-                                                     e.accept();
-                                                     emit nameFound(e.newName);
-                                                 });
-    VantrelEvent::Listen<VantrelNameChangeEvent>(panel, VantrelNameChangeEvent::NAME_CHANGED, this,
-                                                 [this](VantrelNameChangeEvent &e) {
-                                                     e.accept();
-                                                     emit nameChanged(e.newName);
-                                                 });
-    VantrelEvent::Listen<VantrelColorChangeEvent>(panel, VantrelColorChangeEvent::COLOR_CHANGED, this,
-                                                  [this](VantrelColorChangeEvent &e) {
-                                                      e.accept();
-                                                      emit colorChanged(e.color);
-                                                  });
-    VantrelEvent::Listen<RemoveEvent>(panel, RemoveEvent::REMOVE, this, [this](RemoveEvent &e) {
-        e.accept();
-        emit removeRequested();
-    });
+    using Name = VantrelNameChangeEvent;
+    takeEvents<TransactionEvent>(panel, TransactionEvent::DATA_EVENT, this,
+                                 [this](TransactionEvent &e) { emit transactionDispatched(e.transaction); });
+    takeEvents<Name>(panel, Name::NAME_FOUND, this, [this](Name &e) { emit nameFound(e.newName); });
+    takeEvents<Name>(panel, Name::NAME_CHANGED, this, [this](Name &e) { emit nameChanged(e.newName); });
+    takeEvents<VantrelColorChangeEvent>(panel, VantrelColorChangeEvent::COLOR_CHANGED, this,
+                                        [this](VantrelColorChangeEvent &e) { emit colorChanged(e.color); });
+    takeEvents<RemoveEvent>(panel, RemoveEvent::REMOVE, this, [this](RemoveEvent &) { emit removeRequested(); });
     connect(panel, &StatusPanel::CountdownComplete, this, &DevicePanel::countdownComplete);
 }
 
