@@ -11,7 +11,7 @@
 
 namespace {
 using S = StatusPanelStates;
-constexpr int RECONNECT_MS = 400;
+constexpr int RECONNECT_MS = 600;
 
 PollTimings fastTimings()
 {
