@@ -1,5 +1,5 @@
-// Painting cost of one analog gauge and of the dashboard's gauge face, on
-// Qt's offscreen platform.
+// Painting cost of one analog gauge, of the dashboard's gauge face and of a
+// whole dashboard panel taking its responses, on Qt's offscreen platform.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,14 +9,15 @@
 #include <memory>
 
 #include "controls/DashboardGauges.h"
+#include "controls/StatusPanel.h"
 #include "controls/GaugeArt.h"
 #include "controls/vuMeterDataUnit.h"
 #include "controls/vuMeterExtended.h"
 
 namespace {
-QVariantList run(double watts, uint flags1)
+QVariantList run(double watts, uint flags1, uint flags2 = 0x1000)
 {
-    return {13.2, 96.5, 12.5, 3.7, watts, qlonglong(flags1), qlonglong(0x1000),
+    return {13.2, 96.5, 12.5, 3.7, watts, qlonglong(flags1), qlonglong(flags2),
             QStringLiteral("Shed"), qlonglong(0), QStringLiteral("0.0.0.0"), qlonglong(502)};
 }
 
@@ -141,6 +142,29 @@ void BM_DashboardFrameUnchanged(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DashboardFrameUnchanged)->Unit(benchmark::kMicrosecond);
+
+// One run-phase response to a shown dashboard panel: all thirteen alerts
+// decided again (a warning stays set), needles and lamps moved, and what
+// changed repainted.
+void BM_PanelResponse(benchmark::State &state)
+{
+    StatusPanel panel;
+    panel.resize(DashboardGauges::FACEPLATE_SIZE);
+    panel.setAspect(StatusPanel::STATUS_PANEL_ASPECT_MEDIUM);
+    panel.SetDataValues({qlonglong(150), qlonglong(0), qlonglong(0x1000), qlonglong(1700),
+                         QStringLiteral("Shed"), qlonglong(24)});
+    panel.SetPowerMeterMax(2);
+    panel.show();
+    QCoreApplication::processEvents();
+    int i = 0;
+    for (auto _ : state) {
+        panel.SetDataValues(run(wattsOf(i), flagsOf(i), 0x1040));
+        ++i;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_PanelResponse)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char **argv)

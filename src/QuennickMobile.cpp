@@ -2,6 +2,13 @@
 
 #include <QLabel>
 
+QuennickSettings &QuennickMobile::AppSettings()
+{
+    // Made on first use, after the record's own constants.
+    static QuennickSettings settings;
+    return settings;
+}
+
 QuennickMobile::QuennickMobile(QWidget *parent)
     : QMainWindow(parent)
 {

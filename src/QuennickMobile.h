@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 
+#include "QuennickSettings.h"
+
 // The root application object: owns the device list and its dashboards.
 class QuennickMobile : public QMainWindow
 {
@@ -16,4 +18,8 @@ public:
     static inline double _ScalingList = 2;
     static inline double _ScalingText = 1;
     static inline double _Scaling3 = 1;
+
+    // The live settings record, one for the application; views read and
+    // write its fields directly.
+    static QuennickSettings &AppSettings();
 };

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "QuennickMobile.h"
+#include "controls/menus/StatusMenu.h"
 
 int main(int argc, char *argv[])
 {
@@ -8,6 +9,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     QApplication::setOrganizationName(QStringLiteral("Vantrel"));
     QApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
+
+    StatusMenu::Register();
 
     QuennickMobile window;
     window.show();

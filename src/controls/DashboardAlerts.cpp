@@ -1,5 +1,8 @@
 #include "DashboardAlerts.h"
 
+#include "controls/StatusPanelStates.h"
+#include "modules/VantrelError.h"
+
 namespace {
 enum class Word { Flags1, Flags2 };
 
@@ -7,12 +10,12 @@ struct Step
 {
     Word word;
     uint bit;
-    uint alert;
+    quint32 alert;
     bool setWhenClear; // the lock alert shows while its bit is 0
     bool needsBatUnder8vRevision;
 };
 
-using A = DashboardAlerts;
+using A = VantrelError;
 constexpr Step STEPS[] = {
     {Word::Flags2, 0x0004, A::ALERT_ARC_FAULT, false, false},
     {Word::Flags2, 0x0001, A::ALERT_GROUND_FAULT, false, false},
@@ -48,8 +51,8 @@ QList<DashboardAlerts::Change> DashboardAlerts::FromFlags(uint infoFlags1, uint 
 QString DashboardAlerts::RowIconStatus(bool anyWarningSet, bool anyErrorSet)
 {
     if (anyErrorSet)
-        return QStringLiteral("STATUS_ERROR");
+        return StatusPanelStates::STATUS_ERROR;
     if (anyWarningSet)
-        return QStringLiteral("STATUS_WARNING");
-    return QStringLiteral("STATUS_OKAY");
+        return StatusPanelStates::STATUS_WARNING;
+    return StatusPanelStates::STATUS_OKAY;
 }

@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include "QuennickMobile.h"
+#include "controls/DashboardAlerts.h"
+#include "controls/DashboardGauges.h"
 #include "controls/DeleteButton.h"
 #include "controls/StatusPanelText.h"
 #include "controls/ThemeColor.h"
@@ -17,6 +19,7 @@
 #include "events/StatusPanelSizeEvent.h"
 #include "events/TransactionEvent.h"
 #include "events/VantrelNameChangeEvent.h"
+#include "modules/VantrelInfoMsgFactory.h"
 #include "utils/RichText.h"
 
 double StatusPanel::_Scaling = QuennickMobile::_Scaling;
@@ -24,10 +27,6 @@ double StatusPanel::_ScalingList = QuennickMobile::_ScalingList;
 double StatusPanel::_ScalingText = QuennickMobile::_ScalingText;
 
 namespace {
-
-// Dashboard measures in layout-scale units.
-const QRect MONITOR_VIEW{162, 275, 445, 135};
-const QRect MINIMIZE{344, 3, 80, 15};
 
 // Row measures in list-scale units.
 constexpr double ROW_HEIGHT = 30;
@@ -127,6 +126,10 @@ StatusPanel::StatusPanel(QWidget *parent)
     _tileUpper->setTextFormat(Qt::PlainText);
     _tileLower = rowText(this, 9 * _ScalingText);
 
+    // The dashboard, bottom to top: gauges with faceplate and lamps, the
+    // Minimize button, the monitor view.
+    _gauges = new DashboardGauges(_Scaling, this);
+    _gauges->hide();
     _minimize = new QPushButton(QStringLiteral("Minimize"), this);
     _minimize->hide();
     connect(_minimize, &QPushButton::clicked, this, [this] {
@@ -173,7 +176,8 @@ void StatusPanel::SetIconStatus(const QString &status)
 {
     static const QStringList known{STATUS_OKAY,      STATUS_WARNING, STATUS_ERROR,   STATUS_NEUTRAL,
                                    STATUS_CONNECTING, STATUS_BUSY,   STATUS_DISABLED};
-    if (!known.contains(status))
+    // The alerts name the icon on every response; draw it only on a change.
+    if (!known.contains(status) || status == _iconStatus)
         return;
     _iconStatus = status;
     const int size = listScaled(ICON);
@@ -373,7 +377,7 @@ void StatusPanel::SetDataValues(const QVariantList &values)
     if (values.size() < RUN_REQUEST.size())
         return;
     if (_aspect == STATUS_PANEL_ASPECT_MEDIUM || _aspect == STATUS_PANEL_ASPECT_LARGE)
-        applyDashboardValues(values);
+        _gauges->ApplyRunValues(values);
     applyAlerts(values.at(5), values.at(6));
     if (_aspect == STATUS_PANEL_ASPECT_MINI) {
         setInfo1(StatusPanelText::EnergyText(values.at(3).toDouble()));
@@ -389,16 +393,50 @@ void StatusPanel::SetDataValues(const QVariantList &values)
         SetDeviceIp(ownAddress + u':' + values.at(10).toString());
 }
 
-void StatusPanel::applyAlerts(const QVariant &, const QVariant &)
+void StatusPanel::applyAlerts(const QVariant &infoFlags1, const QVariant &infoFlags2)
 {
+    for (const DashboardAlerts::Change &change :
+         DashboardAlerts::FromFlags(infoFlags1.toUInt(), infoFlags2.toUInt(), _svnAppRevision)) {
+        if (change.set)
+            _monitor->SetAlert(change.alert);
+        else
+            _monitor->ClearAlert(change.alert);
+    }
+    const VantrelError &alerts = _monitor->alerts();
+    SetIconStatus(DashboardAlerts::RowIconStatus(alerts.AnySet(VantrelError::ALERT_CLASS_WARNING),
+                                                 alerts.AnySet(VantrelError::ALERT_CLASS_ERROR)));
 }
 
-void StatusPanel::computeRanges(const QVariant &, const QVariant &)
+void StatusPanel::computeRanges(const QVariant &unitId, const QVariant &nominalVolts)
 {
+    const uint n = DashboardRanges::NominalVoltage(nominalVolts);
+    const std::unique_ptr<VantrelInfo> info = VantrelInfoMsgFactory::Factory(unitId.toString());
+    _gauges->Ranges().SetFromModel(n, info->GetMaxVoltage(), info->GetOutputCurrentLimit(n));
 }
 
-void StatusPanel::applyDashboardValues(const QVariantList &)
+uint StatusPanel::PowerMeterMax() const
 {
+    return _gauges->PowerMeterMax();
+}
+
+void StatusPanel::SetPowerMeterMax(uint kW)
+{
+    _gauges->SetPowerMeterMax(kW);
+}
+
+uint StatusPanel::EnergyMeterMax() const
+{
+    return _gauges->EnergyMeterMax();
+}
+
+void StatusPanel::SetEnergyMeterMax(uint kWh)
+{
+    _gauges->SetEnergyMeterMax(kWh);
+}
+
+void StatusPanel::SetBatteryMeter(double low, double high)
+{
+    _gauges->SetBatteryMeter(low, high);
 }
 
 void StatusPanel::setAspect(const QString &aspect)
@@ -532,17 +570,14 @@ void StatusPanel::layOutTile()
 
 void StatusPanel::layOutDashboard()
 {
-    const auto scaled = [](const QRect &r) {
-        return QRect(qRound(r.x() * _Scaling), qRound(r.y() * _Scaling), qRound(r.width() * _Scaling),
-                     qRound(r.height() * _Scaling));
-    };
-    if (_dashboardFace)
-        _dashboardFace->show();
+    _gauges->setGeometry(QRect(QPoint(), _gauges->size()));
+    _gauges->LayOut();
+    _gauges->show();
     _monitor->setGeometry(rect());
-    _monitor->SetViewGeometry(scaled(MONITOR_VIEW));
+    _monitor->SetViewGeometry(_gauges->MonitorGeometry());
     _monitor->activate();
     _monitor->show();
     _monitor->raise();
-    _minimize->setGeometry(scaled(MINIMIZE));
+    _minimize->setGeometry(_gauges->MinimizeGeometry());
     _minimize->show();
 }

@@ -7,6 +7,7 @@
 #include "controls/StatusPanelStates.h"
 #include "controls/menus/Transaction.h"
 
+class DashboardGauges;
 class DeleteButton;
 class QGraphicsOpacityEffect;
 class QLabel;
@@ -59,7 +60,16 @@ public:
     quint32 color() const { return _color; }
     void setColor(quint32 rgb);
 
+    // The dashboard's ranges (kilowatts, kWh; they only grow while the panel
+    // lives) and an optional fixed battery volts range.
+    uint PowerMeterMax() const;
+    void SetPowerMeterMax(uint kW);
+    uint EnergyMeterMax() const;
+    void SetEnergyMeterMax(uint kWh);
+    void SetBatteryMeter(double low, double high);
+
     monitor *Monitor() const { return _monitor; }
+    DashboardGauges *Gauges() const { return _gauges; }
 
     // What the row shows, for the root and for tests.
     QString IconStatus() const { return _iconStatus; }
@@ -108,11 +118,12 @@ private:
     void countdownTick();
     int listScaled(double v) const;
 
-    // The dashboard's share of a response (gauges, ranges, lamps and the
-    // alerts from the flag words) is filled in by the dashboard face.
+    // Sets and clears the monitor's alerts from the two info flags words and
+    // shows the result on the row icon.
     void applyAlerts(const QVariant &infoFlags1, const QVariant &infoFlags2);
+    // The gauges' ranges from the model (register 4101) and the nominal
+    // battery voltage; they reach the gauges at the next dashboard layout.
     void computeRanges(const QVariant &unitId, const QVariant &nominalVolts);
-    void applyDashboardValues(const QVariantList &values);
 
     static double _Scaling;
     static double _ScalingList;
@@ -156,9 +167,9 @@ private:
     QLabel *_countdownFigure = nullptr;
     QLabel *_tileUpper = nullptr;
     QLabel *_tileLower = nullptr;
-    // Where the dashboard face (gauges, faceplate, lamps) goes, under the
-    // Minimize button and the monitor view.
-    QWidget *_dashboardFace = nullptr;
+    // The dashboard's gauges, faceplate and lamps, under the Minimize button
+    // and the monitor view.
+    DashboardGauges *_gauges = nullptr;
     QPushButton *_minimize = nullptr;
     monitor *_monitor = nullptr;
 };

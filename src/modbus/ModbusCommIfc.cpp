@@ -1,5 +1,6 @@
 #include "ModbusCommIfc.h"
 
+#include "ModbusCommIfcHttp.h"
 #include "ModbusCommSocketIfc.h"
 #include "ModbusError.h"
 
@@ -17,7 +18,12 @@ ModbusCommIfc *ModbusCommIfcFactory::GetIfc(const TvdModbusDescriptorPtr &descri
             return new ModbusCommSocketIfc(ip, parent);
         throw ModbusError(ModbusError::UNKNOWN_CLASS);
     }
-    if (type == IFC_SERIAL_COMM || type == IFC_HTTP_COMM || type == IFC_PIPE_COMM)
+    if (type == IFC_HTTP_COMM) {
+        if (auto relay = std::dynamic_pointer_cast<TvdModbusDescriptorHttp>(descriptor))
+            return new ModbusCommIfcHttp(relay, parent);
+        throw ModbusError(ModbusError::UNKNOWN_CLASS);
+    }
+    if (type == IFC_SERIAL_COMM || type == IFC_PIPE_COMM)
         throw ModbusError(ModbusError::UNSUPPORTED_CLASS);
     throw ModbusError(ModbusError::UNKNOWN_CLASS);
 }

@@ -58,6 +58,6 @@ public:
 
     // A new transport, owned by `parent`. Throws ModbusError "Unsupported
     // Class" for a known type this build has no transport for, "Unknown
-    // Class" for any other text.
+    // Class" for any other text and for a descriptor of the wrong kind.
     static ModbusCommIfc *GetIfc(const TvdModbusDescriptorPtr &descriptor, QObject *parent = nullptr);
 };

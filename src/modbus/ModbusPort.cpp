@@ -1,8 +1,11 @@
 #include "ModbusPort.h"
 
+#include "FirmwareUpdateMachine.h"
 #include "ModbusCommIfc.h"
 #include "ModbusError.h"
 #include "RegisterNumber.h"
+
+#include <QPointer>
 
 #include <utility>
 
@@ -14,6 +17,11 @@ ModbusPort::ModbusPort(ModbusCommIfc *commIfc, int timeoutMs, QObject *parent)
     _transactionTimeout.setSingleShot(true);
     _transactionTimeout.setTimerType(Qt::PreciseTimer);
     connect(&_transactionTimeout, &QTimer::timeout, this, &ModbusPort::handleTimeout);
+    _delayTmr.setSingleShot(true);
+    _delayTmr.setInterval(UPDATE_START_DELAY_MS);
+    connect(&_delayTmr, &QTimer::timeout, this, &ModbusPort::sendUpdateStart);
+    _updateTimeout.setSingleShot(true);
+    connect(&_updateTimeout, &QTimer::timeout, this, [this] { failUpdate(UPDATE_NO_REPLY); });
 
     connect(_commIfc, &ModbusCommIfc::ioErrorEvent, this, [this](const QString &message) {
         _connectionStatus = false;
@@ -92,10 +100,15 @@ bool ModbusPort::send(Build build, uint quantity)
 {
     if (!_connectionStatus)
         throw ModbusError(ModbusError::CONNECTION_CLOSED);
-    if (_busy)
+    if (busy())
         return false;
+    startTransaction(build(), quantity);
+    return true;
+}
+
+void ModbusPort::startTransaction(const ModbusCommand &cmd, uint quantity)
+{
     _busy = true;
-    const ModbusCommand cmd = build();
     _outstanding = {cmd.transactionId(), cmd.functionCode(), quantity};
     try {
         _commIfc->write(cmd.bytes());
@@ -106,7 +119,6 @@ bool ModbusPort::send(Build build, uint quantity)
     _deadline.setRemainingTime(_timeoutMs, Qt::PreciseTimer);
     if (!_transactionTimeout.isActive())
         _transactionTimeout.start(_timeoutMs);
-    return true;
 }
 
 bool ModbusPort::RequestHoldingRegisters(uint, uint registerNumber, uint count)
@@ -164,6 +176,10 @@ void ModbusPort::handleData()
 
 void ModbusPort::handleFrame(const QByteArray &frame)
 {
+    if (answersUpdate(frame)) {
+        handleUpdateFrame(frame);
+        return;
+    }
     const quint16 id = quint16((quint8(frame[0]) << 8) | quint8(frame[1]));
     const quint8 function = quint8(frame[7]) & quint8(~ModbusResponse::EXCEPTION_BIT);
     if (!_busy || id != _outstanding.transactionId || function != _outstanding.function)
@@ -215,4 +231,133 @@ void ModbusPort::handleTimeout()
     }
     endTransaction();
     emit requestLost();
+}
+
+// ---- firmware update ------------------------------------------------------
+
+bool ModbusPort::CommandFirmwareUpdate(uint, quint32 region, const QByteArray &image)
+{
+    if (_busy)
+        return false;
+    auto machine = std::make_unique<FirmwareUpdateMachine>(region, image);
+    if (const QString error = machine->imageError(); !error.isEmpty()) {
+        emit updateFailed(error);
+        return false;
+    }
+    _delayTmr.stop();
+    _updateTimeout.stop();
+    _updateMachine = std::move(machine);
+    const CmdFirmwareUpdatePrepare prepare = _updateMachine->getUpdatePrepareCmd();
+    try {
+        sendUpdateCommand(prepare);
+    } catch (...) {
+        _updateMachine.reset();
+        throw;
+    }
+    return true;
+}
+
+bool ModbusPort::answersUpdate(const QByteArray &frame) const
+{
+    if (!_updateMachine || _updateOutstanding.function == 0)
+        return false;
+    const quint16 id = quint16((quint8(frame[0]) << 8) | quint8(frame[1]));
+    const quint8 function = quint8(frame[7]) & quint8(~ModbusResponse::EXCEPTION_BIT);
+    return id == _updateOutstanding.transactionId && function == _updateOutstanding.function;
+}
+
+void ModbusPort::sendUpdateCommand(const ModbusCommand &cmd)
+{
+    _updateOutstanding = {cmd.transactionId(), cmd.functionCode(), 0};
+    _commIfc->write(cmd.bytes());
+    _updateTimeout.start(_timeoutMs);
+}
+
+void ModbusPort::handleUpdateFrame(const QByteArray &frame)
+{
+    const ModbusResponsePtr reply = ModbusMessageFactory::getResponse(frame);
+    if (!reply)
+        return;
+    _updateTimeout.stop();
+    _updateOutstanding = {};
+    if (reply->isException()) {
+        failUpdate(UPDATE_ERROR);
+        return;
+    }
+    advanceUpdate();
+}
+
+// One answer moves the update on by as many states as it can: after the last
+// packet's answer the end command goes out and the update completes at once.
+void ModbusPort::advanceUpdate()
+{
+    FirmwareUpdateMachine *machine = _updateMachine.get();
+    if (machine->state() == FirmwareUpdateMachine::STATE_SENDING_START && !_delayTmr.isActive()) {
+        _delayTmr.start();
+        return;
+    }
+    if (machine->state() == FirmwareUpdateMachine::STATE_SENDING_PACKETS) {
+        const std::optional<CmdFirmwareUpdatePacket> packet = machine->getNextUpdatePacketCmd();
+        const QPointer<ModbusPort> self(this);
+        emit updateProgress(machine->remainingData(), machine->totalData());
+        if (!self || _updateMachine.get() != machine)
+            return; // the handler ended or replaced the update
+        if (packet) {
+            try {
+                sendUpdateCommand(*packet);
+            } catch (const std::exception &) {
+                failUpdate(UPDATE_ERROR);
+            }
+            return;
+        }
+        if (machine->state() != FirmwareUpdateMachine::STATE_SENDING_END) {
+            // Records are left that no packet group can take: stop rather
+            // than end an update that did not send the whole image.
+            const QString error = machine->imageError();
+            failUpdate(error.isEmpty() ? UPDATE_ERROR : error);
+            return;
+        }
+    }
+    if (machine->state() == FirmwareUpdateMachine::STATE_SENDING_END)
+        finishUpdate();
+}
+
+void ModbusPort::sendUpdateStart()
+{
+    if (!_updateMachine)
+        return;
+    try {
+        sendUpdateCommand(_updateMachine->getUpdateStartCmd());
+    } catch (const std::exception &) {
+        failUpdate(UPDATE_ERROR);
+    }
+}
+
+// The end command goes out as an ordinary request: its answer, or its loss,
+// is reported like any other after the update has completed.
+void ModbusPort::finishUpdate()
+{
+    const CmdFirmwareUpdateEnd end = _updateMachine->getUpdateEndCmd();
+    try {
+        startTransaction(end);
+    } catch (const std::exception &) {
+        failUpdate(UPDATE_ERROR);
+        return;
+    }
+    _updateMachine->reset();
+    _updateMachine.reset();
+    _updateOutstanding = {};
+    emit updateComplete();
+}
+
+void ModbusPort::failUpdate(const QString &message)
+{
+    if (!_updateMachine)
+        return;
+    _delayTmr.stop();
+    _updateTimeout.stop();
+    _updateMachine->reset();
+    _updateMachine.reset();
+    _updateOutstanding = {};
+    emit updateFailed(message);
 }

@@ -10,6 +10,9 @@
 #include "ModbusFrameAssembler.h"
 #include "ModbusMessage.h"
 
+#include <memory>
+
+class FirmwareUpdateMachine;
 class ModbusCommIfc;
 
 // The link to one controller: at most one request outstanding, guarded by a
@@ -22,6 +25,14 @@ class ModbusCommIfc;
 // requestLost when the outstanding request ends without one (time-out, or
 // an answer that is malformed), and the transport's connect, close and I/O
 // error events, after `connected` has changed.
+//
+// The port also sends firmware images (CommandFirmwareUpdate): prepare, a
+// pause, start, the image in packets, end, each step sent when the
+// controller has answered the one before. While an update runs the port
+// reads as busy, so no other request comes between its steps, and each step
+// waits for its answer no longer than the reply time-out. The update ends in
+// updateComplete once the end command is out (its answer then comes as an
+// ordinary rxEvent) or in updateFailed, after which the port is free.
 class ModbusPort : public QObject
 {
     Q_OBJECT
@@ -33,6 +44,13 @@ public:
     static constexpr quint8 CACHED_REGISTERS = 72;
     static constexpr quint8 CACHED_REGISTERS_SUBCODE = 5;
     static constexpr quint8 ACTIVE_CACHED_REGISTERS_SUBCODE = 6;
+    static constexpr int UPDATE_START_DELAY_MS = 1000;
+    // The application shows an update's failure in a message box with this
+    // title.
+    static inline const QString UPDATE_ERROR_TITLE = QStringLiteral("ERROR");
+    // The controller refused a step, or the link failed during an update.
+    static inline const QString UPDATE_ERROR = QStringLiteral("An error has occurred during update");
+    static inline const QString UPDATE_NO_REPLY = QStringLiteral("The controller did not answer during update");
 
     // Does not take the transport; its owner keeps it as long as the port.
     ModbusPort(ModbusCommIfc *commIfc, int timeoutMs, QObject *parent = nullptr);
@@ -45,7 +63,8 @@ public:
     // event follows.
     void Detach();
 
-    bool busy() const { return _busy; }
+    // True while a request or a firmware update is outstanding.
+    bool busy() const { return _busy || _updateMachine; }
     bool Lock();
     bool UnLock();
     ModbusCommIfc *commIfc() const { return _commIfc; }
@@ -54,8 +73,9 @@ public:
     // The request builders. Each throws ModbusError "Connection Closed" when
     // the port is not connected (before looking at `busy`) and whatever the
     // transport throws when it refuses the frame (the port is then free
-    // again). When a request is already outstanding they send nothing and
-    // return false; true when the request went out. `unit` is not used:
+    // again). While the port is busy (a request outstanding or an update
+    // running) they send nothing and return false; true when the request
+    // went out. `unit` is not used:
     // every frame carries unit id 1. Registers are one-based.
     bool RequestHoldingRegisters(uint unit, uint registerNumber, uint count);
     bool WriteHoldingRegisters(uint unit, uint registerNumber, const QByteArray &data);
@@ -63,6 +83,20 @@ public:
     bool RequestActiveCachedRegisters();
     bool ReadInternal(uint device, uint length, quint32 address);
     bool WriteInternal(uint device, uint length, quint32 address, const QList<int> &values);
+
+    // Starts sending `image` (records of a 16-bit length, low byte first, and
+    // that many bytes) to `region`; `unit` is not used. Replaces an update
+    // that is running. Returns false, sending nothing, while an ordinary
+    // request is outstanding, and raises updateFailed, sending nothing, for an
+    // image that cannot be sent whole (a record cut short, empty, or too large
+    // for a packet group). Throws what the transport throws when it refuses
+    // the first command; the update has then not started.
+    bool CommandFirmwareUpdate(uint unit, quint32 region, const QByteArray &image);
+    // Does nothing.
+    void CommandFileSend(uint, uint, const QByteArray &) {}
+    bool updating() const { return bool(_updateMachine); }
+    // The pause between the answer to prepare and the start command.
+    void setUpdateStartDelay(int ms) { _delayTmr.setInterval(ms); }
 
     // The frames the builders send.
     static ModbusCommand BuildReadHoldingRegisters(uint registerNumber, uint count);
@@ -74,6 +108,12 @@ signals:
     void connectedEvent();
     void closedEvent();
     void ioErrorEvent(const QString &message);
+    // Before each packet of an update, and once more when none is left:
+    // the image bytes not yet taken into a packet group, and all of them.
+    void updateProgress(quint32 unread, quint32 total);
+    void updateComplete();
+    // The update ended early; `message` is for the user.
+    void updateFailed(const QString &message);
 
 private:
     struct Outstanding
@@ -91,6 +131,16 @@ private:
     void handleTimeout();
     bool answersRequest(const ModbusResponse &reply) const;
     void endTransaction();
+    // Sends `cmd` as the outstanding request, guarded by the reply time-out.
+    void startTransaction(const ModbusCommand &cmd, uint quantity = 0);
+
+    bool answersUpdate(const QByteArray &frame) const;
+    void handleUpdateFrame(const QByteArray &frame);
+    void advanceUpdate();
+    void sendUpdateStart();
+    void sendUpdateCommand(const ModbusCommand &cmd);
+    void finishUpdate();
+    void failUpdate(const QString &message);
 
     ModbusCommIfc *_commIfc;
     // Runs while requests are outstanding and is not restarted for every
@@ -104,4 +154,9 @@ private:
     bool _lock = false;
     Outstanding _outstanding;
     ModbusFrameAssembler _frames;
+
+    std::unique_ptr<FirmwareUpdateMachine> _updateMachine;
+    Outstanding _updateOutstanding; // the update step awaiting its answer
+    QTimer _delayTmr;               // the pause before the start command
+    QTimer _updateTimeout;          // a step's answer must come within the reply time-out
 };

@@ -98,6 +98,7 @@ void PanelSimulator::build(const Options &options)
 
     _handlers = registry._handlers;
     _routines = registry._routines;
+    _clipRoutines = registry._clipRoutines;
     for (const QString &problem : std::as_const(_problems))
         qWarning("Panel simulator: %s", qPrintable(problem));
 
@@ -267,8 +268,12 @@ void PanelSimulator::drain()
     if (_draining)
         return;
     _draining = true;
+    const bool arrived = !_pending.isEmpty();
     while (!_pending.isEmpty())
         arrive(_pending.takeFirst());
+    // A clip that plays by itself shows its first picture with its screen.
+    if (arrived)
+        runClipRoutines();
     _draining = false;
 }
 
@@ -461,6 +466,14 @@ void PanelSimulator::runRoutines()
             continue; // stopped by a routine that ran before it
         _routines.value(name)(*this);
         drain();
+    }
+}
+
+void PanelSimulator::runClipRoutines()
+{
+    for (auto it = _clipRoutines.cbegin(); it != _clipRoutines.cend(); ++it) {
+        if (_display.clip(it.key()))
+            it.value()(*this);
     }
 }
 
@@ -741,6 +754,7 @@ void PanelSimulator::refresh(double elapsedMs)
     }
     fireDueTimers();
     runRoutines();
+    runClipRoutines();
     stepPopups();
     emit displayChanged();
 }

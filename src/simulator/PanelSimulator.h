@@ -250,6 +250,7 @@ private:
     void fire(const QString &instance, SimInput input);
     void fireDueTimers();
     void runRoutines();
+    void runClipRoutines();
     void stepPopups();
     const SimScreenArt &artOf(int owner) const;
     SimClipObject *liveClip(const Sim::ClipRef &clip);
@@ -261,6 +262,7 @@ private:
     SimScreenArt _emptyArt;
     QHash<QString, SimHandler> _handlers;
     QHash<QString, SimRoutine> _routines;
+    QMap<QString, SimRoutine> _clipRoutines;
     std::array<QHash<QString, int>, SimTimeline::SCENE_COUNT> _labels;
     QMultiHash<int, QString> _labelsByScreen;
     QStringList _problems;

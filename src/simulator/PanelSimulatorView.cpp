@@ -358,6 +358,8 @@ void PanelSimulatorView::drawDisplay(QPainter &p) const
 
     if (display.backdrop() == SimBackdrop::LogoAnimation)
         drawLogo(p, _sim->currentScreen() - display.artOwner());
+    else if (display.backdrop() == SimBackdrop::StatusAnimation)
+        drawStatusAnimation(p, _sim->currentScreen() - display.artOwner());
 
     for (const SimClipObject &clip : display.screenClips()) {
         const double alpha = shownAlpha(clip.alpha);
@@ -455,6 +457,75 @@ void PanelSimulatorView::drawLogo(QPainter &p, int frame) const
         p.setFont(lcdFont());
         p.drawText(QRectF(glass.left() + 80, glass.top() + 46, 170, 18), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("SOLAR  WIND  HYDRO").left((frame - 70) / 2));
+    }
+}
+
+void PanelSimulatorView::drawStatusAnimation(QPainter &p, int frame) const
+{
+    // A day over the array and the bank: the sun crosses the sky while
+    // charge flows from the panel into the battery, then the moon crosses
+    // it while the battery gives some back.
+    constexpr int DAY = 115, CYCLE = 229;
+    const QRectF glass = G::lcdRect();
+    const int f = ((frame % CYCLE) + CYCLE) % CYCLE;
+    const bool day = f < DAY;
+    const double phase = day ? f / double(DAY) : (f - DAY) / double(CYCLE - DAY);
+    const double horizon = glass.top() + 62;
+
+    p.setPen(QPen(LCD_INK, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(glass.left() + 6, horizon), QPointF(glass.left() + 150, horizon));
+
+    // The sky body on its arc.
+    const QPointF centre(glass.left() + 52, horizon);
+    const double angle = std::numbers::pi * (1 - phase);
+    const QPointF body = centre + QPointF(40 * std::cos(angle), -40 * std::sin(angle));
+    if (day) {
+        p.drawEllipse(body, 5, 5);
+        for (int ray = 0; ray < 8; ++ray) {
+            const double a = ray * std::numbers::pi / 4;
+            p.drawLine(body + QPointF(7 * std::cos(a), 7 * std::sin(a)), body + QPointF(10 * std::cos(a), 10 * std::sin(a)));
+        }
+    } else {
+        QPainterPath moon;
+        moon.addEllipse(body, 6, 6);
+        QPainterPath shade;
+        shade.addEllipse(body + QPointF(3, -2), 5.5, 5.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(LCD_INK);
+        p.drawPath(moon.subtracted(shade));
+    }
+
+    // The array: a tilted panel of cells on a post, at the end of the ground.
+    const QPointF foot(glass.left() + 126, horizon);
+    QPolygonF panel;
+    panel << foot + QPointF(-22, -10) << foot + QPointF(14, -10) << foot + QPointF(22, -24) << foot + QPointF(-14, -24);
+    p.setPen(QPen(LCD_INK, 1));
+    p.setBrush(QColor(LCD_INK.red(), LCD_INK.green(), LCD_INK.blue(), 60));
+    p.drawPolygon(panel);
+    for (double t : {0.33, 0.66})
+        p.drawLine(panel[0] + (panel[1] - panel[0]) * t, panel[3] + (panel[2] - panel[3]) * t);
+    p.drawLine(foot + QPointF(0, -10), foot);
+
+    // The bank, filling by day and giving back a little by night.
+    const QRectF battery(glass.left() + 196, glass.top() + 18, 40, 24);
+    const double level = day ? 0.35 + 0.55 * phase : 0.9 - 0.25 * phase;
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(battery);
+    p.setPen(Qt::NoPen);
+    p.setBrush(LCD_INK);
+    p.drawRect(QRectF(battery.right(), battery.center().y() - 4, 3, 8));
+    p.drawRect(QRectF(battery.left() + 2, battery.top() + 2, (battery.width() - 4) * level, battery.height() - 4));
+
+    // Charge moving along the wire: toward the bank by day, out of it by night.
+    const QPointF from = panel[2] + QPointF(4, 0);
+    const QPointF to(battery.left() - 4, battery.center().y());
+    p.setPen(QPen(LCD_INK, 0.8, Qt::DotLine));
+    p.drawLine(from, to);
+    p.setPen(Qt::NoPen);
+    for (int dot = 0; dot < 3; ++dot) {
+        const double t = std::fmod((day ? f : CYCLE - f) / 20.0 + dot / 3.0, 1.0);
+        p.drawEllipse(from + (to - from) * t, 1.8, 1.8);
     }
 }
 
@@ -573,7 +644,10 @@ void PanelSimulatorView::drawHelp(QPainter &p)
 
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QTextLayout layout(_sim->helpText(), panelFont(10.5));
+    // Paragraphs of the help text break its lines.
+    QString help = _sim->helpText();
+    help.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(help, panelFont(10.5));
     layout.setTextOption(option);
     layout.beginLayout();
     double height = 0;

@@ -51,6 +51,7 @@ private:
     void drawBody(QPainter &p) const;
     void drawDisplay(QPainter &p) const;
     void drawLogo(QPainter &p, int frame) const;
+    void drawStatusAnimation(QPainter &p, int frame) const;
     void drawLamps(QPainter &p) const;
     void drawKeys(QPainter &p) const;
     void drawPopups(QPainter &p) const;

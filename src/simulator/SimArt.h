@@ -59,7 +59,7 @@ struct SimArtClip
 };
 
 // What the view draws under a screen's objects.
-enum class SimBackdrop { Lcd, LogoAnimation };
+enum class SimBackdrop { Lcd, LogoAnimation, StatusAnimation };
 
 // The placed state of a screen: its keys, LCD texts and fields, clips and
 // help title. Screens without art of their own show the art of the screen

@@ -3,11 +3,38 @@
 #include "simulator/PanelSimulator.h"
 #include "simulator/SimTimeline.h"
 
+SimHandler SimGo::stopAt(const QString &label)
+{
+    return [label](PanelSimulator &sim, const SimEvent &) { sim.goToAndStop(label); };
+}
+
+SimHandler SimGo::playFrom(const QString &label)
+{
+    return [label](PanelSimulator &sim, const SimEvent &) { sim.goToAndPlay(label); };
+}
+
+SimHandler SimGo::mainMenu()
+{
+    return [](PanelSimulator &sim, const SimEvent &) { sim.goToMainMenu(); };
+}
+
+SimHandler SimGo::status()
+{
+    return [](PanelSimulator &sim, const SimEvent &) { sim.goToStatus(); };
+}
+
 SimHold SimHold::standard(const QString &suffix, SimRoutine step)
 {
     return {QStringLiteral("mouseDownHandler") + suffix, QStringLiteral("startEnterFrame") + suffix,
             QStringLiteral("mouseUpHandler") + suffix, QStringLiteral("mouseOutHandler") + suffix,
             std::move(step), {}};
+}
+
+SimHold SimHold::standard(const QString &suffix, SimStepper stepper, SimStepDirection direction)
+{
+    return standard(suffix, [stepper = std::move(stepper), direction](PanelSimulator &sim) {
+        stepper.step(sim, direction);
+    });
 }
 
 void SimRegistry::script(int screen, SimScript script)
@@ -82,6 +109,22 @@ void SimRegistry::hold(SimHold hold)
     _holds.insert(step, std::move(hold));
 }
 
+void SimRegistry::pressKey(const QString &name, SimStepper stepper, SimStepDirection direction)
+{
+    handler(name, [stepper = std::move(stepper), direction](PanelSimulator &sim, const SimEvent &) {
+        stepper.step(sim, direction);
+    });
+}
+
+void SimRegistry::clipRoutine(const QString &clip, SimRoutine step)
+{
+    if (_clipRoutines.contains(clip)) {
+        _problems.append(QStringLiteral("clip %1 plays two routines").arg(clip));
+        return;
+    }
+    _clipRoutines.insert(clip, std::move(step));
+}
+
 void SimRegistry::overrideWith(const SimRegistry &other)
 {
     for (auto it = other._scripts.cbegin(); it != other._scripts.cend(); ++it)
@@ -94,6 +137,8 @@ void SimRegistry::overrideWith(const SimRegistry &other)
         _routines.insert(it.key(), it.value());
     for (auto it = other._holds.cbegin(); it != other._holds.cend(); ++it)
         _holds.insert(it.key(), it.value());
+    for (auto it = other._clipRoutines.cbegin(); it != other._clipRoutines.cend(); ++it)
+        _clipRoutines.insert(it.key(), it.value());
     // The fixture's labels are placed first, so they win over ours.
     _labels = other._labels + _labels;
     _problems.append(other._problems);

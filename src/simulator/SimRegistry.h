@@ -9,6 +9,7 @@
 
 #include "simulator/SimArt.h"
 #include "simulator/SimKeys.h"
+#include "simulator/SimStepper.h"
 
 class PanelSimulator;
 
@@ -28,6 +29,14 @@ using SimScript = std::function<void(PanelSimulator &)>;
 using SimHandler = std::function<void(PanelSimulator &, const SimEvent &)>;
 using SimRoutine = std::function<void(PanelSimulator &)>;
 
+// Handlers that only move the play head, as most keys' handlers do.
+namespace SimGo {
+SimHandler stopAt(const QString &label);   // go to the label of the shown scene and stop
+SimHandler playFrom(const QString &label); // go to it and play on
+SimHandler mainMenu();                     // screen 1 of "Scene 13", the main-menu row
+SimHandler status();                       // screen 1 of "Scene 15", the first status screen
+} // namespace SimGo
+
 // A hold-to-repeat key: the press handler starts the step routine and binds
 // the release handler (and, on the screens where leaving ends a hold, the
 // leave handler) to the pressed key clip; the release and leave handlers
@@ -45,6 +54,8 @@ struct SimHold
     // `mouseDownHandler<suffix>`, `startEnterFrame<suffix>`,
     // `mouseUpHandler<suffix>` and `mouseOutHandler<suffix>`.
     static SimHold standard(const QString &suffix, SimRoutine step);
+    // The same with the common step routine of an editing key.
+    static SimHold standard(const QString &suffix, SimStepper stepper, SimStepDirection direction);
 };
 
 // Filled by each screen group while the simulator is made: the scripts of
@@ -61,6 +72,13 @@ public:
     void handler(const QString &name, SimHandler handler);
     void routine(const QString &name, SimRoutine routine);
     void hold(SimHold hold);
+    // A press key: one step of `stepper` on each press it is bound to.
+    void pressKey(const QString &name, SimStepper stepper, SimStepDirection direction);
+    // A placed clip that plays by itself: `step` runs once per display
+    // refresh, and when a screen placing it is entered, for as long as the
+    // shown screen places a clip of that name. It may change what the panel
+    // shows, nothing else.
+    void clipRoutine(const QString &clip, SimRoutine step);
 
     bool hasScript(int screen) const { return _scripts.contains(screen); }
     bool hasArt(int screen) const { return _art.contains(screen); }
@@ -78,6 +96,7 @@ private:
     QHash<QString, SimHandler> _handlers;
     QHash<QString, SimRoutine> _routines;
     QHash<QString, SimHold> _holds; // by step routine name
+    QMap<QString, SimRoutine> _clipRoutines;
     QList<QPair<int, QString>> _labels;
     QStringList _problems;
 };

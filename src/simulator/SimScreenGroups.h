@@ -20,8 +20,14 @@ class SimRegistry;
 //       s.setText("myText_txt", Sim::numberText(s.varHours));
 //       s.bindKey(SimKey::Up, SimInput::Press, "mouseDownHandler12");
 //   });
-//   registry.handler("menuBtn12", [](PanelSimulator &s, const SimEvent &) { s.goToMainMenu(); });
-//   registry.hold(SimHold::standard("12", [](PanelSimulator &s) { s.varHours += 1; }));
+//   registry.handler("menuBtn12", SimGo::mainMenu());  // SimGo: handlers that only move
+//   // Hold and press keys take their one step from a SimStepper: the value,
+//   // its bounds and step (constants or fields such as myMin/myMax/myUnit),
+//   // the order of test and step, rounding, and the field that shows it.
+//   registry.hold(SimHold::standard("12", SimStepper{&SimState::varHours, -SimStepper::UNBOUNDED,
+//                                                    SimStepper::UNBOUNDED, 1.0}, SimStepDirection::Up));
+//   registry.pressKey("myUp8", SimStepper(&SimState::batVolts, 12.0, 72.0, 12.0).stepThenClamp()
+//                                  .shownIn("volts_txt"), SimStepDirection::Up);
 //
 // Go-tos made by a handler take effect when it returns; the pass-through
 // screens and the help-panel step are the engine's.

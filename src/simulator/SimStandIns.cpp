@@ -25,6 +25,32 @@ void standInMainMenu(PanelSimulator &sim, const SimEvent &)
         sim.goToMainMenu();
 }
 
+// What the built screens rely on of two screens still to come: the
+// main-menu row's first screen resets its defaults on every display and its
+// ENTER (SETUP) opens the wizard; the LCD menu turns the first screen into
+// the VERSION screen and its ENTER (VERSION) shows it.
+const QString MAIN_MENU_SETUP = QStringLiteral("myEnter164");
+const QString LCD_VERSION = QStringLiteral("standInLcdVersion");
+
+void mainMenuRowServices(PanelSimulator &sim)
+{
+    sim.setHelp(QString());
+    sim.currentLimit = 42.9;
+    if (Sim::isUnset(sim.batVolts))
+        sim.batVolts = 48;
+    sim.batCharge = sim.batVolts * 1.19;
+    sim.floatVolt = sim.batVolts * 1.13;
+    sim.menuNav = QStringLiteral("setUp");
+    sim.bindKey(SimKey::Enter, SimInput::Click, MAIN_MENU_SETUP);
+}
+
+void lcdMenuServices(PanelSimulator &sim)
+{
+    sim.setHelp(QString());
+    sim.verNav = QStringLiteral("yes");
+    sim.bindKey(SimKey::Enter, SimInput::Click, LCD_VERSION);
+}
+
 SimScript standInScript(int screen)
 {
     if (screen == 1)
@@ -40,7 +66,11 @@ SimScript standInScript(int screen)
             sim.applyOverlay();
         if (SimTimeline::appliesLamps(screen))
             sim.applyLamps();
-        if (SimTimeline::setsHelpText(screen))
+        if (screen == 772)
+            mainMenuRowServices(sim);
+        else if (screen == 1001)
+            lcdMenuServices(sim);
+        else if (SimTimeline::setsHelpText(screen))
             sim.setHelp(QStringLiteral("This screen of the simulator is not built yet."));
     };
 }
@@ -66,7 +96,17 @@ void registerStandIns(SimRegistry &registry, const QList<int> &screens)
     if (!registry.hasHandler(STAND_IN_MENU))
         registry.handler(STAND_IN_MENU, standInMainMenu);
     if (!registry.hasHandler(STAND_IN_STATUS))
-        registry.handler(STAND_IN_STATUS, [](PanelSimulator &sim, const SimEvent &) { sim.goToStatus(); });
+        registry.handler(STAND_IN_STATUS, SimGo::status());
+    if (screens.contains(772) && !registry.hasHandler(MAIN_MENU_SETUP)) {
+        registry.handler(MAIN_MENU_SETUP, [](PanelSimulator &sim, const SimEvent &) {
+            sim.goToAndPlay(QStringLiteral("myEnd"), QStringLiteral("Scene 1"));
+        });
+    }
+    if (screens.contains(1001) && !registry.hasHandler(LCD_VERSION)) {
+        registry.handler(LCD_VERSION, [](PanelSimulator &sim, const SimEvent &) {
+            sim.goToAndStop(QStringLiteral("start"), QStringLiteral("Scene 1"));
+        });
+    }
     for (int screen : screens) {
         registry.script(screen, standInScript(screen));
         if (!registry.hasArt(screen) && screen >= SimTimeline::FIRST_SCREEN_OF_TABLE)

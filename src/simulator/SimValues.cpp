@@ -22,20 +22,8 @@ QString numberText(double value)
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
     if (value == 0)
-        return QStringLiteral("0");
-    const double magnitude = std::fabs(value);
-    if (magnitude >= 1e21 || magnitude < 1e-6) {
-        // Exponent form: "1e+21", "1.5e-7".
-        QString text = QString::number(value, 'e', QLocale::FloatingPointShortest);
-        const qsizetype e = text.indexOf(QLatin1Char('e'));
-        QString mantissa = text.left(e);
-        QString exponent = text.mid(e + 1);
-        const QChar sign = exponent.front();
-        exponent.remove(0, 1);
-        while (exponent.size() > 1 && exponent.front() == QLatin1Char('0'))
-            exponent.remove(0, 1);
-        return mantissa + QLatin1Char('e') + sign + exponent;
-    }
+        return QStringLiteral("0"); // -0 too
+    // Plain decimal digits whatever the magnitude: the panel has no exponents.
     return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 

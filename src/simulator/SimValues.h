@@ -100,7 +100,8 @@ Whole toWhole(double value);
 
 // The shortest decimal text that reads back as the same 64-bit number: no
 // trailing zeros, no point for a whole number, "-" only before a negative
-// number ("-0" shows as "0"); "NaN", "Infinity" and "-Infinity" otherwise.
+// number ("-0" shows as "0"), never an exponent (1e21 shows all its digits);
+// "NaN", "Infinity" and "-Infinity" otherwise.
 QString numberText(double value);
 
 } // namespace Sim

@@ -6,12 +6,15 @@
 #include <QVariant>
 
 #include "controls/StatusPanel.h"
+#include "controls/VantrelDataDictionary.h"
 #include "controls/menus/MonitorMenuClass.h"
+#include "errors/UnknownRegisterError.h"
 #include "events/TransactionEvent.h"
 
 // Stands in for the device container and the root: listens on a status
 // panel, answers reads at once from a register map while the cache counts
-// as valid, and queues every other transaction for the test to complete.
+// as valid (or from a real register cache while it is valid), and queues
+// every other transaction for the test to complete.
 class FakeRoot : public QObject
 {
 public:
@@ -24,6 +27,7 @@ public:
 
     bool valid = true;
     QMap<uint, QVariant> registers;
+    const VantrelDataDictionary *cache = nullptr; // wins over `registers`
     QList<TransactionPtr> queued;
     QList<QList<uint>> reads; // every read request seen, answered or not
     QList<QObject *> readTargets;
@@ -51,6 +55,17 @@ private:
             list.append(r.toUInt());
         reads.append(list);
         readTargets.append(t->GetTarget());
+        if (cache) {
+            if (!cache->DataValid())
+                return;
+            try {
+                t->SetResponse(cache->ReadValues(list));
+            } catch (const UnknownRegisterError &) {
+                return; // a list the table cannot decode gets no answer
+            }
+            _panel->DataResponse(t);
+            return;
+        }
         if (!valid)
             return;
         QVariantList values;

@@ -53,6 +53,19 @@ inline bool nothingDarkAlong(const QImage &image, QPointF pivot, double degrees,
     return true;
 }
 
+// A needle along `degrees` and nothing dark along the mirror angle: the
+// needle points there and not merely somewhere.
+inline bool needleTurned(const QImage &image, QPointF pivot, double degrees, double from, double to)
+{
+    return needleAlong(image, pivot, degrees, from, to) && nothingDarkAlong(image, pivot, -degrees, from, to);
+}
+
+// A lit AUX lamp: strongly green, next to no red or blue.
+inline bool isLitGreen(QRgb px)
+{
+    return qGreen(px) > 120 && qRed(px) < 40 && qBlue(px) < 40;
+}
+
 inline void saveArtifact(const QImage &image, const QString &name)
 {
     const QString dir = qEnvironmentVariable("VANTREL_TEST_ARTIFACTS");

@@ -3,6 +3,7 @@
 #include "GaugeProbes.h"
 #include "controls/AuxLamp.h"
 #include "controls/DashboardGauges.h"
+#include "controls/StatusPanel.h"
 #include "controls/VantrelDataDictionary.h"
 #include "controls/vuMeterDataUnit.h"
 #include "controls/vuMeterExtended.h"
@@ -11,9 +12,6 @@ using namespace GaugeProbes;
 using G = DashboardGauges;
 
 namespace {
-// The status panel's run-phase request.
-const QList<uint> RUN_REQUEST{4115, 4116, 4117, 4118, 4119, 4130, 4131, 4210, 4120, 20482, 4137};
-
 QVariantList run(double volts, double input, double amps, double kWh, double watts, uint flags1 = 0)
 {
     return {volts, input, amps, kWh, watts, qlonglong(flags1), qlonglong(0x1000),
@@ -24,11 +22,6 @@ vuMeterDataUnit *unit(const G &d, G::Gauge g)
 {
     VuDataList *list = d.gauge(g)->dataProvider();
     return list && list->size() == 1 ? list->at(0) : nullptr;
-}
-
-bool isLitGreen(QRgb px)
-{
-    return qGreen(px) > 120 && qRed(px) < 40 && qBlue(px) < 40;
 }
 } // namespace
 
@@ -210,8 +203,8 @@ void TestDashboardGauges::dashboardShowsCachedValues()
     VantrelDataDictionary cache;
     QVERIFY(cache.WriteRawValues(4115, {"132", "965", "125", "37", "1500", "512"}));
     QVERIFY(cache.WriteRawValues(4130, {QString::number(0x4000), QString::number(0x1000)}));
-    const QVariantList values = cache.ReadValues(RUN_REQUEST);
-    QCOMPARE(values.size(), RUN_REQUEST.size());
+    const QVariantList values = cache.ReadValues(StatusPanel::RUN_REQUEST);
+    QCOMPARE(values.size(), StatusPanel::RUN_REQUEST.size());
 
     G d;
     d.Ranges().SetFromModel(12, 150, 96);
@@ -232,13 +225,11 @@ void TestDashboardGauges::dashboardShowsCachedValues()
 
     // Power: 1.5 of 2 kW, 25.5° right of straight up from the pivot.
     const QPointF power = QPointF(d.gauge(G::POWER)->pos()) + QPointF(120, 160);
-    QVERIFY(needleAlong(shot, power, 25.5, 15, 65));
-    QVERIFY(nothingDarkAlong(shot, power, -25.5, 15, 65));
+    QVERIFY(needleTurned(shot, power, 25.5, 15, 65));
     // Battery volts: 13.2 on 7-16.
     const QPointF battery = QPointF(d.gauge(G::BATTERY_VOLTS)->pos()) + QPointF(75, 100);
     const double batteryAngle = 2 * 58 * (13.2 - 7) / 9 - 58;
-    QVERIFY(needleAlong(shot, battery, batteryAngle, 12, 35));
-    QVERIFY(nothingDarkAlong(shot, battery, -batteryAngle, 12, 35));
+    QVERIFY(needleTurned(shot, battery, batteryAngle, 12, 35));
 
     // AUX 1 glows green, AUX 2 stays an unlit pale lens.
     const QPoint lamp1 = d.lamp(1)->geometry().center();

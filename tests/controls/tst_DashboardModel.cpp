@@ -3,9 +3,11 @@
 #include "controls/DashboardAlerts.h"
 #include "controls/DashboardRanges.h"
 #include "controls/DashboardReadings.h"
+#include "modules/VantrelError.h"
 
 using Changes = QList<DashboardAlerts::Change>;
 using A = DashboardAlerts;
+using E = VantrelError;
 
 Q_DECLARE_METATYPE(GaugeRange)
 
@@ -202,19 +204,19 @@ void TestDashboardModel::alertOfEachFlag_data()
 
     // The lock bit stays set in every row so that only the row's own alert shows.
     const uint lockBit = 0x1000;
-    QTest::newRow("arc fault") << 0u << (lockBit | 0x0004) << A::ALERT_ARC_FAULT;
-    QTest::newRow("ground fault") << 0u << (lockBit | 0x0001) << A::ALERT_GROUND_FAULT;
-    QTest::newRow("EEPROM") << 0x0002u << lockBit << A::ALERT_EEPROM;
-    QTest::newRow("overtemperature") << 0x0001u << lockBit << A::ALERT_VANTREL_TEMP;
-    QTest::newRow("input lower than output") << 0x0100u << lockBit << A::ALERT_PV_LOWER_THAN_OUT;
-    QTest::newRow("current limit") << 0x0200u << lockBit << A::ALERT_CURRENT_LIMIT;
-    QTest::newRow("Kalvoc") << 0x0400u << lockBit << A::ALERT_KALVOC;
-    QTest::newRow("DEFCON 4") << 0u << (lockBit | 0x0002) << A::ALERT_DEFCON_4;
-    QTest::newRow("DEFCON 3") << 0u << (lockBit | 0x0010) << A::ALERT_DEFCON_3;
-    QTest::newRow("partial shade") << 0u << (lockBit | 0x0040) << A::ALERT_PARTIAL_SHADE;
-    QTest::newRow("battery under 8 V") << 0u << (lockBit | 0x0100) << A::ALERT_BAT_UNDER_8V;
-    QTest::newRow("shorted sensor") << 0u << (lockBit | 0x0800) << A::ALERT_SHORTED_TEMP;
-    QTest::newRow("lock bit clear") << 0u << 0u << A::ALERT_LOCKED;
+    QTest::newRow("arc fault") << 0u << (lockBit | 0x0004) << E::ALERT_ARC_FAULT;
+    QTest::newRow("ground fault") << 0u << (lockBit | 0x0001) << E::ALERT_GROUND_FAULT;
+    QTest::newRow("EEPROM") << 0x0002u << lockBit << E::ALERT_EEPROM;
+    QTest::newRow("overtemperature") << 0x0001u << lockBit << E::ALERT_VANTREL_TEMP;
+    QTest::newRow("input lower than output") << 0x0100u << lockBit << E::ALERT_PV_LOWER_THAN_OUT;
+    QTest::newRow("current limit") << 0x0200u << lockBit << E::ALERT_CURRENT_LIMIT;
+    QTest::newRow("Kalvoc") << 0x0400u << lockBit << E::ALERT_KALVOC;
+    QTest::newRow("DEFCON 4") << 0u << (lockBit | 0x0002) << E::ALERT_DEFCON_4;
+    QTest::newRow("DEFCON 3") << 0u << (lockBit | 0x0010) << E::ALERT_DEFCON_3;
+    QTest::newRow("partial shade") << 0u << (lockBit | 0x0040) << E::ALERT_PARTIAL_SHADE;
+    QTest::newRow("battery under 8 V") << 0u << (lockBit | 0x0100) << E::ALERT_BAT_UNDER_8V;
+    QTest::newRow("shorted sensor") << 0u << (lockBit | 0x0800) << E::ALERT_SHORTED_TEMP;
+    QTest::newRow("lock bit clear") << 0u << 0u << E::ALERT_LOCKED;
 }
 
 void TestDashboardModel::alertOfEachFlag()
@@ -232,27 +234,27 @@ void TestDashboardModel::alertsInOrder()
 {
     // Unused bits and AUX bits raise nothing.
     const Changes changes = A::FromFlags(0xC000 | 0x0004 | 0x0008, 0x1000 | 0x0020 | 0x2000, 1600);
-    const QList<uint> order{A::ALERT_ARC_FAULT,       A::ALERT_GROUND_FAULT,  A::ALERT_EEPROM,
-                            A::ALERT_VANTREL_TEMP,    A::ALERT_PV_LOWER_THAN_OUT,
-                            A::ALERT_CURRENT_LIMIT,   A::ALERT_KALVOC,        A::ALERT_DEFCON_4,
-                            A::ALERT_DEFCON_3,        A::ALERT_PARTIAL_SHADE, A::ALERT_BAT_UNDER_8V,
-                            A::ALERT_SHORTED_TEMP,    A::ALERT_LOCKED};
+    const QList<uint> order{E::ALERT_ARC_FAULT,       E::ALERT_GROUND_FAULT,  E::ALERT_EEPROM,
+                            E::ALERT_VANTREL_TEMP,    E::ALERT_PV_LOWER_THAN_OUT,
+                            E::ALERT_CURRENT_LIMIT,   E::ALERT_KALVOC,        E::ALERT_DEFCON_4,
+                            E::ALERT_DEFCON_3,        E::ALERT_PARTIAL_SHADE, E::ALERT_BAT_UNDER_8V,
+                            E::ALERT_SHORTED_TEMP,    E::ALERT_LOCKED};
     QCOMPARE(changes.size(), order.size());
     for (qsizetype i = 0; i < order.size(); ++i) {
         QCOMPARE(changes[i].alert, order[i]);
         QVERIFY(!changes[i].set);
     }
     // Ids are the alert set's single bits.
-    QCOMPARE(A::ALERT_ARC_FAULT, 32768u);
-    QCOMPARE(A::ALERT_LOCKED, 4194304u);
-    QCOMPARE(A::ALERT_KALVOC, 1048576u);
+    QCOMPARE(E::ALERT_ARC_FAULT, 32768u);
+    QCOMPARE(E::ALERT_LOCKED, 4194304u);
+    QCOMPARE(E::ALERT_KALVOC, 1048576u);
 }
 
 void TestDashboardModel::lockAlertIsInverted()
 {
-    QCOMPARE(decision(A::FromFlags(0, 0, 700), A::ALERT_LOCKED), std::optional(true));
-    QCOMPARE(decision(A::FromFlags(0, 0x1000, 700), A::ALERT_LOCKED), std::optional(false));
-    QCOMPARE(decision(A::FromFlags(0xFFFF, 0xEFFF, 700), A::ALERT_LOCKED), std::optional(true));
+    QCOMPARE(decision(A::FromFlags(0, 0, 700), E::ALERT_LOCKED), std::optional(true));
+    QCOMPARE(decision(A::FromFlags(0, 0x1000, 700), E::ALERT_LOCKED), std::optional(false));
+    QCOMPARE(decision(A::FromFlags(0xFFFF, 0xEFFF, 700), E::ALERT_LOCKED), std::optional(true));
 }
 
 void TestDashboardModel::underEightVoltsNeedsRevision640_data()
@@ -273,7 +275,7 @@ void TestDashboardModel::underEightVoltsNeedsRevision640()
     QFETCH(uint, word2);
     QFETCH(std::optional<bool>, expected);
     const Changes changes = A::FromFlags(0, word2, revision);
-    QCOMPARE(decision(changes, A::ALERT_BAT_UNDER_8V), expected);
+    QCOMPARE(decision(changes, E::ALERT_BAT_UNDER_8V), expected);
     QCOMPARE(changes.size(), expected ? 13 : 12);
 }
 

@@ -345,8 +345,7 @@ void TestVuMeter::screenshotsShowTheNeedle()
     saveArtifact(shot, file);
 
     const double reach = size == 240 ? 70 : 40;
-    QVERIFY(needleAlong(shot, pivot, angle, 12, reach));
-    QVERIFY(nothingDarkAlong(shot, pivot, -angle, 12, reach));
+    QVERIFY(needleTurned(shot, pivot, angle, 12, reach));
     // Light dial face round the pivot, bevel or not.
     QVERIFY(qGray(shot.pixel((pivot + QPointF(-size / 5.0, 10)).toPoint())) > 170);
     // The corners outside the round dial stay transparent.

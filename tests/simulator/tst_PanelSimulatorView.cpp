@@ -90,9 +90,8 @@ void TestPanelSimulatorView::drawsTheFirstScreen()
     // Only the yellow-on lamp is lit after start-up.
     QVERIFY(pixel(view, image, YELLOW_ON_LAMP).red() > 200);
     QVERIFY(pixel(view, image, RED_LAMP).red() < 100);
-    // The LCD rows of the stand-in screen.
-    QCOMPARE(d.lcdLines().at(0).trimmed(), QStringLiteral("SCREEN 130"));
-    QCOMPARE(d.lcdLines().at(1).trimmed(), QStringLiteral("SCENE 1"));
+    // The LCD rows of the first screen.
+    QCOMPARE(d.lcdLines().at(2).trimmed(), QStringLiteral("VERSION  May 03, 2011"));
 }
 
 void TestPanelSimulatorView::backlightOverlay_data()

@@ -58,7 +58,8 @@ void TestSimPlayHead::startUpPlaysThroughTheLogoToTheFirstScreen()
     d.tick();
     QCOMPARE(d.currentScreen(), 130);
     QVERIFY(!d.isPlaying());
-    QVERIFY(d.boundHandlers(SimKey::SoftLeft, SimInput::Click).isEmpty());
+    // The first screen binds its own left soft key.
+    QCOMPARE(d.boundHandlers(SimKey::SoftLeft, SimInput::Click), QStringList{"myBack0a"});
     d.tick(10);
     QCOMPARE(d.currentScreen(), 130);
 }

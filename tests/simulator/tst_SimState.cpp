@@ -40,8 +40,8 @@ void TestSimState::numberText_data()
     QTest::newRow("negative zero") << -0.0 << "0";
     QTest::newRow("large whole") << 100000.0 << "100000";
     QTest::newRow("small") << 0.000001 << "0.000001";
-    QTest::newRow("exponent large") << 1e21 << "1e+21";
-    QTest::newRow("exponent small") << 1.5e-7 << "1.5e-7";
+    QTest::newRow("no exponent when large") << 1e21 << "1000000000000000000000";
+    QTest::newRow("no exponent when small") << -1.5e-7 << "-0.00000015";
     QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "NaN";
     QTest::newRow("infinity") << -std::numeric_limits<double>::infinity() << "-Infinity";
 }

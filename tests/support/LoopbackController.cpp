@@ -73,6 +73,11 @@ QByteArray LoopbackController::Request::data() const
 }
 uint LoopbackController::Request::device() const { return frame.size() > 8 ? quint8(frame[8]) : 0; }
 quint32 LoopbackController::Request::fileAddress() const { return frame.size() >= 16 ? u32(frame, 12) : 0; }
+quint32 LoopbackController::Request::cookie() const { return frame.size() >= 12 ? u32(frame, 8) : 0; }
+quint32 LoopbackController::Request::region() const { return function() == 101 && frame.size() >= 16 ? u32(frame, 12) : 0; }
+quint32 LoopbackController::Request::packetIndex() const { return function() == 102 && frame.size() >= 24 ? u32(frame, 12) : 0; }
+quint32 LoopbackController::Request::groupLength() const { return function() == 102 && frame.size() >= 24 ? u32(frame, 16) : 0; }
+QByteArray LoopbackController::Request::chunk() const { return function() == 102 ? frame.mid(24) : QByteArray(); }
 
 LoopbackController::LoopbackController(QObject *parent)
     : QObject(parent)
@@ -223,6 +228,11 @@ void LoopbackController::handleRequest(const std::shared_ptr<Connection> &c, con
     }
     if (_silent)
         return;
+    if (const quint8 f = quint8(frame[7]); f >= 100 && f <= 103) {
+        if (std::optional<QByteArray> reply = firmware(frame))
+            queueReply(c, *reply);
+        return;
+    }
     queueReply(c, answer(frame));
 }
 
@@ -311,6 +321,55 @@ QByteArray LoopbackController::writeFile(const QByteArray &frame)
     record.replace(0, n, frame.mid(16, n));
     QByteArray r = replyHeader(frame, 9);
     r.append(frame.mid(7, 9));
+    return r;
+}
+
+std::optional<QByteArray> LoopbackController::firmware(const QByteArray &frame)
+{
+    const FirmwareStep step = _firmwareScript.isEmpty() ? FirmwareStep{} : _firmwareScript.takeFirst();
+    if (step.kind == FirmwareStep::Silence)
+        return std::nullopt;
+    if (step.kind == FirmwareStep::Exception)
+        return exception(frame, step.exceptionCode);
+
+    const quint8 function = quint8(frame[7]);
+    const qsizetype size = frame.size();
+    const quint32 cookie = size >= 12 ? u32(frame, 8) : 0;
+    FirmwareUpdate &u = _firmware;
+    bool valid = false;
+    switch (function) {
+    case 100:
+        valid = size == 12;
+        if (valid)
+            u = {true, false, false, cookie, 0, 0, {}};
+        break;
+    case 101:
+        valid = size == 16 && u.prepared && !u.started && cookie == u.cookie;
+        if (valid) {
+            u.started = true;
+            u.region = u32(frame, 12);
+        }
+        break;
+    case 102: {
+        valid = size >= 24 && u.started && !u.ended && cookie == u.cookie && u32(frame, 12) == u.nextPacket
+             && qsizetype(u32(frame, 20)) == size - 24 && size > 24;
+        if (valid) {
+            ++u.nextPacket;
+            u.received.append(frame.mid(24));
+        }
+        break;
+    }
+    case 103:
+        valid = size == 12 && u.started && !u.ended && cookie == u.cookie;
+        if (valid)
+            u.ended = true;
+        break;
+    }
+    if (!valid)
+        return exception(frame, ILLEGAL_DATA_VALUE);
+    QByteArray r = replyHeader(frame, 5);
+    r.append(char(function));
+    r.append(frame.mid(8, 4));
     return r;
 }
 

@@ -17,8 +17,9 @@ class QTcpSocket;
 
 // A stand-in controller on 127.0.0.1 that speaks Modbus TCP as the
 // application expects of a controller: functions 3 and 16 on a register map
-// (the main, version and network regions), 104 and 105 on device files, an
-// exception reply for anything outside them. It logs every request with its
+// (the main, version and network regions), 104 and 105 on device files, the
+// firmware update functions 100 to 103, an exception reply for anything
+// outside them. It logs every request with its
 // arrival time and can be told to misbehave: stay silent, answer late, split
 // its replies across two TCP segments, close right after accepting or close
 // on the Nth request of a connection.
@@ -45,6 +46,14 @@ public:
     };
     static const QList<Region> DEFAULT_REGIONS;
 
+    // How the controller answers one firmware update request.
+    struct FirmwareStep
+    {
+        enum Kind { Acknowledge, Exception, Silence };
+        Kind kind = Acknowledge;
+        quint8 exceptionCode = ILLEGAL_DATA_VALUE;
+    };
+
     struct Request
     {
         qint64 arrivalMs = 0; // since the controller was made
@@ -61,6 +70,13 @@ public:
         // Functions 104 and 105.
         uint device() const;
         quint32 fileAddress() const;
+        // Functions 100 to 103: the update's cookie; 101: the region;
+        // 102: the packet's index, its group's length and its bytes.
+        quint32 cookie() const;
+        quint32 region() const;
+        quint32 packetIndex() const;
+        quint32 groupLength() const;
+        QByteArray chunk() const;
     };
 
     explicit LoopbackController(QObject *parent = nullptr);
@@ -84,6 +100,19 @@ public:
     // device 7: 0 of 20 bytes, all zero at first).
     void setDeviceFile(uint device, quint32 address, const QByteArray &bytes);
     QByteArray deviceFile(uint device, quint32 address) const;
+
+    // Firmware updates: a prepare (100) begins one, start (101) opens its
+    // region, packets (102) must follow with the prepare's cookie and indexes
+    // counting up from 0, end (103) closes it. A request out of that order
+    // gets an exception (illegal data value). Each request is acknowledged
+    // with its function code and the cookie, unless the script says
+    // otherwise: its steps are used up one per firmware request.
+    void scriptFirmwareReplies(const QList<FirmwareStep> &steps) { _firmwareScript = steps; }
+    // The bytes of the last update's packets in packet order, and whether its
+    // end came.
+    QByteArray firmwareReceived() const { return _firmware.received; }
+    quint32 firmwareRegion() const { return _firmware.region; }
+    bool firmwareEnded() const { return _firmware.ended; }
 
     const QList<Request> &requests() const { return _requests; }
     void clearRequests() { _requests.clear(); }
@@ -123,6 +152,7 @@ private:
     QByteArray writeRegisters(const QByteArray &frame);
     QByteArray readFile(const QByteArray &frame);
     QByteArray writeFile(const QByteArray &frame);
+    std::optional<QByteArray> firmware(const QByteArray &frame);
     void queueReply(const std::shared_ptr<Connection> &c, const QByteArray &reply);
     void pump(const std::shared_ptr<Connection> &c);
     bool allInMap(uint first, uint count) const;
@@ -132,6 +162,17 @@ private:
     std::map<uint, quint16> _registers;
     QMap<QPair<uint, quint32>, QByteArray> _files;
     QList<Request> _requests;
+    QList<FirmwareStep> _firmwareScript;
+    struct FirmwareUpdate
+    {
+        bool prepared = false;
+        bool started = false;
+        bool ended = false;
+        quint32 cookie = 0;
+        quint32 region = 0;
+        quint32 nextPacket = 0;
+        QByteArray received;
+    } _firmware;
     QList<std::shared_ptr<Connection>> _connections;
     int _accepted = 0;
 

@@ -29,9 +29,27 @@ void MenuTextArea::SetCornerRadius(int radius)
     applyStyle();
 }
 
+void MenuTextArea::SetTextColor(const QColor &color)
+{
+    _text = color;
+    applyStyle();
+}
+
+void MenuTextArea::SetBordered(bool bordered)
+{
+    _bordered = bordered;
+    applyStyle();
+}
+
 void MenuTextArea::applyStyle()
 {
-    setStyleSheet(QStringLiteral("MenuTextArea { background: transparent; border: 1px solid %1; border-radius: %2px; }")
+    const QString text = _text.isValid() ? QStringLiteral(" color: %1;").arg(_text.name()) : QString();
+    if (!_bordered) {
+        setStyleSheet(QStringLiteral("MenuTextArea { background: transparent; border: none;%1 }").arg(text));
+        return;
+    }
+    setStyleSheet(QStringLiteral("MenuTextArea { background: transparent; border: 1px solid %1; border-radius: %2px;%3 }")
                       .arg(_border.name())
-                      .arg(_radius));
+                      .arg(_radius)
+                      .arg(text));
 }

@@ -17,13 +17,20 @@ public:
     QString Html() const { return _built; }
 
     void SetBorderColor(const QColor &color);
+    // The text colour has to be part of the style sheet: a palette set from
+    // outside gives way to the sheet's whenever the widget is polished again.
+    void SetTextColor(const QColor &color);
     QColor BorderColor() const { return _border; }
     void SetCornerRadius(int radius);
+    // A box inside a bordered frame draws no border of its own.
+    void SetBordered(bool bordered);
 
 private:
     void applyStyle();
 
     QString _built;
     QColor _border = Qt::black;
+    QColor _text; // none: the palette's
     int _radius = 10;
+    bool _bordered = true;
 };

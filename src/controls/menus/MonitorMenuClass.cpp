@@ -59,8 +59,10 @@ void MonitorMenuClass::applyColorsTo(QWidget *child) const
     palette.setColor(QPalette::Text, text);
     palette.setColor(QPalette::ButtonText, text);
     child->setPalette(palette);
-    if (auto *area = qobject_cast<MenuTextArea *>(child))
+    if (auto *area = qobject_cast<MenuTextArea *>(child)) {
         area->SetBorderColor(text);
+        area->SetTextColor(text);
+    }
 }
 
 void MonitorMenuClass::setTextColor(quint32 rgb)

@@ -1,0 +1,201 @@
+#include "controls/menus/StatusMenu.h"
+
+#include "QuennickMobile.h"
+#include "controls/StatusPanel.h"
+#include "controls/menus/MenuTextArea.h"
+#include "controls/menus/StatusMenuText.h"
+#include "controls/monitor.h"
+#include "modules/VantrelError.h"
+
+double StatusMenu::_Scaling = QuennickMobile::_Scaling;
+double StatusMenu::_ScalingList = QuennickMobile::_ScalingList;
+double StatusMenu::_ScalingText = QuennickMobile::_ScalingText;
+
+void StatusMenu::Register()
+{
+    monitor::RegisterMenu(PROVIDER, [] { return new StatusMenu; });
+}
+
+StatusMenu::StatusMenu(QWidget *parent)
+    : MonitorMenuClass(parent)
+{
+    SetSubMenuList(QStringLiteral("<menus>"
+                                  "<menu title='Overview' help=''/>"
+                                  "<menu title='Alerts' help=''/>"
+                                  "<menu title='Info' help=''/>"
+                                  "</menus>"));
+    _Scaling = QuennickMobile::_Scaling;
+    _ScalingList = QuennickMobile::_ScalingList;
+    _ScalingText = QuennickMobile::_ScalingText;
+    // The frame's boxes are not the menu's children but show their text in
+    // its colour all the same.
+    connect(this, &MonitorMenuClass::textColorChanged, this, [this] {
+        for (Text text : {Text::InfoIdentity, Text::InfoTimers}) {
+            if (MenuTextArea *box = TextArea(text))
+                applyColorsTo(box);
+        }
+    });
+}
+
+MenuTextArea *StatusMenu::makeArea(Text text, QWidget *parent, const QRect &geometry)
+{
+    auto *area = new MenuTextArea(parent);
+    area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    area->SetHtml(StatusMenuText::SYNCHRONIZING, _ScalingText);
+    area->setGeometry(geometry);
+    area->hide();
+    _texts[size_t(text)] = area;
+    return area;
+}
+
+void StatusMenu::createChildren()
+{
+    const int g = int(_gutter);
+    const int column = qMax(0, int(width() / 2.0 - 15));
+    const int right = g + column + g;
+    const int both = 2 * column + g;
+    const int full = qMax(0, height() - 2 * g);
+    const int upper = qRound(60 * _Scaling);
+    const int lower = qRound(55 * _Scaling);
+    const int lowerY = g + upper + g;
+
+    _menus[SUBMENU_OVERVIEW] = {
+        makeArea(Text::OverviewInfo, this, QRect(g, g, column, upper)),
+        makeArea(Text::OverviewAux, this, QRect(g, lowerY, column, lower)),
+        makeArea(Text::OverviewBattery, this, QRect(right, g, column, upper)),
+        makeArea(Text::OverviewTemperature, this, QRect(right, lowerY, column, lower)),
+    };
+
+    MenuTextArea *alertsBox = makeArea(Text::Alerts, this, QRect(g, g, both, full));
+    alertsBox->setAlignment(Qt::AlignCenter);
+    _menus[SUBMENU_ALERTS] = {alertsBox};
+
+    // The frame draws the page's border; its two boxes sit inside it.
+    _infoFrame = new MenuTextArea(this);
+    _infoFrame->setObjectName(METAL_SCROLL_BAR);
+    _infoFrame->setGeometry(g, g, both, full);
+    _infoFrame->hide();
+    const int inner = qMax(0, (both - 3 * g) / 2);
+    const int innerHeight = qMax(0, full - 2 * g);
+    for (auto [text, x] : {std::pair{Text::InfoIdentity, g}, std::pair{Text::InfoTimers, 2 * g + inner}}) {
+        MenuTextArea *box = makeArea(text, _infoFrame, QRect(x, g, inner, innerHeight));
+        box->SetBordered(false);
+        box->setObjectName(METAL_SCROLL_BAR);
+        box->show(); // shown and hidden with the frame
+    }
+    _menus[SUBMENU_INFO] = {_infoFrame};
+
+    MenuTextArea *left = makeArea(Text::VantrelLeft, this, QRect(g, g, column, upper));
+    MenuTextArea *aux = makeArea(Text::VantrelAux, this, QRect(g, lowerY, column, lower));
+    left->setObjectName(METAL_SCROLL_BAR);
+    aux->setObjectName(METAL_SCROLL_BAR);
+    _menus[SUBMENU_VANTREL] = {left, aux, makeArea(Text::VantrelRight, this, QRect(right, g, column, full))};
+
+    MenuTextArea *stage = makeArea(Text::BatteryStage, this, QRect(g, g, column, upper));
+    stage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    _menus[SUBMENU_BATTERY] = {
+        stage,
+        makeArea(Text::BatteryTimer, this, QRect(g, lowerY, column, lower)),
+        makeArea(Text::BatteryTemperature, this, QRect(right, g, column, full)),
+    };
+}
+
+uint StatusMenu::shownPage() const
+{
+    return _activeSubMenu >= SUBMENU_OVERVIEW && _activeSubMenu <= SUBMENU_BATTERY ? _activeSubMenu
+                                                                                  : SUBMENU_OVERVIEW;
+}
+
+QList<uint> StatusMenu::RequestFor(uint page) const
+{
+    switch (page) {
+    case SUBMENU_ALERTS:
+        return StatusMenuText::ALERTS_REQUEST;
+    case SUBMENU_INFO:
+        return StatusMenuText::InfoRequest(_firmware_rev);
+    case SUBMENU_VANTREL:
+        return StatusMenuText::VANTREL_REQUEST;
+    case SUBMENU_BATTERY:
+        return StatusMenuText::BATTERY_REQUEST;
+    default:
+        return StatusMenuText::OverviewRequest(_firmware_rev);
+    }
+}
+
+void StatusMenu::handleTimerEvent()
+{
+    SendTransaction(generateDataRequest(this, RequestFor(shownPage())));
+}
+
+void StatusMenu::rewrite(Text text, const QString &html, bool sized)
+{
+    MenuTextArea *area = TextArea(text);
+    if (!area)
+        return;
+    if (sized) {
+        QFont font = area->font();
+        font.setPixelSize(qMax(1, qRound(9 * _ScalingText)));
+        area->setFont(font);
+    }
+    area->SetHtml(html, _ScalingText);
+}
+
+const VantrelError &StatusMenu::alerts() const
+{
+    static const VantrelError none;
+    const auto *view = qobject_cast<const monitor *>(parentWidget());
+    return view ? view->alerts() : none;
+}
+
+QString StatusMenu::ipAddress() const
+{
+    const QWidget *view = parentWidget();
+    const auto *panel = view ? qobject_cast<const StatusPanel *>(view->parentWidget()) : nullptr;
+    return panel ? panel->ipAddress() : QString();
+}
+
+void StatusMenu::SetDataValues(const QVariantList &values)
+{
+    if (!ChildrenBuilt())
+        return;
+    const QString unit = StatusMenuText::TemperatureUnit(QuennickMobile::AppSettings().unitsMetric);
+    switch (shownPage()) {
+    case SUBMENU_ALERTS: {
+        // The answer only says the cache is there; the texts come from the
+        // monitor view's alert set.
+        const StatusMenuText::AlertsText text = StatusMenuText::Alerts(alerts());
+        TextArea(Text::Alerts)->setAlignment(text.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+        rewrite(Text::Alerts, text.html);
+        break;
+    }
+    case SUBMENU_INFO:
+        if (const auto texts = StatusMenuText::Info(values, _firmware_rev, ipAddress())) {
+            rewrite(Text::InfoIdentity, texts->identity);
+            rewrite(Text::InfoTimers, texts->timers);
+        }
+        break;
+    case SUBMENU_VANTREL:
+        if (const auto texts = StatusMenuText::Vantrel(values, unit)) {
+            rewrite(Text::VantrelLeft, texts->left);
+            rewrite(Text::VantrelAux, texts->aux);
+            rewrite(Text::VantrelRight, texts->right);
+        }
+        break;
+    case SUBMENU_BATTERY:
+        if (const auto texts = StatusMenuText::Battery(values, unit)) {
+            rewrite(Text::BatteryTemperature, texts->temperature);
+            rewrite(Text::BatteryStage, texts->stage, false);
+            rewrite(Text::BatteryTimer, texts->timer, false);
+        }
+        break;
+    default:
+        if (const auto texts = StatusMenuText::Overview(values)) {
+            _firmware_rev = texts->firmwareRev;
+            rewrite(Text::OverviewInfo, texts->info);
+            rewrite(Text::OverviewAux, texts->aux);
+            rewrite(Text::OverviewBattery, texts->battery);
+            rewrite(Text::OverviewTemperature, texts->temperature);
+        }
+        break;
+    }
+}
