@@ -160,7 +160,7 @@ void LoopbackController::setSplitReplies(int firstPartBytes, int gapMs)
 bool LoopbackController::allInMap(uint first, uint count) const
 {
     for (uint i = 0; i < count; ++i)
-        if (!inMap(first + i))
+        if (!inMap(first + i) || _refused.contains(first + i))
             return false;
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 
 #include <map>
 #include <memory>
@@ -126,6 +127,15 @@ public:
     void setCloseAfterAccept(bool close) { _closeAfterAccept = close; }
     // Closes a connection, without answering, on its Nth request; 0: never.
     void setCloseAfterRequests(int n) { _closeAfterRequests = n; }
+    // Reads and writes that touch a refused register get an illegal data
+    // address exception, as for a register the controller lacks.
+    void setRefused(uint reg, bool refused = true)
+    {
+        if (refused)
+            _refused.insert(reg);
+        else
+            _refused.remove(reg);
+    }
 
 signals:
     void requestReceived(const LoopbackController::Request &request);
@@ -172,6 +182,7 @@ private:
     int _splitGapMs = 30;
     bool _closeAfterAccept = false;
     int _closeAfterRequests = 0;
+    QSet<uint> _refused;
 };
 
 Q_DECLARE_METATYPE(LoopbackController::Request)

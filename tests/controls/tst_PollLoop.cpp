@@ -1,0 +1,556 @@
+#include <QtTest>
+
+#include "QuennickSettings.h"
+#include "controls/PollLoop.h"
+#include "controls/StatusPanelContainer.h"
+#include "controls/StatusPanelStates.h"
+#include "controls/VantrelDataDictionary.h"
+#include "controls/menus/Transaction.h"
+#include "modbus/ModbusCommIfc.h"
+#include "modules/VantrelDataLogger.h"
+#include "modules/WritePayload.h"
+#include "support/DemoController.h"
+#include "support/FakePanel.h"
+#include "support/LoopbackController.h"
+
+#include <memory>
+
+namespace {
+using S = StatusPanelStates;
+using C = StatusPanelContainer;
+using Request = LoopbackController::Request;
+
+constexpr int POLL_MS = 100;
+constexpr quint32 DEVICE_ID = 12345678; // what the demonstration controller holds in 4111
+
+PollTimings fastTimings()
+{
+    PollTimings t;
+    t.pollMs = POLL_MS;
+    t.progressMs = 10;
+    t.reconnectMs = 300;
+    t.replyTimeoutMs = 250;
+    return t;
+}
+
+// "3:4101x100", "16:4150x2", "104:4@0": a request as the controller saw it.
+QString describe(const Request &r)
+{
+    switch (r.function()) {
+    case 3:
+    case 16:
+        return QStringLiteral("%1:%2x%3").arg(r.function()).arg(r.firstRegister()).arg(r.quantity());
+    default:
+        return QStringLiteral("%1:%2@%3").arg(r.function()).arg(r.device()).arg(r.fileAddress());
+    }
+}
+
+QByteArray bytesOf(const QList<quint16> &words)
+{
+    QByteArray data;
+    for (quint16 w : words) {
+        data.append(char(w >> 8));
+        data.append(char(w & 0xFF));
+    }
+    return data;
+}
+
+TransactionPtr writeOf(uint base, const QList<quint16> &words)
+{
+    auto t = Transaction::Make(Transaction::WRITE_REQUEST);
+    t->SetRequest({QVariant::fromValue(WritePayload{base, bytesOf(words)})});
+    return t;
+}
+
+TransactionPtr readOf(const QList<uint> &registers)
+{
+    auto t = Transaction::Make(Transaction::READ_REQUEST);
+    QVariantList request;
+    for (uint r : registers)
+        request << r;
+    t->SetRequest(request);
+    return t;
+}
+
+// A loopback controller with the demonstration values, one device container
+// on it and the poll loop ticking every POLL_MS.
+struct Rig
+{
+    LoopbackController controller;
+    QuennickSettings settings;
+    PollTimings timings;
+    std::unique_ptr<PollLoop> loop;
+    FakePanel *panel = new FakePanel;
+    std::unique_ptr<StatusPanelContainer> container;
+    std::unique_ptr<QSignalSpy> messages;
+    std::unique_ptr<QSignalSpy> progressShown;
+
+    explicit Rig(uint revision = 1800, bool enabled = true, PollTimings t = fastTimings())
+        : timings(t)
+    {
+        if (!controller.listen())
+            qFatal("no loopback port");
+        DemoController::load(controller, controller.port(), QDateTime::currentDateTime());
+        controller.setRegisters(16387, {quint16(revision), quint16(revision >> 16)});
+        loop = std::make_unique<PollLoop>(&settings, timings);
+        messages = std::make_unique<QSignalSpy>(loop.get(), &PollLoop::userMessage);
+        progressShown = std::make_unique<QSignalSpy>(loop.get(), &PollLoop::writeProgressShown);
+        container.reset(C::Open(std::make_shared<TvdModbusDescriptorIp>(0, QStringLiteral("127.0.0.1"), QString(),
+                                                                        QString(), QString::number(controller.port())),
+                                panel, enabled, timings));
+        loop->Add(container.get());
+        loop->Start();
+    }
+
+    bool waitMonitoring(int ms = 3000)
+    {
+        return QTest::qWaitFor([this] { return container->activeState() == C::A_STATE_DYNAMIC_POLL; }, ms);
+    }
+    bool waitRequests(qsizetype n, int ms = 5000)
+    {
+        return QTest::qWaitFor([&] { return controller.requests().size() >= n; }, ms);
+    }
+    bool waitCompletions(qsizetype n, int ms = 3000)
+    {
+        return QTest::qWaitFor([&] { return panel->completions.size() >= n; }, ms);
+    }
+    QStringList requests(qsizetype from = 0) const
+    {
+        QStringList list;
+        const QList<Request> &all = controller.requests();
+        for (qsizetype i = from; i < all.size(); ++i)
+            list << describe(all[i]);
+        return list;
+    }
+    QString lastMessage() const { return messages->isEmpty() ? QString() : messages->last().value(0).toString(); }
+};
+
+const QStringList SWEEP_1758{"3:4101x100", "3:4201x100", "3:4301x83", "3:20481x11"};
+} // namespace
+
+class TestPollLoop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstSweepThenSteadySweeps_data();
+    void firstSweepThenSteadySweeps();
+    void queuedWritesGoBeforeTheNextPollBlock();
+    void transactionQueuedInTheFirstSweepWaitsForIt();
+    void refusedBlockKeepsItsWords();
+    void transfersEndAsTheControllerAnswers_data();
+    void transfersEndAsTheControllerAnswers();
+    void readsAreAnsweredFromTheCache();
+    void silentControllerIsAskedAgainAfterTheTimeout();
+    void lostRequestsInSteadyPolling();
+    void queuedWritesAreReportedWhenTheConnectionCloses();
+    void writeProgressTimesOut();
+    void loggingFollowsTheSwitch_data();
+    void loggingFollowsTheSwitch();
+    void closingFlagEndsPolling();
+};
+
+void TestPollLoop::firstSweepThenSteadySweeps_data()
+{
+    QTest::addColumn<uint>("revision");
+    QTest::addColumn<int>("replyDelay");
+    QTest::addColumn<QStringList>("sweep");
+    QTest::newRow("revision 1800") << 1800u << 0 << SWEEP_1758;
+    QTest::newRow("revision 1800, replies later than a tick") << 1800u << POLL_MS * 3 / 2 << SWEEP_1758;
+    QTest::newRow("revision 1609") << 1609u << 0
+                                   << QStringList{"3:4101x100", "3:4201x100", "3:4301x72", "3:20481x11"};
+    QTest::newRow("revision 1181") << 1181u << 0 << QStringList{"3:4101x100", "3:4201x82", "3:20481x11"};
+}
+
+// The version block, the plan its revision chooses, then that plan again and
+// again; one request per tick at most and never two outstanding.
+void TestPollLoop::firstSweepThenSteadySweeps()
+{
+    QFETCH(uint, revision);
+    QFETCH(int, replyDelay);
+    QFETCH(QStringList, sweep);
+    Rig rig(revision);
+    rig.controller.setReplyDelay(replyDelay);
+    // What the container shows as each request arrives.
+    QList<uint> states;
+    QStringList panelStates;
+    connect(&rig.controller, &LoopbackController::requestReceived, this, [&] {
+        states << rig.container->activeState();
+        panelStates << rig.panel->lastState();
+    });
+
+    const QStringList expected = QStringList{"3:16385x6"} + sweep + sweep;
+    QVERIFY(rig.waitRequests(expected.size()));
+    QCOMPARE(rig.requests().mid(0, expected.size()), expected);
+
+    // Monitoring begins with the reply to the first sweep's last block.
+    const qsizetype firstSteady = 1 + sweep.size();
+    QCOMPARE(states[firstSteady - 1], C::A_STATE_INITIAL);
+    QCOMPARE(panelStates[firstSteady - 1], S::STATE_CONNECTING);
+    QCOMPARE(states[firstSteady], C::A_STATE_DYNAMIC_POLL);
+    QCOMPARE(panelStates[firstSteady], S::STATE_MONITORING);
+    QVERIFY(rig.panel->active);
+    QCOMPARE(rig.panel->activeInterval, 250u);
+
+    const QList<Request> &log = rig.controller.requests();
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+        const qint64 gap = log[i].arrivalMs - log[i - 1].arrivalMs;
+        QVERIFY2(gap >= POLL_MS * 9 / 10 && gap >= replyDelay,
+                 qPrintable(QStringLiteral("request %1 came %2 ms after the one before").arg(i).arg(gap)));
+    }
+
+    // The first sweep's end: id, cache, device list.
+    QCOMPARE(rig.panel->deviceId, DEVICE_ID);
+    QCOMPARE(rig.container->logger()->DeviceId(), DEVICE_ID);
+    QCOMPARE(rig.container->appRevision(), revision);
+    QVERIFY(rig.container->dictionary()->DataValid());
+    QVERIFY(rig.settings.system.contains(DEVICE_ID));
+    const VantrelConfiguration &entry = rig.settings.system[DEVICE_ID];
+    QCOMPARE(entry.descriptor.get(), rig.container->transport()->descriptor().get());
+    QCOMPARE(entry.descriptor->unitDeviceId, double(DEVICE_ID));
+
+    // What the cache holds is what the controller holds, region by region
+    // (every plan reads the probed registers).
+    VantrelDataDictionary expectedCache;
+    const auto copy = [&](uint first, uint last) {
+        for (uint reg = first; reg <= last; ++reg)
+            expectedCache.WriteRawValue(reg, QString::number(*rig.controller.registerValue(reg)));
+    };
+    copy(4101, 4282);
+    copy(16385, 16390);
+    copy(20481, 20491);
+    const QList<uint> probe{4111, 4115, 4137, 4210, 4245, 16387, 20482};
+    QCOMPARE(rig.container->dictionary()->ReadValues(probe), expectedCache.ReadValues(probe));
+    QCOMPARE(rig.messages->size(), 0);
+}
+
+// Two writes queued together go out on the next two free ticks, before any
+// further poll block; the progress box goes with the second reply.
+void TestPollLoop::queuedWritesGoBeforeTheNextPollBlock()
+{
+    Rig rig;
+    QVERIFY(rig.waitMonitoring());
+    qsizetype completionsAtHide = -1;
+    connect(rig.loop.get(), &PollLoop::writeProgressShown, this, [&](bool visible) {
+        if (!visible)
+            completionsAtHide = rig.panel->completions.size();
+    });
+
+    const qsizetype from = rig.controller.requests().size();
+    const TransactionPtr first = writeOf(4150, {0x0102, 0x0304});
+    const TransactionPtr second = writeOf(4220, {0x0506});
+    rig.panel->dispatch(first);
+    rig.panel->dispatch(second);
+    QVERIFY(rig.loop->writeProgressVisible());
+    QVERIFY(rig.waitCompletions(2));
+    QVERIFY(rig.waitRequests(from + 3));
+
+    const QStringList after = rig.requests(from);
+    QCOMPARE(after.mid(0, 2), (QStringList{"16:4150x2", "16:4220x1"}));
+    QVERIFY(after[2].startsWith("3:"));
+    QCOMPARE(rig.panel->completions, (QList<TransactionPtr>{first, second}));
+    QVERIFY(!first->isError());
+    QVERIFY(!second->isError());
+    QCOMPARE(completionsAtHide, 2);
+    QVERIFY(!rig.loop->writeProgressVisible());
+    QCOMPARE(*rig.controller.registerValue(4150), quint16(0x0102));
+    QCOMPARE(*rig.controller.registerValue(4151), quint16(0x0304));
+    QCOMPARE(*rig.controller.registerValue(4220), quint16(0x0506));
+    QCOMPARE(rig.messages->size(), 0);
+}
+
+// A write that arrives before the first sweep is done waits for its end:
+// the sweep is never cut off, and the cache becomes valid.
+void TestPollLoop::transactionQueuedInTheFirstSweepWaitsForIt()
+{
+    Rig rig;
+    QVERIFY(QTest::qWaitFor([&] { return rig.container->connected(); }, 2000));
+    rig.panel->dispatch(writeOf(4150, {7}));
+    QVERIFY(rig.waitCompletions(1));
+    QCOMPARE(rig.requests().mid(0, 6), QStringList{"3:16385x6"} + SWEEP_1758 + QStringList{"16:4150x1"});
+    QVERIFY(rig.container->dictionary()->DataValid());
+}
+
+// A block the controller refuses keeps its former words; the sweep goes on
+// with the next block.
+void TestPollLoop::refusedBlockKeepsItsWords()
+{
+    Rig rig;
+    QVERIFY(rig.waitMonitoring());
+    const QVariantList before = rig.container->dictionary()->ReadValues({4210});
+    const QVariantList addressBefore = rig.container->dictionary()->ReadValues({20482});
+
+    rig.controller.setRegister(4210, quint16('X' << 8 | 'Y'));
+    rig.controller.setRegister(4115, 999);
+    rig.controller.setRegister(20482, 0x0A0B);
+    rig.controller.setRefused(4250);
+    const qsizetype from = rig.controller.requests().size();
+    // Past one full sweep with the refusal, to the next 4101 block.
+    QVERIFY(QTest::qWaitFor([&] { return rig.requests(from).count("3:4101x100") >= 2; }, 5000));
+
+    const QStringList after = rig.requests(from);
+    const qsizetype refused = after.indexOf("3:4201x100");
+    QVERIFY(refused >= 0 && refused + 1 < after.size());
+    QCOMPARE(after[refused + 1], QStringLiteral("3:4301x83"));
+    QCOMPARE(rig.container->dictionary()->ReadValues({4210}), before);
+    QCOMPARE(rig.container->dictionary()->ReadValues({4115}).value(0).toDouble(), 99.9);
+    QVERIFY(rig.container->dictionary()->ReadValues({20482}) != addressBefore);
+    QCOMPARE(rig.messages->size(), 0);
+}
+
+void TestPollLoop::transfersEndAsTheControllerAnswers_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QVariant>("request");
+    QTest::addColumn<QString>("wire");
+    QTest::addColumn<QString>("failure"); // empty: completes without error
+    QTest::addColumn<QVariantList>("response");
+
+    const QVariantList none;
+    QTest::newRow("register write") << Transaction::WRITE_REQUEST
+                                    << QVariant::fromValue(WritePayload{4150, bytesOf({0x1234})}) << "16:4150x1"
+                                    << "" << none;
+    QTest::newRow("refused register write")
+        << Transaction::WRITE_REQUEST << QVariant::fromValue(WritePayload{4249, bytesOf({1, 2, 3})}) << "16:4249x3"
+        << "The write to registers 4249 to 4251 failed: the controller refused it (illegal data address)." << none;
+    QVariantList curve;
+    for (int i = 0; i < 16; ++i)
+        curve << QString::number(i * 10);
+    QTest::newRow("device-file read") << Transaction::FILE_READ_REQUEST
+                                      << QVariant::fromValue(FileReadRequest{4, 16, 0}) << "104:4@0" << "" << curve;
+    QTest::newRow("refused device-file read")
+        << Transaction::FILE_READ_REQUEST << QVariant::fromValue(FileReadRequest{9, 16, 0}) << "104:9@0"
+        << "The read of device file 9 at address 0 failed: the controller refused it (illegal data address)." << none;
+    QTest::newRow("device-file write") << Transaction::FILE_WRITE_REQUEST
+                                       << QVariant::fromValue(FileWriteRequest{4, {5, 6, 7}, 3, 1}) << "105:4@1" << ""
+                                       << none;
+}
+
+// Every queued transfer is completed once its reply is in; a refusal is not
+// a success: the requester gets the controller's error and the user is told
+// which transfer failed. Refused file bytes never reach the requester.
+void TestPollLoop::transfersEndAsTheControllerAnswers()
+{
+    QFETCH(QString, type);
+    QFETCH(QVariant, request);
+    QFETCH(QString, wire);
+    QFETCH(QString, failure);
+    QFETCH(QVariantList, response);
+    Rig rig;
+    QByteArray file(16, 0);
+    for (int i = 0; i < 16; ++i)
+        file[i] = char(i * 10);
+    rig.controller.setDeviceFile(4, 0, file);
+    QVERIFY(rig.waitMonitoring());
+    rig.controller.setRefused(4250);
+
+    const qsizetype from = rig.controller.requests().size();
+    auto t = Transaction::Make(type);
+    t->SetRequest({request});
+    rig.panel->dispatch(t);
+    QVERIFY(rig.waitCompletions(1));
+    QCOMPARE(rig.requests(from).value(0), wire);
+    QCOMPARE(rig.panel->completions.value(0), t);
+    QCOMPARE(t->isError(), !failure.isEmpty());
+    if (!failure.isEmpty()) {
+        QCOMPARE(rig.lastMessage(), failure);
+        QVERIFY(t->GetError()->contains(QStringLiteral("refused")));
+    } else {
+        QCOMPARE(rig.messages->size(), 0);
+    }
+    if (type == Transaction::FILE_READ_REQUEST) {
+        QCOMPARE(rig.panel->responses.value(0), t);
+        if (failure.isEmpty())
+            QCOMPARE(*t->GetResponse(), response);
+    }
+    if (type == Transaction::FILE_WRITE_REQUEST)
+        QCOMPARE(rig.controller.deviceFile(4, 1).left(3), QByteArray("\x05\x06\x07"));
+    QVERIFY(!rig.loop->writeProgressVisible());
+    // Polling goes on.
+    QVERIFY(rig.waitRequests(rig.controller.requests().size() + 1));
+    QVERIFY(rig.requests().last().startsWith("3:"));
+}
+
+// Reads never reach the network: answered at once from the cache once it is
+// valid, and from its stored words while a new first sweep runs.
+void TestPollLoop::readsAreAnsweredFromTheCache()
+{
+    Rig rig;
+    QVERIFY(QTest::qWaitFor([&] { return rig.container->connected(); }, 2000));
+    rig.panel->dispatch(readOf({4115}));
+    QCOMPARE(rig.panel->responses.size(), 0);
+
+    QVERIFY(rig.waitMonitoring());
+    const qsizetype requests = rig.controller.requests().size();
+    const TransactionPtr read = readOf({4115, 4384, 4116});
+    rig.panel->dispatch(read);
+    QCOMPARE(rig.panel->responses.value(0), read);
+    QCOMPARE(*read->GetResponse(), rig.container->dictionary()->ReadValues({4115, 4116}));
+    QCOMPARE(read->GetResponse()->size(), 2);
+    QCOMPARE(rig.controller.requests().size(), requests);
+
+    rig.controller.closeConnections();
+    QVERIFY(QTest::qWaitFor([&] { return rig.panel->resets == 2; }, 3000));
+    QCOMPARE(rig.container->activeState(), C::A_STATE_INITIAL);
+    const TransactionPtr again = readOf({4115});
+    rig.panel->dispatch(again);
+    QCOMPARE(rig.panel->responses.value(1), again);
+    QVERIFY(rig.waitMonitoring());
+    QCOMPARE(rig.requests().mid(rig.requests().lastIndexOf("3:16385x6")).value(1), QStringLiteral("3:4101x100"));
+}
+
+// A controller that does not answer holds its device only until the port's
+// reply time-out: the version block is asked again, one at a time, and the
+// device is monitored as soon as the controller talks.
+void TestPollLoop::silentControllerIsAskedAgainAfterTheTimeout()
+{
+    Rig rig;
+    rig.controller.setSilent(true);
+    QVERIFY(rig.waitRequests(3, 3000));
+    QCOMPARE(rig.requests().mid(0, 3), QStringList(3, "3:16385x6"));
+    const QList<Request> &log = rig.controller.requests();
+    for (qsizetype i = 1; i < 3; ++i)
+        QVERIFY(log[i].arrivalMs - log[i - 1].arrivalMs >= rig.timings.replyTimeoutMs * 9 / 10);
+    QCOMPARE(rig.panel->lastState(), S::STATE_CONNECTING);
+
+    rig.controller.setSilent(false);
+    QVERIFY(rig.waitMonitoring());
+    QCOMPARE(rig.panel->lastState(), S::STATE_MONITORING);
+    QCOMPARE(rig.messages->size(), 0);
+}
+
+// In steady polling a block without an answer is passed over (it keeps its
+// words), and a write without an answer ends with an error the user sees.
+void TestPollLoop::lostRequestsInSteadyPolling()
+{
+    Rig rig;
+    QVERIFY(rig.waitMonitoring());
+    rig.controller.setSilent(true);
+    const qsizetype from = rig.controller.requests().size();
+    const TransactionPtr write = writeOf(4150, {42});
+    rig.panel->dispatch(write);
+    QVERIFY(rig.waitCompletions(1));
+    const qsizetype sent = rig.requests(from).indexOf("16:4150x1");
+    QVERIFY(sent >= 0);
+    QVERIFY(write->isError());
+    QCOMPARE(rig.lastMessage(),
+             QStringLiteral("The write to register 4150 got no reply from the controller; it may not have taken effect."));
+    QVERIFY(!rig.loop->writeProgressVisible());
+
+    // The next block goes unanswered too; then the controller talks again.
+    QVERIFY(rig.waitRequests(from + sent + 2));
+    const QString lostBlock = rig.requests(from).value(sent + 1);
+    QVERIFY(lostBlock.startsWith("3:"));
+    rig.controller.setSilent(false);
+    QVERIFY(rig.waitRequests(from + sent + 3, 3000));
+    const QStringList order = SWEEP_1758 + SWEEP_1758;
+    QCOMPARE(rig.requests(from).value(sent + 2), order.value(order.indexOf(lostBlock) + 1));
+    QVERIFY(rig.waitRequests(from + sent + 4, 3000));
+    QCOMPARE(rig.panel->completions.size(), 1);
+}
+
+// Writes still waiting when the connection closes are not dropped silently:
+// each is completed with an error and the user is told they were not sent.
+void TestPollLoop::queuedWritesAreReportedWhenTheConnectionCloses()
+{
+    Rig rig;
+    QVERIFY(rig.waitMonitoring());
+    // A poll block waits for its answer, so the writes stay queued.
+    rig.controller.setSilent(true);
+    const qsizetype from = rig.controller.requests().size();
+    QVERIFY(rig.waitRequests(from + 1));
+    const TransactionPtr first = writeOf(4150, {1});
+    const TransactionPtr second = writeOf(4160, {2, 3});
+    rig.panel->dispatch(first);
+    rig.panel->dispatch(second);
+    QVERIFY(rig.loop->writeProgressVisible());
+    rig.controller.closeConnections();
+
+    QVERIFY(rig.waitCompletions(2));
+    QVERIFY(first->isError());
+    QVERIFY(second->isError());
+    const QString key = rig.container->key();
+    QCOMPARE(rig.lastMessage(), QStringLiteral("The write to register 4150 was not sent: the connection to %1 closed.\n"
+                                               "The write to registers 4160 to 4161 was not sent: the connection to %1 closed.")
+                                    .arg(key));
+    QVERIFY(!rig.loop->writeProgressVisible());
+
+    // The new connection starts over with the version block; the writes never go out.
+    rig.controller.setSilent(false);
+    QVERIFY(QTest::qWaitFor([&] { return rig.panel->resets == 2; }, 3000));
+    QVERIFY(rig.waitMonitoring());
+    for (const Request &r : rig.controller.requests())
+        QVERIFY(r.function() != 16);
+    QCOMPARE(rig.panel->completions.size(), 2);
+}
+
+// A write that waits without an answer: the progress bar steps from 0 to 30
+// and the time-out message comes on the 31st step.
+void TestPollLoop::writeProgressTimesOut()
+{
+    Rig rig(1800, false); // never connects
+    QSignalSpy steps(rig.loop.get(), &PollLoop::writeProgressChanged);
+    rig.panel->dispatch(writeOf(4150, {1}));
+    QCOMPARE(rig.progressShown->value(0).value(0).toBool(), true);
+    QVERIFY(QTest::qWaitFor([&] { return !rig.messages->isEmpty(); }, 3000));
+
+    QCOMPARE(steps.size(), 31);
+    for (int i = 0; i < steps.size(); ++i) {
+        QCOMPARE(steps[i].value(0).toInt(), i);
+        QCOMPARE(steps[i].value(1).toInt(), 30);
+    }
+    QCOMPARE(rig.lastMessage(), QStringLiteral("TIMEOUT ON WRITE ERROR"));
+    QVERIFY(!rig.loop->writeProgressVisible());
+    QVERIFY(!rig.loop->progressTimer().isActive());
+    QCOMPARE(rig.controller.requests().size(), 0);
+}
+
+void TestPollLoop::loggingFollowsTheSwitch_data()
+{
+    QTest::addColumn<quint32>("deviceId");
+    QTest::newRow("device with an id") << DEVICE_ID;
+    QTest::newRow("device id 0 is not logged") << 0u;
+}
+
+// Logging begins with the first steady reply after the switch is set and
+// ends with the first one after it is cleared; a device whose id reads 0 is
+// polled as usual but not logged.
+void TestPollLoop::loggingFollowsTheSwitch()
+{
+    QFETCH(quint32, deviceId);
+    QTemporaryDir storage;
+    Rig rig;
+    rig.controller.setRegisters(4111, {quint16(deviceId), quint16(deviceId >> 16)});
+    rig.container->logger()->setStorageDirectory(storage.path());
+    rig.settings.logEnabled = true;
+    QVERIFY(rig.waitMonitoring());
+    const qsizetype from = rig.controller.requests().size();
+    QVERIFY(rig.waitRequests(from + 2));
+
+    QVERIFY(rig.loop->logTimer().isActive());
+    QCOMPARE(rig.loop->logTimer().interval(), 2000);
+    QCOMPARE(rig.container->logger()->logging(), deviceId != 0);
+    rig.loop->handleLogTimer();
+    rig.loop->handleLogTimer();
+
+    rig.settings.logEnabled = false;
+    QVERIFY(rig.waitRequests(rig.controller.requests().size() + 2));
+    QVERIFY(!rig.loop->logTimer().isActive());
+    QVERIFY(!rig.container->logger()->logging());
+    QCOMPARE(rig.container->logger()->GetAvailableDataRanges().size(), deviceId != 0 ? 1 : 0);
+    QCOMPARE(rig.panel->lastState(), S::STATE_MONITORING);
+}
+
+void TestPollLoop::closingFlagEndsPolling()
+{
+    Rig rig;
+    QSignalSpy shutDown(rig.loop.get(), &PollLoop::shutDownDue);
+    rig.loop->SetClosing(true);
+    QVERIFY(QTest::qWaitFor([&] { return rig.container->connected(); }, 2000));
+    QVERIFY(shutDown.wait(1000));
+    QTest::qWait(POLL_MS * 2);
+    QCOMPARE(rig.controller.requests().size(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestPollLoop)
+#include "tst_PollLoop.moc"
