@@ -1,6 +1,84 @@
 #include "QuennickMobile.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+
+#include "SettingsStorage.h"
+#include "controls/PollLoop.h"
+#include "controls/StatusPanel.h"
+#include "controls/StatusPanelAdapter.h"
+#include "controls/VantrelNameWindow.h"
+#include "controls/WriteProgressBox.h"
+#include "controls/menus/OfflineAbout.h"
+#include "controls/menus/OfflineConfig.h"
+#include "controls/menus/OfflineExitApp.h"
+#include "dialogs/EULAShower.h"
+#include "events/DisconnectEvent.h"
+#include "events/ReconnectEvent.h"
+#include "events/StatusPanelSizeEvent.h"
+#include "events/VantrelEnableEvent.h"
+#include "events/VantrelSwitchPanelEvent.h"
+#include "modbus/ModbusCommIfc.h"
+#include "modbus/ModbusPort.h"
+#include "modules/VantrelDataLogger.h"
+#include "utils/KeychainSecretStore.h"
+#include "utils/ObjectSerializer.h"
+
+namespace {
+
+using S = StatusPanelStates;
+
+// Measures in list-scale units.
+constexpr double MENU_HEIGHT = 20;
+constexpr double MENU_FONT = 18; // times the text scale
+constexpr double ROW_PITCH = 30;
+// Measures in layout-scale units.
+constexpr double SWITCHER_WIDTH = 162;
+constexpr double SWITCHER_HEIGHT = 75;
+const QSize WINDOW_SIZE{800, 600};
+
+const QString MENU_SHEET = QStringLiteral(
+    "QMenuBar#menuStyle { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4a4f55, stop:1 #23272b);"
+    " color: #eeeeee; border-bottom: 1px solid #111111; }"
+    "QMenuBar#menuStyle::item { background: transparent; padding: 2px 12px; }"
+    "QMenuBar#menuStyle::item:selected { background: #5d646c; }"
+    "QMenu { background: #2b2f34; color: #eeeeee; border: 1px solid #111111; }"
+    "QMenu::item { padding: 4px 24px; }"
+    "QMenu::item:selected { background: #5d646c; }");
+
+const QColor CANVAS_TOP(0x2B2F34);
+const QColor CANVAS_BOTTOM(0x0E1012);
+
+// The window's ground, behind the status rows and dashboards.
+class Canvas : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QLinearGradient g(0, 0, 0, height());
+        g.setColorAt(0, CANVAS_TOP);
+        g.setColorAt(1, CANVAS_BOTTOM);
+        p.fillRect(rect(), g);
+    }
+};
+
+TvdModbusDescriptorIpPtr descriptorIp(const ModbusCommIfc *transport)
+{
+    return transport ? std::dynamic_pointer_cast<TvdModbusDescriptorIp>(transport->descriptor()) : nullptr;
+}
+
+} // namespace
 
 QuennickSettings &QuennickMobile::AppSettings()
 {
@@ -9,12 +87,743 @@ QuennickSettings &QuennickMobile::AppSettings()
     return settings;
 }
 
-QuennickMobile::QuennickMobile(QWidget *parent)
-    : QMainWindow(parent)
+QuennickMobile::QuennickMobile()
+    : QuennickMobile(Environment{})
 {
+}
+
+QuennickMobile::QuennickMobile(const Environment &environment, QWidget *parent)
+    : QMainWindow(parent)
+    , _environment(environment)
+    , _aspect(S::STATUS_PANEL_ASPECT_MEDIUM)
+{
+    _root = this;
+    _Closing = false;
     setWindowTitle(QStringLiteral("Vantrel Charge Controller Monitor"));
-    auto *empty = new QLabel(tr("No devices found yet."), this);
-    empty->setAlignment(Qt::AlignCenter);
-    setCentralWidget(empty);
-    resize(800, 600);
+
+    // Start-up, first half: scale factors, settings, timers.
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const int width = _environment.screenWidth > 0 ? _environment.screenWidth
+                                                   : (screen ? screen->geometry().width() : WINDOW_SIZE.width());
+    const Scale scale = ScaleFor(width);
+    _Scaling = scale.scaling;
+    _ScalingList = scale.list;
+    _ScalingText = scale.text;
+
+    ObjectSerializer::SetStorageDirectory(_environment.storageDirectory);
+    SecretStore *secrets = _environment.secrets;
+    if (!secrets) {
+        _ownSecrets = std::make_unique<KeychainSecretStore>(QCoreApplication::applicationName());
+        secrets = _ownSecrets.get();
+    }
+    _storage = new SettingsStorage(secrets, this);
+    connect(_storage, &SettingsStorage::secretStoreUnavailable, this, &QuennickMobile::tell);
+    loadSettings(GetAppVersion());
+
+    // The logging timer takes its delay from the settings just read.
+    _poll = std::make_unique<PollLoop>(&_appSettings, _environment.timings);
+    connect(_poll.get(), &PollLoop::userMessage, this, &QuennickMobile::tell);
+    // Saving may wait on the secret store: not inside the tick.
+    connect(_poll.get(), &PollLoop::shutDownDue, this, &QuennickMobile::shutDown, Qt::QueuedConnection);
+    _poll->Start();
+
+    auto *canvas = new Canvas(this);
+    cnvsApp = canvas;
+    cnvsApp->setObjectName(QStringLiteral("cnvsApp"));
+    setCentralWidget(cnvsApp);
+    cnvsApp->installEventFilter(this);
+    _modbus_write_modal = new WriteProgressBox(cnvsApp);
+    _modbus_write_modal->Follow(_poll.get());
+
+    _sysIfc = new ModbusIfc(_environment.detectPort, this);
+
+    if (!_appSettings.EULAAccepted)
+        showAgreement();
+
+    QSize size(qRound(WINDOW_SIZE.width() * _Scaling), qRound(WINDOW_SIZE.height() * _Scaling));
+    if (screen)
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
+}
+
+QuennickMobile::~QuennickMobile()
+{
+    // The containers first: their panels and links refer to what follows.
+    for (const QPointer<StatusPanelContainer> &c : std::exchange(_statusPanels, {}))
+        delete c.data();
+    _poll.reset();
+    if (_root == this)
+        _root = nullptr;
+}
+
+QuennickMobile::Scale QuennickMobile::ScaleFor(int w)
+{
+    if (w < 799)
+        return {0.6, 1.1, 0.8};
+    if (w > 799 && w < 959)
+        return {1, 2, 1.2};
+    if (w > 959 && w < 1023)
+        return {1.2, 2.1, 1.3};
+    if (w > 1023 && w < 1279)
+        return {1.3, 2.2, 1.4};
+    if (w > 1279 && w < 1919)
+        return {1.6, 2.6, 2};
+    if (w > 1919)
+        return {2.4, 3, 2.4};
+    return {};
+}
+
+QString QuennickMobile::GetAppVersion()
+{
+    return QCoreApplication::applicationVersion();
+}
+
+void QuennickMobile::loadSettings(const QString &runningVersion)
+{
+    const SettingsStorage::LoadResult loaded = _storage->Load();
+    if (loaded.outcome == ObjectSerializer::Outcome::Damaged) {
+        const QString where = loaded.keptAs.isEmpty()
+            ? tr("It was left where it is and will not be written over.")
+            : tr("It was kept as %1.").arg(loaded.keptAs);
+        tell(tr("The settings file could not be read (%1). %2 The application starts with default settings.")
+                 .arg(loaded.error, where));
+    }
+    if (!loaded.warning.isEmpty())
+        tell(tr("The settings file could not be rewritten: %1").arg(loaded.warning));
+    _appSettings = QuennickSettings::ForStart(loaded.settings, runningVersion, _Scaling);
+}
+
+// Start-up, second half: the window is complete.
+
+void QuennickMobile::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!_created) {
+        _created = true;
+        QMetaObject::invokeMethod(this, &QuennickMobile::creationComplete, Qt::QueuedConnection);
+    }
+}
+
+void QuennickMobile::creationComplete()
+{
+    if (_ended)
+        return;
+    if (_eulaWindow) {
+        _eulaWindow->show();
+        _eulaWindow->move(geometry().center() - _eulaWindow->rect().center());
+    }
+
+    for (const VantrelConfiguration &entry : std::as_const(_appSettings.system)) {
+        if (!entry.descriptor)
+            continue;
+        const TvdModbusDescriptorIp &saved = *entry.descriptor;
+        openContainer(std::make_shared<TvdModbusDescriptorIp>(saved.unitDeviceId, saved.ipAddress, saved.unitName,
+                                                               saved.unitTypeText, saved.port()));
+    }
+    openStaticEntries();
+    connect(_sysIfc, &ModbusIfc::deviceDetected, this, &QuennickMobile::handleDeviceDetected);
+    autoDetectSetup();
+    layOutList();
+    makeMenu();
+
+    _nameWindow = new VantrelNameWindow(cnvsApp);
+    _nameWindow->setGeometry(0, 0, qRound(SWITCHER_WIDTH * _Scaling), qRound(SWITCHER_HEIGHT * _Scaling));
+    _nameWindow->color(_appSettings.themeColor);
+    _nameWindow->hide();
+    VantrelEvent::Listen<VantrelSwitchPanelEvent>(_nameWindow, VantrelSwitchPanelEvent::SWITCH_PANELS, this,
+                                                  [this](VantrelSwitchPanelEvent &e) {
+                                                      e.accept();
+                                                      switchPanels(e.toPanel);
+                                                  });
+
+    for (const QString &text : std::exchange(_startMessages, {}))
+        showMessage(text);
+}
+
+void QuennickMobile::makeMenu()
+{
+    _menu = new QMenuBar(cnvsApp);
+    _menu->setObjectName(MENU_STYLE);
+    _menu->setNativeMenuBar(false);
+    _menu->setStyleSheet(MENU_SHEET);
+    QFont font = _menu->font();
+    font.setPixelSize(qMax(1, qRound(MENU_FONT * _ScalingText)));
+    _menu->setFont(font);
+    _menuDef = _menu->addMenu(MENU_APPLICATION);
+    _menuDef->setFont(font);
+    const QList<QPair<QString, QString>> items{{QStringLiteral("Configuration"), MENU_CONFIGURATION},
+                                               {QStringLiteral("About"), MENU_ABOUT},
+                                               {QStringLiteral("Exit App"), MENU_EXIT_APP}};
+    for (const auto &[label, id] : items) {
+        QAction *action = _menuDef->addAction(label);
+        action->setObjectName(id);
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id = id] { openDialog(id); });
+    }
+    _menu->setGeometry(0, 0, cnvsApp->width(), qRound(MENU_HEIGHT * _ScalingList));
+    _menu->show();
+    _menu->raise();
+}
+
+// The agreement.
+
+void QuennickMobile::showAgreement()
+{
+    _eulaWindow = new EULAShower(this);
+    _eulaWindow->setWindowModality(Qt::ApplicationModal);
+    _eulaWindow->setEULAFile(EULAShower::EULA_FILE);
+    connect(_eulaWindow, &EULAShower::eulaAccept, this, &QuennickMobile::handleEulaAccept);
+    connect(_eulaWindow, &EULAShower::eulaDecline, this, &QuennickMobile::handleEulaDecline);
+    if (_created)
+        _eulaWindow->show();
+}
+
+void QuennickMobile::handleEulaAccept()
+{
+    if (!_eulaWindow)
+        return;
+    EULAShower *dialog = _eulaWindow;
+    _eulaWindow = nullptr;
+    dialog->disconnect(this);
+    dialog->hide();
+    dialog->deleteLater();
+    // Reaches the file with the next save; the record is not completed now.
+    _appSettings.EULAAccepted = true;
+}
+
+void QuennickMobile::handleEulaDecline()
+{
+    if (!_eulaWindow)
+        return;
+    _eulaWindow->disconnect(this);
+    // The record is saved with the agreement not accepted, then the end.
+    QMetaObject::invokeMethod(this, &QuennickMobile::shutDown, Qt::QueuedConnection);
+}
+
+bool QuennickMobile::agreementShown() const
+{
+    return _eulaWindow != nullptr;
+}
+
+EULAShower *QuennickMobile::eulaWindow() const
+{
+    return _eulaWindow;
+}
+
+OfflineMenuClass *QuennickMobile::activeDialog() const
+{
+    return _offlineActiveMenu;
+}
+
+// Devices.
+
+QList<StatusPanelContainer *> QuennickMobile::containers() const
+{
+    QList<StatusPanelContainer *> list;
+    for (const QPointer<StatusPanelContainer> &c : _statusPanels)
+        if (c)
+            list.append(c);
+    return list;
+}
+
+StatusPanelContainer *QuennickMobile::container(const QString &key) const
+{
+    for (StatusPanelContainer *c : containers())
+        if (c->key() == key)
+            return c;
+    return nullptr;
+}
+
+StatusPanel *QuennickMobile::panelOf(const StatusPanelContainer *c)
+{
+    auto *adapter = c ? qobject_cast<StatusPanelAdapter *>(c->statusPanel()) : nullptr;
+    return adapter ? adapter->panel() : nullptr;
+}
+
+bool QuennickMobile::disabledByStaticEntry(const QString &key) const
+{
+    if (!_appSettings.manualIpAddresses)
+        return false;
+    for (const StaticAddressEntry &e : *_appSettings.manualIpAddresses)
+        if (e.enabled == false && e.ipAddress + u':' + e.port == key)
+            return true;
+    return false;
+}
+
+int QuennickMobile::staticEntryOf(const QString &deviceIp) const
+{
+    if (!_appSettings.manualIpAddresses)
+        return -1;
+    const QList<StaticAddressEntry> &table = *_appSettings.manualIpAddresses;
+    for (qsizetype i = 0; i < table.size(); ++i)
+        if (table[i].ipAddress + u':' + table[i].port == deviceIp)
+            return int(i);
+    return -1;
+}
+
+StatusPanelContainer *QuennickMobile::openContainer(const TvdModbusDescriptorIpPtr &descriptor)
+{
+    if (_ended || !descriptor)
+        return nullptr;
+    const QString key = StatusPanelContainer::Key(*descriptor);
+    if (container(key))
+        return nullptr; // the first source keeps the device
+    const bool enabled = !disabledByStaticEntry(key);
+
+    auto *panel = new StatusPanel(cnvsApp);
+    panel->hide();
+    panel->setGeometry(0, 0, cnvsApp->width(), qRound(ROW_PITCH * _ScalingList));
+    panel->setColor(_appSettings.themeColor);
+    auto *c = StatusPanelContainer::Open(descriptor, new StatusPanelAdapter(panel), enabled, _environment.timings,
+                                         this);
+    if (!c)
+        return nullptr;
+    c->logger()->setStorageDirectory(ObjectSerializer::StorageDirectory());
+    _statusPanels.append(c);
+    listen(c);
+    panel->resize(cnvsApp->size());
+    layOutList();
+    return c;
+}
+
+void QuennickMobile::listen(StatusPanelContainer *c)
+{
+    using C = StatusPanelContainer;
+    _poll->Add(c);
+    connect(c, &C::nameFound, this, [this, c](const QString &name) { handleNameFound(c, name); });
+    connect(c, &C::nameChanged, this, [this, c](const QString &name) { handleNameChanged(c, name); });
+    connect(c, &C::colorChanged, this, &QuennickMobile::handleColorChanged);
+    connect(c, &C::removeEvent, this, [this, c] { handleRemove(c); });
+    connect(c, &C::closedEvent, this, [this, c] {
+        leaveDashboardOf(c, true);
+        if (_nameWindow)
+            _nameWindow->RemoveVantrel(panelOf(c)->DeviceName());
+    });
+    connect(c, &C::ioErrorEvent, this, [this, c] {
+        leaveDashboardOf(c, false);
+        if (_nameWindow)
+            _nameWindow->RemoveVantrel(panelOf(c)->DeviceName());
+    });
+
+    StatusPanel *panel = panelOf(c);
+    VantrelEvent::Listen<StatusPanelSizeEvent>(panel, StatusPanelSizeEvent::SIZE_MAXIMIZE, c,
+                                               [this, panel](StatusPanelSizeEvent &e) {
+                                                   e.accept();
+                                                   showSingle(panel);
+                                               });
+    VantrelEvent::Listen<StatusPanelSizeEvent>(panel, StatusPanelSizeEvent::SIZE_MINIMIZE, c,
+                                               [this](StatusPanelSizeEvent &e) {
+                                                   e.accept();
+                                                   showList();
+                                               });
+}
+
+void QuennickMobile::openStaticEntries()
+{
+    if (!_appSettings.manualIpAddresses)
+        return;
+    for (StaticAddressEntry &e : *_appSettings.manualIpAddresses)
+        if (!e.enabled)
+            e.enabled = true;
+    const QList<StaticAddressEntry> table = *_appSettings.manualIpAddresses;
+    for (const StaticAddressEntry &e : table)
+        openContainer(std::make_shared<TvdModbusDescriptorIp>(0, e.ipAddress, QString(), QString(), e.port));
+}
+
+void QuennickMobile::autoDetectSetup()
+{
+    // A port that cannot be bound leaves the application without detection.
+    _sysIfc->AutoDetect(_appSettings.autoDetect);
+}
+
+void QuennickMobile::handleDeviceDetected(const QString &address, quint16 port)
+{
+    if (!_appSettings.autoDetect)
+        return;
+    openContainer(std::make_shared<TvdModbusDescriptorIp>(0, address, DETECTED_NAME, DETECTED_TYPE,
+                                                          QString::number(port)));
+}
+
+void QuennickMobile::CloseAll()
+{
+    for (StatusPanelContainer *c : containers())
+        if (c->connected())
+            c->port()->Detach();
+}
+
+void QuennickMobile::stopDevice(StatusPanelContainer *c)
+{
+    c->StopReconnecting();
+    // Also a port that is still connecting: no further attempt is made.
+    c->port()->Detach();
+    c->statusPanel()->Activate(false);
+    if (_nameWindow)
+        _nameWindow->RemoveVantrel(panelOf(c)->DeviceName());
+}
+
+void QuennickMobile::forget(StatusPanelContainer *c)
+{
+    _statusPanels.removeAll(c);
+    _poll->Remove(c);
+    c->disconnect(this);
+    if (_spToRemove == c)
+        _spToRemove = nullptr;
+    // Not at once: this may run inside one of the panel's own handlers.
+    c->deleteLater();
+}
+
+// Views.
+
+void QuennickMobile::layOutList()
+{
+    const double L = _ScalingList;
+    // The rows start under the menu bar, one row pitch apart.
+    const double top = MENU_HEIGHT * L + 4;
+    int n = 0;
+    for (StatusPanelContainer *c : containers()) {
+        StatusPanel *panel = panelOf(c);
+        panel->move(0, -4);
+        panel->miniOffset(0, top + ROW_PITCH * L * n);
+        if (!_singleView) {
+            panel->setAspect(S::STATUS_PANEL_ASPECT_MINI);
+            // Panels lie over one another: each takes the pointer only on its row.
+            panel->setMask(QRegion(panel->RowRect()));
+            panel->show();
+        }
+        ++n;
+    }
+    for (QWidget *over : {static_cast<QWidget *>(_menu), static_cast<QWidget *>(_nameWindow),
+                          static_cast<QWidget *>(_modbus_write_modal)})
+        if (over)
+            over->raise();
+}
+
+bool QuennickMobile::showsDashboard(const StatusPanelContainer *c) const
+{
+    const StatusPanel *panel = panelOf(c);
+    return _singleView && panel && panel->aspect() != S::STATUS_PANEL_ASPECT_MINI;
+}
+
+void QuennickMobile::showSingle(StatusPanel *panel)
+{
+    for (StatusPanelContainer *c : containers())
+        panelOf(c)->hide();
+    if (_menu)
+        _menu->hide();
+    if (_nameWindow) {
+        _nameWindow->SetVantrelName(panel->DeviceName());
+        _nameWindow->show();
+        _nameWindow->raise();
+    }
+    panel->clearMask();
+    panel->show();
+    _singleView = true;
+    _modbus_write_modal->raise();
+}
+
+void QuennickMobile::showList()
+{
+    _singleView = false;
+    layOutList();
+    if (_menu)
+        _menu->show();
+    if (_nameWindow)
+        _nameWindow->hide();
+}
+
+void QuennickMobile::switchPanels(const QString &toPanel)
+{
+    StatusPanel *shown = nullptr;
+    for (StatusPanelContainer *c : containers()) {
+        StatusPanel *panel = panelOf(c);
+        // Two devices of the same name would cover each other: the first is shown.
+        if (!shown && panel->DeviceName() == toPanel) {
+            shown = panel;
+            continue;
+        }
+        panel->hide();
+        panel->setAspect(S::STATUS_PANEL_ASPECT_MINI);
+    }
+    if (!shown)
+        return;
+    shown->setAspect(_aspect);
+    shown->clearMask();
+    shown->show();
+    if (_nameWindow) {
+        _nameWindow->SetVantrelName(toPanel);
+        _nameWindow->raise();
+    }
+    _singleView = true;
+}
+
+void QuennickMobile::leaveDashboardOf(StatusPanelContainer *c, bool tellUser)
+{
+    if (!showsDashboard(c))
+        return;
+    if (tellUser)
+        showMessage(CONNECTION_WAS_CLOSED);
+    _poll->HideWriteProgress();
+    showList();
+}
+
+bool QuennickMobile::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cnvsApp && event->type() == QEvent::Resize) {
+        for (StatusPanelContainer *c : containers())
+            panelOf(c)->resize(cnvsApp->size());
+        if (_menu)
+            _menu->resize(cnvsApp->width(), _menu->height());
+        layOutList();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The menu and its dialogs.
+
+void QuennickMobile::openDialog(const QString &id)
+{
+    if (_ended)
+        return;
+    OfflineMenuClass *dialog = nullptr;
+    if (id == MENU_CONFIGURATION) {
+        auto *config = new OfflineConfig(_appSettings, this);
+        VantrelEvent::Listen<ReconnectEvent>(config, ReconnectEvent::RECONNECT, this, [this](ReconnectEvent &e) {
+            e.accept();
+            handleReconnect();
+        });
+        VantrelEvent::Listen<DisconnectEvent>(config, DisconnectEvent::DISCONNECT, this, [this](DisconnectEvent &e) {
+            e.accept();
+            handleDisconnect(e.ipAddr(), e.port());
+        });
+        for (const QString &type : {VantrelEnableEvent::ENABLE, VantrelEnableEvent::DISABLE})
+            VantrelEvent::Listen<VantrelEnableEvent>(config, type, this, [this](VantrelEnableEvent &e) {
+                e.accept();
+                handleEnable(e.type(), e.ip);
+            });
+        dialog = config;
+    } else if (id == MENU_ABOUT) {
+        auto *about = new OfflineAbout(_appSettings,
+                                       _environment.makerSite.isEmpty() ? QUrl(OfflineAbout::DEFAULT_MAKER_SITE)
+                                                                        : _environment.makerSite,
+                                       this);
+        // Declining the agreement there ends the application without saving.
+        about->setExitFunction([this](int exitCode) { endApplication(exitCode); });
+        dialog = about;
+    } else if (id == MENU_EXIT_APP) {
+        dialog = new OfflineExitApp(_Closing, this);
+        _poll->SetClosing(_Closing);
+    } else {
+        return;
+    }
+    _offlineActiveMenu = dialog;
+    dialog->PopUp(this);
+}
+
+// The user's requests.
+
+void QuennickMobile::handleRemove(StatusPanelContainer *c)
+{
+    if (staticEntryOf(panelOf(c)->DeviceIp()) < 0) {
+        removeDevice(c);
+        return;
+    }
+    _spToRemove = c;
+    OfflineConfig::AskDeleteStaticEntry(this, [this](bool yes) {
+        const QPointer<StatusPanelContainer> kept = std::exchange(_spToRemove, nullptr);
+        if (yes && kept && _statusPanels.contains(kept))
+            removeDevice(kept);
+    });
+}
+
+void QuennickMobile::removeDevice(StatusPanelContainer *c)
+{
+    StatusPanel *panel = panelOf(c);
+    const bool shown = showsDashboard(c);
+    const quint32 id = panel->DeviceID();
+    const QString deviceIp = panel->DeviceIp();
+
+    stopDevice(c);
+    panel->hide();
+    forget(c);
+    if (shown) {
+        showList();
+        _poll->HideWriteProgress();
+    }
+    _appSettings.system.remove(id);
+    if (const int entry = staticEntryOf(deviceIp); entry >= 0)
+        _appSettings.manualIpAddresses->removeAt(entry);
+    layOutList();
+}
+
+void QuennickMobile::handleEnable(const QString &type, const QString &ip)
+{
+    showMessage(type);
+    StatusPanelContainer *c = container(ip);
+    if (!c)
+        return;
+    if (type == VantrelEnableEvent::ENABLE) {
+        // The connect that follows starts a new first sweep.
+        c->statusPanel()->SetState(S::STATE_CONNECTING);
+        c->port()->Attach();
+        return;
+    }
+    c->statusPanel()->SetState(S::STATE_DISABLED);
+    stopDevice(c);
+    c->setConnected(false);
+    // Nothing waits for a device that is not reached.
+    _poll->AbandonTransactions(c, tr("%1 was disabled.").arg(ip));
+}
+
+void QuennickMobile::handleReconnect()
+{
+    autoDetectSetup();
+    // Entries already listed are skipped: only new ones are opened.
+    openStaticEntries();
+}
+
+void QuennickMobile::handleDisconnect(const QString &ipAddr, const QString &port)
+{
+    StatusPanelContainer *found = nullptr;
+    for (StatusPanelContainer *c : containers()) {
+        const TvdModbusDescriptorIpPtr d = descriptorIp(c->transport());
+        if (d && d->ipAddress == ipAddr && d->port() == port) {
+            found = c;
+            break;
+        }
+    }
+    if (!found)
+        return;
+    const bool shown = showsDashboard(found);
+    stopDevice(found);
+    found->setConnected(false);
+    panelOf(found)->hide();
+    forget(found);
+    if (shown) {
+        showMessage(CONNECTION_WAS_CLOSED);
+        showList();
+        _poll->HideWriteProgress();
+    }
+    layOutList();
+}
+
+void QuennickMobile::handleNameChanged(StatusPanelContainer *c, const QString &newName)
+{
+    StatusPanel *panel = panelOf(c);
+    if (_nameWindow)
+        _nameWindow->RemoveVantrel(panel->DeviceName());
+    panel->SetDeviceName(newName);
+    if (_nameWindow) {
+        _nameWindow->SetVantrelName(newName);
+        _nameWindow->AddVantrel(newName);
+    }
+}
+
+void QuennickMobile::handleNameFound(StatusPanelContainer *c, const QString &newName)
+{
+    panelOf(c)->SetDeviceName(newName);
+    if (_nameWindow)
+        _nameWindow->AddVantrel(newName);
+}
+
+void QuennickMobile::handleColorChanged(quint32 color)
+{
+    if (_nameWindow)
+        _nameWindow->color(color);
+    for (StatusPanelContainer *c : containers())
+        panelOf(c)->setColor(color);
+}
+
+// Shut-down.
+
+void QuennickMobile::endLogging()
+{
+    // Every open segment, also of a device whose logging was switched off
+    // and not yet ended: its samples would be lost.
+    for (StatusPanelContainer *c : containers())
+        if (c->logger()->logging())
+            c->logger()->EndLogging();
+}
+
+void QuennickMobile::shutDown()
+{
+    if (_ended || _shuttingDown)
+        return;
+    _shuttingDown = true;
+    _poll->pollTimer().stop();
+
+    QMap<quint32, VantrelConfiguration> kept;
+    for (StatusPanelContainer *c : containers()) {
+        const quint32 id = c->statusPanel()->DeviceID();
+        if (const auto entry = _appSettings.system.constFind(id); entry != _appSettings.system.constEnd())
+            kept.insert(id, *entry);
+        c->StopReconnecting();
+        c->port()->Detach();
+    }
+    endLogging();
+    _appSettings.appScale = _Scaling;
+    _appSettings.system = kept;
+    _sysIfc->AutoDetect(false);
+
+    const ObjectSerializer::SerializeResult saved = _storage->Save(_appSettings);
+    if (!saved)
+        _shutDownNotes.prepend(tr("The settings could not be saved: %1").arg(saved.error));
+    if (_shutDownNotes.isEmpty()) {
+        endApplication(0);
+        return;
+    }
+    // What went wrong is read before the application goes.
+    QMessageBox *box = showMessage(_shutDownNotes.join(u'\n'));
+    connect(box, &QDialog::finished, this, [this] { endApplication(0); });
+}
+
+void QuennickMobile::endApplication(int exitCode)
+{
+    if (_ended)
+        return;
+    _ended = true;
+    _poll->pollTimer().stop();
+    _poll->logTimer().stop();
+    _poll->HideWriteProgress();
+    for (StatusPanelContainer *c : containers()) {
+        c->StopReconnecting();
+        c->port()->Detach();
+        c->statusPanel()->Activate(false);
+    }
+    _sysIfc->AutoDetect(false);
+    if (_eulaWindow)
+        _eulaWindow->hide();
+    hide();
+    emit ended(exitCode);
+}
+
+void QuennickMobile::closeEvent(QCloseEvent *event)
+{
+    // Closed by the window's own means: nothing is saved. The logs keep what
+    // was recorded up to now.
+    if (!_ended) {
+        endLogging();
+        endApplication(0);
+    }
+    event->accept();
+}
+
+void QuennickMobile::tell(const QString &text)
+{
+    if (_shuttingDown)
+        _shutDownNotes.append(text);
+    else if (!_created)
+        _startMessages.append(text);
+    else
+        showMessage(text);
+}
+
+QMessageBox *QuennickMobile::showMessage(const QString &text, const QString &title)
+{
+    auto *box = new QMessageBox(QMessageBox::NoIcon, title.isEmpty() ? windowTitle() : title, text,
+                                QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+    return box;
 }

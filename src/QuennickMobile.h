@@ -1,15 +1,83 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
 
 #include "QuennickSettings.h"
+#include "controls/StatusPanelContainer.h"
+#include "modbus/ModbusIfc.h"
 
-// The root application object: owns the device list and its dashboards.
+class EULAShower;
+class OfflineMenuClass;
+class PollLoop;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QMessageBox;
+class SecretStore;
+class SettingsStorage;
+class StatusPanel;
+class VantrelNameWindow;
+class WriteProgressBox;
+
+// The application object and its one window. At start it chooses the scale
+// factors, reads the settings, holds the user at the end-user agreement
+// (while the devices are already polled behind it) and opens a device
+// container for every saved device, every static entry and every announcing
+// controller. It shows the devices as a list of status rows or one device's
+// dashboard with the name switcher, runs the "Application" menu, carries out
+// removals, enabling and disabling, and saves the settings on Exit App.
+// Closing the window by its own means ends the application without saving.
+//
+// Views reach the live settings and the scale factors through it.
 class QuennickMobile : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit QuennickMobile(QWidget *parent = nullptr);
+    struct Scale
+    {
+        double scaling = 1;
+        double list = 2;
+        double text = 1;
+        bool operator==(const Scale &) const = default;
+    };
+
+    // What the application takes from its surroundings; tests replace it.
+    struct Environment
+    {
+        QString storageDirectory;                  // empty: the platform's application data location
+        quint16 detectPort = ModbusIfc::DETECT_PORT; // where announcements are heard; 0: any free port
+        PollTimings timings;
+        SecretStore *secrets = nullptr; // not owned; null: the desktop's secret store
+        int screenWidth = 0;            // 0: the main screen's
+        QUrl makerSite; // opened from the About dialog's logo; empty: an example address
+    };
+
+    static inline const QString MENU_STYLE = QStringLiteral("menuStyle");
+    static inline const QString MENU_APPLICATION = QStringLiteral("Application");
+    static inline const QString MENU_CONFIGURATION = QStringLiteral("configuration");
+    static inline const QString MENU_ABOUT = QStringLiteral("about");
+    static inline const QString MENU_EXIT_APP = QStringLiteral("exitapp");
+    static inline const QString CONNECTION_WAS_CLOSED = QStringLiteral("Connection was closed");
+    static inline const QString DETECTED_NAME = QStringLiteral("UNKNOWN");
+    static inline const QString DETECTED_TYPE = QStringLiteral("Unknown");
+
+    QuennickMobile();
+    explicit QuennickMobile(const Environment &environment, QWidget *parent = nullptr);
+    ~QuennickMobile() override;
+
+    // The running application object; null when there is none.
+    static QuennickMobile *Root() { return _root; }
+
+    // The factors for a main screen `width` pixels wide; the widths between
+    // the bands (799, 959, 1023, 1279, 1919) keep the initial ones.
+    static Scale ScaleFor(int width);
 
     // Scale factors chosen from the screen width at start: layout (positions
     // and sizes), list (row heights and offsets) and text (font sizes). The
@@ -18,8 +86,119 @@ public:
     static inline double _ScalingList = 2;
     static inline double _ScalingText = 1;
     static inline double _Scaling3 = 1;
+    // Set by the Exit App dialog; the next poll tick saves and ends.
+    static inline bool _Closing = false;
 
     // The live settings record, one for the application; views read and
     // write its fields directly.
     static QuennickSettings &AppSettings();
+    QuennickSettings &_appSettings = AppSettings();
+
+    static QString GetAppVersion();
+    // Listens for announcements or stops, as the settings' autoDetect says.
+    void autoDetectSetup();
+    // Detaches the port of every connected device.
+    void CloseAll();
+
+    // The containers in list order, and one by its key (address ":" port).
+    QList<StatusPanelContainer *> containers() const;
+    StatusPanelContainer *container(const QString &key) const;
+    static StatusPanel *panelOf(const StatusPanelContainer *container);
+
+    bool singleView() const { return _singleView; }
+    bool agreementShown() const;
+    EULAShower *eulaWindow() const;
+    VantrelNameWindow *nameWindow() const { return _nameWindow; }
+    QMenuBar *menuBar() const { return _menu; }
+    QMenu *applicationMenu() const { return _menuDef; }
+    // The application dialog last opened from the menu, while it is open.
+    OfflineMenuClass *activeDialog() const;
+    WriteProgressBox *writeProgressBox() const { return _modbus_write_modal; }
+    ModbusIfc *listener() const { return _sysIfc; }
+    PollLoop *pollLoop() const { return _poll.get(); }
+    QWidget *canvas() const { return cnvsApp; }
+
+    // Opens the dialog of a menu item id ("configuration", "about", "exitapp").
+    void openDialog(const QString &id);
+
+signals:
+    // The application is over: main leaves its event loop with this code.
+    void ended(int exitCode);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Start-up.
+    void loadSettings(const QString &runningVersion);
+    void creationComplete();
+    void showAgreement();
+    void handleEulaAccept();
+    void handleEulaDecline();
+    void makeMenu();
+
+    // Devices.
+    StatusPanelContainer *openContainer(const TvdModbusDescriptorIpPtr &descriptor);
+    void openStaticEntries();
+    bool disabledByStaticEntry(const QString &key) const;
+    void handleDeviceDetected(const QString &address, quint16 port);
+    void listen(StatusPanelContainer *c);
+    void layOutList();
+    void forget(StatusPanelContainer *c);
+    void stopDevice(StatusPanelContainer *c);
+    int staticEntryOf(const QString &deviceIp) const;
+
+    // Views.
+    bool showsDashboard(const StatusPanelContainer *c) const;
+    void showSingle(StatusPanel *panel);
+    void showList();
+    void switchPanels(const QString &toPanel);
+    void leaveDashboardOf(StatusPanelContainer *c, bool tellUser);
+
+    // The user's requests.
+    void handleRemove(StatusPanelContainer *c);
+    void removeDevice(StatusPanelContainer *c);
+    void handleEnable(const QString &type, const QString &ip);
+    void handleReconnect();
+    void handleDisconnect(const QString &ipAddr, const QString &port);
+    void handleNameChanged(StatusPanelContainer *c, const QString &newName);
+    void handleNameFound(StatusPanelContainer *c, const QString &newName);
+    void handleColorChanged(quint32 color);
+
+    // Shut-down.
+    void shutDown();
+    void endLogging();
+    void endApplication(int exitCode);
+
+    // Tells the user: at once, or once the window is complete, or before the
+    // application goes.
+    void tell(const QString &text);
+    // A modal message box that does not hold up the event loop.
+    QMessageBox *showMessage(const QString &text, const QString &title = {});
+
+    static inline QuennickMobile *_root = nullptr;
+
+    Environment _environment;
+    std::unique_ptr<SecretStore> _ownSecrets;
+    SettingsStorage *_storage = nullptr;
+    std::unique_ptr<PollLoop> _poll;
+    QList<QPointer<StatusPanelContainer>> _statusPanels;
+    QWidget *cnvsApp = nullptr;
+    QMenuBar *_menu = nullptr;
+    QMenu *_menuDef = nullptr;
+    VantrelNameWindow *_nameWindow = nullptr;
+    bool _singleView = false;
+    QString _aspect;
+    ModbusIfc *_sysIfc = nullptr;
+    QPointer<EULAShower> _eulaWindow;
+    QPointer<OfflineMenuClass> _offlineActiveMenu;
+    QPointer<StatusPanelContainer> _spToRemove;
+    WriteProgressBox *_modbus_write_modal = nullptr;
+    QStringList _startMessages;
+    QStringList _shutDownNotes;
+    bool _created = false;
+    bool _shuttingDown = false;
+    bool _ended = false;
 };

@@ -14,7 +14,10 @@ int main(int argc, char *argv[])
     StatusMenu::Register();
     DataMenu::Register();
 
-    QuennickMobile window;
+    QuennickMobile::Environment environment;
+    environment.makerSite = QUrl(QStringLiteral(VANTREL_MAKER_SITE));
+    QuennickMobile window(environment);
+    QObject::connect(&window, &QuennickMobile::ended, &app, &QCoreApplication::exit, Qt::QueuedConnection);
     window.show();
     return app.exec();
 }
