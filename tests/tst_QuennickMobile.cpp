@@ -1,0 +1,575 @@
+// The application started end to end on the offscreen platform: a temporary
+// storage directory, a loopback controller on 127.0.0.1 and announcements to
+// the listener's port.
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUdpSocket>
+
+#include "QuennickMobile.h"
+#include "SettingsStorage.h"
+#include "controls/DeleteButton.h"
+#include "controls/PollLoop.h"
+#include "controls/StatusPanel.h"
+#include "controls/VantrelNameWindow.h"
+#include "controls/menus/OfflineConfig.h"
+#include "dialogs/EULAShower.h"
+#include "modules/VantrelDataLogger.h"
+#include "support/DemoController.h"
+#include "support/LoopbackController.h"
+#include "support/MemorySecretStore.h"
+#include "support/ViewArtifacts.h"
+#include "utils/ObjectSerializer.h"
+
+namespace {
+
+using S = StatusPanelStates;
+constexpr int WAIT_MS = 5000;
+
+QList<QMessageBox *> openBoxes()
+{
+    QList<QMessageBox *> boxes;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            boxes.append(box);
+    return boxes;
+}
+
+QMessageBox *boxWithText(const QString &text)
+{
+    for (QMessageBox *box : openBoxes())
+        if (box->text() == text)
+            return box;
+    return nullptr;
+}
+
+QPushButton *buttonLabelled(QWidget *dialog, const QString &label)
+{
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->text() == label && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+// One test's world: storage, secrets, a controller and the application.
+struct Rig
+{
+    QTemporaryDir storage;
+    MemorySecretStore secrets;
+    LoopbackController controller;
+    std::unique_ptr<QuennickMobile> app;
+    std::unique_ptr<QSignalSpy> ended;
+
+    Rig()
+    {
+        controller.listen();
+        DemoController::load(controller, controller.port(), QDateTime::currentDateTime());
+    }
+    ~Rig()
+    {
+        for (QMessageBox *box : openBoxes())
+            box->close();
+        app.reset();
+        ObjectSerializer::SetStorageDirectory({});
+    }
+
+    QString key() const { return QStringLiteral("127.0.0.1:%1").arg(controller.port()); }
+    QString settingsPath() const { return storage.filePath(SettingsStorage::FILE_NAME); }
+
+    QuennickMobile &start(int screenWidth = 800, const QString &storagePath = {})
+    {
+        for (QMessageBox *box : openBoxes())
+            box->close();
+        app.reset();
+        QuennickMobile::Environment env;
+        env.storageDirectory = storagePath.isEmpty() ? storage.path() : storagePath;
+        env.detectPort = 0; // any free port; the test asks the listener which
+        env.secrets = &secrets;
+        env.screenWidth = screenWidth;
+        env.timings.pollMs = 40;
+        env.timings.progressMs = 20;
+        env.timings.reconnectMs = 300;
+        env.timings.replyTimeoutMs = 500;
+        app = std::make_unique<QuennickMobile>(env);
+        ended = std::make_unique<QSignalSpy>(app.get(), &QuennickMobile::ended);
+        app->resize(800, 600);
+        app->show();
+        QCoreApplication::processEvents();
+        return *app;
+    }
+
+    void announce()
+    {
+        QUdpSocket socket;
+        socket.writeDatagram(DemoController::announcementDatagram(controller.address(), controller.port()),
+                             QHostAddress::LocalHost, app->listener()->listenPort());
+    }
+
+    StatusPanel *panel() const { return QuennickMobile::panelOf(app->container(key())); }
+
+    bool monitoring() const { return panel() && panel()->MiniState() == S::STATE_MONITORING; }
+
+    std::optional<QuennickSettings> saved()
+    {
+        ObjectSerializer::SetStorageDirectory(storage.path());
+        SettingsStorage reader(&secrets);
+        return reader.Load().settings;
+    }
+
+    // A settings file as an earlier run would have left it.
+    void write(const QuennickSettings &settings)
+    {
+        ObjectSerializer::SetStorageDirectory(storage.path());
+        SettingsStorage writer(&secrets);
+        QVERIFY(writer.Save(settings));
+    }
+
+    static QuennickSettings accepted()
+    {
+        QuennickSettings s = QuennickSettings::FirstStart(QStringLiteral("0.1.0"), 1);
+        s.EULAAccepted = true;
+        return s;
+    }
+
+    void exitApp()
+    {
+        app->openDialog(QuennickMobile::MENU_EXIT_APP);
+        QTRY_COMPARE_WITH_TIMEOUT(ended->size(), 1, WAIT_MS);
+    }
+};
+
+} // namespace
+
+class TestQuennickMobile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void scaleFactors_data();
+    void scaleFactors();
+    void firstStartPollsBehindTheAgreement();
+    void declineSavesAndEnds();
+    void exitAppSavesAndRestartReopens();
+    void disabledStaticEntryStaysDisabled();
+    void removingAStaticDeviceAsksFirst();
+    void singleViewAndBack();
+    void damagedSettingsFileIsKeptAside();
+    void unwritableSettingsAreToldBeforeTheEnd();
+    void closingTheWindowKeepsTheLog();
+    void listViewScreenshot();
+};
+
+void TestQuennickMobile::initTestCase()
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+}
+
+void TestQuennickMobile::scaleFactors_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<double>("scaling");
+    QTest::addColumn<double>("list");
+    QTest::addColumn<double>("text");
+    QTest::newRow("640") << 640 << 0.6 << 1.1 << 0.8;
+    QTest::newRow("800") << 800 << 1.0 << 2.0 << 1.2;
+    QTest::newRow("1000") << 1000 << 1.2 << 2.1 << 1.3;
+    QTest::newRow("1024") << 1024 << 1.3 << 2.2 << 1.4;
+    QTest::newRow("1280") << 1280 << 1.6 << 2.6 << 2.0;
+    QTest::newRow("1920") << 1920 << 2.4 << 3.0 << 2.4;
+    // Between the bands the initial factors stay.
+    QTest::newRow("799") << 799 << 1.0 << 2.0 << 1.0;
+    QTest::newRow("1919") << 1919 << 1.0 << 2.0 << 1.0;
+}
+
+void TestQuennickMobile::scaleFactors()
+{
+    QFETCH(int, width);
+    QFETCH(double, scaling);
+    QFETCH(double, list);
+    QFETCH(double, text);
+    QCOMPARE(QuennickMobile::ScaleFor(width), (QuennickMobile::Scale{scaling, list, text}));
+
+    // The application takes them at start, and the settings of a first start
+    // record the layout scale.
+    Rig rig;
+    rig.start(width);
+    QCOMPARE(QuennickMobile::_Scaling, scaling);
+    QCOMPARE(QuennickMobile::_ScalingList, list);
+    QCOMPARE(QuennickMobile::_ScalingText, text);
+    QCOMPARE(rig.app->_appSettings.appScale, scaling);
+}
+
+void TestQuennickMobile::firstStartPollsBehindTheAgreement()
+{
+    Rig rig;
+    QuennickMobile &app = rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(app.eulaWindow() && app.eulaWindow()->isVisible(), WAIT_MS);
+    QVERIFY(app.eulaWindow()->isModal());
+    QVERIFY(app.containers().isEmpty());
+
+    rig.announce();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.panel(), WAIT_MS);
+    QCOMPARE(app.containers().size(), 1);
+    // Polled while the agreement waits for an answer.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
+    QVERIFY(app.agreementShown());
+    QCOMPARE(rig.panel()->DeviceID(), 12345678u);
+    // The panel's first read brings the name.
+    QTRY_VERIFY_WITH_TIMEOUT(app.nameWindow()->Names().contains(QStringLiteral("DEMO")), WAIT_MS);
+    QCOMPARE(rig.panel()->DeviceName(), QStringLiteral("DEMO"));
+    QVERIFY(app._appSettings.system.contains(12345678));
+
+    // A second announcement of the same controller opens nothing more.
+    rig.announce();
+    QTest::qWait(100);
+    QCOMPARE(app.containers().size(), 1);
+
+    // Accepted, then the window closed by its own means: nothing is saved.
+    QTest::mouseClick(app.eulaWindow()->findChild<QPushButton *>(QStringLiteral("AcceptBtn")), Qt::LeftButton);
+    QVERIFY(!app.agreementShown());
+    QVERIFY(app._appSettings.EULAAccepted);
+    app.close();
+    QCOMPARE(rig.ended->size(), 1);
+    QVERIFY(!QFile::exists(rig.settingsPath()));
+
+    // So the next start shows the agreement again.
+    rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.app->agreementShown(), WAIT_MS);
+}
+
+void TestQuennickMobile::declineSavesAndEnds()
+{
+    Rig rig;
+    QuennickMobile &app = rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(app.eulaWindow() && app.eulaWindow()->isVisible(), WAIT_MS);
+    QTest::mouseClick(app.eulaWindow()->findChild<QPushButton *>(QStringLiteral("declineBtn")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.ended->size(), 1, WAIT_MS);
+    QCOMPARE(rig.ended->first().first().toInt(), 0);
+    QVERIFY(!app.isVisible());
+
+    const std::optional<QuennickSettings> saved = rig.saved();
+    QVERIFY(saved);
+    QVERIFY(!saved->EULAAccepted);
+    QCOMPARE(saved->version, QStringLiteral("0.1.0"));
+}
+
+void TestQuennickMobile::exitAppSavesAndRestartReopens()
+{
+    Rig rig;
+    QuennickMobile &app = rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(app.agreementShown(), WAIT_MS);
+    QTest::mouseClick(app.eulaWindow()->findChild<QPushButton *>(QStringLiteral("AcceptBtn")), Qt::LeftButton);
+    rig.announce();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
+
+    // An entry of a device that is not listed is not saved.
+    VantrelConfiguration away;
+    away.descriptor = std::make_shared<TvdModbusDescriptorIp>(777, QStringLiteral("127.0.0.1"), QStringLiteral("Barn"),
+                                                              QString(), QStringLiteral("1"));
+    app._appSettings.system.insert(777, away);
+
+    rig.exitApp();
+    QVERIFY(QFile::exists(rig.settingsPath()));
+    std::optional<QuennickSettings> saved = rig.saved();
+    QVERIFY(saved);
+    QVERIFY(saved->EULAAccepted);
+    QCOMPARE(saved->system.keys(), QList<quint32>{12345678});
+    const TvdModbusDescriptorIpPtr d = saved->system.value(12345678).descriptor;
+    QVERIFY(d);
+    QCOMPARE(d->ipAddress, QStringLiteral("127.0.0.1"));
+    QCOMPARE(d->port(), QString::number(rig.controller.port()));
+    QCOMPARE(d->unitDeviceId, 12345678.0);
+
+    // The restart reopens the device from the file, with its saved id, at
+    // once and without an announcement; no agreement this time. A saved
+    // device that is never reached keeps its entry.
+    saved->system.insert(777, away);
+    rig.write(*saved);
+    rig.controller.clearRequests();
+    QuennickMobile &again = rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.panel(), WAIT_MS);
+    QCOMPARE(rig.panel()->DeviceID(), 12345678u);
+    QVERIFY(!again.agreementShown());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
+    QVERIFY(!rig.controller.requests().isEmpty());
+    QCOMPARE(again.containers().size(), 2);
+
+    rig.exitApp();
+    saved = rig.saved();
+    QVERIFY(saved);
+    QCOMPARE(saved->system.keys(), (QList<quint32>{777, 12345678}));
+    QCOMPARE(saved->system.value(777).descriptor->unitName, QStringLiteral("Barn"));
+}
+
+void TestQuennickMobile::disabledStaticEntryStaysDisabled()
+{
+    Rig rig;
+    QuennickSettings settings = Rig::accepted();
+    settings.autoDetect = false;
+    settings.manualIpAddresses = QList<StaticAddressEntry>{
+        {QStringLiteral("127.0.0.1"), QString::number(rig.controller.port()), std::nullopt}};
+    rig.write(settings);
+
+    QuennickMobile &app = rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
+    // An entry without its switch is enabled.
+    QCOMPARE(app._appSettings.manualIpAddresses->first().enabled, std::optional<bool>(true));
+
+    // Disabled in the Configuration dialog: the root first shows the event's
+    // type, then stops reaching the device.
+    app.openDialog(QuennickMobile::MENU_CONFIGURATION);
+    QTRY_VERIFY_WITH_TIMEOUT(app.activeDialog() && app.activeDialog()->isVisible(), WAIT_MS);
+    QPushButton *toggle = buttonLabelled(app.activeDialog(), OfflineConfig::DISABLE);
+    QVERIFY(toggle);
+    toggle->click();
+    QTRY_VERIFY_WITH_TIMEOUT(boxWithText(QStringLiteral("VANTRELENABLEEVENT_DISABLE")), WAIT_MS);
+    QCOMPARE(rig.panel()->MiniState(), S::STATE_DISABLED);
+    QCOMPARE(app._appSettings.manualIpAddresses->first().enabled, std::optional<bool>(false));
+    boxWithText(QStringLiteral("VANTRELENABLEEVENT_DISABLE"))->close();
+    app.activeDialog()->close();
+    QTest::qWait(100);
+    rig.controller.clearRequests();
+    QTest::qWait(200);
+    QVERIFY(rig.controller.requests().isEmpty());
+
+    rig.exitApp();
+    const int connectionsBefore = rig.controller.acceptedConnections();
+    rig.controller.clearRequests();
+
+    // After the restart the row shows "Disabled" and nothing reaches the device.
+    QuennickMobile &again = rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.panel(), WAIT_MS);
+    QCOMPARE(rig.panel()->MiniState(), S::STATE_DISABLED);
+    QTest::qWait(400);
+    QCOMPARE(rig.controller.acceptedConnections(), connectionsBefore);
+    QVERIFY(rig.controller.requests().isEmpty());
+    QCOMPARE(rig.panel()->MiniState(), S::STATE_DISABLED);
+
+    // Until it is enabled again.
+    again.openDialog(QuennickMobile::MENU_CONFIGURATION);
+    QTRY_VERIFY_WITH_TIMEOUT(again.activeDialog() && again.activeDialog()->isVisible(), WAIT_MS);
+    toggle = buttonLabelled(again.activeDialog(), OfflineConfig::ENABLE);
+    QVERIFY(toggle);
+    toggle->click();
+    QTRY_VERIFY_WITH_TIMEOUT(boxWithText(QStringLiteral("VANTRELENABLEEVENT_ENABLE")), WAIT_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
+    QCOMPARE(rig.controller.acceptedConnections(), connectionsBefore + 1);
+}
+
+void TestQuennickMobile::removingAStaticDeviceAsksFirst()
+{
+    Rig rig;
+    QuennickSettings settings = Rig::accepted();
+    settings.autoDetect = false;
+    const QString port = QString::number(rig.controller.port());
+    settings.manualIpAddresses = QList<StaticAddressEntry>{{QStringLiteral("127.0.0.1"), port, true},
+                                                           {QStringLiteral("127.0.0.1"), QStringLiteral("1"), true}};
+    rig.write(settings);
+    QuennickMobile &app = rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.panel()->RemoveButton()->isVisible(), WAIT_MS);
+
+    const auto answer = [&](QMessageBox::StandardButton button) {
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = boxWithText(OfflineConfig::DELETE_STATIC_TEXT)), WAIT_MS);
+        QCOMPARE(box->windowTitle(), OfflineConfig::DELETE_STATIC_TITLE);
+        box->button(button)->click();
+    };
+
+    rig.panel()->RemoveButton()->click();
+    answer(QMessageBox::No);
+    QVERIFY(app.container(rig.key()));
+    QCOMPARE(app._appSettings.manualIpAddresses->size(), 2);
+    QVERIFY(app._appSettings.system.contains(12345678));
+
+    rig.panel()->RemoveButton()->click();
+    answer(QMessageBox::Yes);
+    QVERIFY(!app.container(rig.key()));
+    QCOMPARE(app._appSettings.manualIpAddresses->size(), 1);
+    QVERIFY(!app._appSettings.system.contains(12345678));
+    QVERIFY(!app.nameWindow()->Names().contains(QStringLiteral("DEMO")));
+    // The other row moves up to the first place, under the menu bar.
+    QCOMPARE(app.containers().size(), 1);
+    StatusPanel *other = QuennickMobile::panelOf(app.containers().first());
+    QCOMPARE(other->pos().y() + other->RowRect().top(), qRound(20 * QuennickMobile::_ScalingList));
+
+    // No further attempt reaches the removed device.
+    const int connections = rig.controller.acceptedConnections();
+    rig.controller.closeConnections();
+    QTest::qWait(400);
+    QCOMPARE(rig.controller.acceptedConnections(), connections);
+}
+
+void TestQuennickMobile::singleViewAndBack()
+{
+    Rig rig;
+    QuennickSettings settings = Rig::accepted();
+    settings.autoDetect = false;
+    settings.manualIpAddresses = QList<StaticAddressEntry>{
+        {QStringLiteral("127.0.0.1"), QString::number(rig.controller.port()), true}};
+    rig.write(settings);
+    QuennickMobile &app = rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.panel()->ViewButton()->isVisible(), WAIT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.panel()->DeviceName(), QStringLiteral("DEMO"), WAIT_MS);
+
+    rig.panel()->ViewButton()->click();
+    QVERIFY(app.singleView());
+    QVERIFY(!app.menuBar()->isVisible());
+    QVERIFY(app.nameWindow()->isVisible());
+    QCOMPARE(app.nameWindow()->VantrelName(), QStringLiteral("DEMO"));
+    QCOMPARE(rig.panel()->aspect(), S::STATUS_PANEL_ASPECT_MEDIUM);
+    QTest::qWait(300);
+    QVERIFY(ViewArtifacts::Save(ViewArtifacts::Grab(app), QStringLiteral("app-single-view")));
+
+    // The shown device's connection closes: the user is told and the list returns.
+    rig.controller.closeConnections();
+    QTRY_VERIFY_WITH_TIMEOUT(boxWithText(QuennickMobile::CONNECTION_WAS_CLOSED), WAIT_MS);
+    QVERIFY(!app.singleView());
+    QVERIFY(app.menuBar()->isVisible());
+    QVERIFY(!app.nameWindow()->isVisible());
+    QCOMPARE(rig.panel()->aspect(), S::STATUS_PANEL_ASPECT_MINI);
+    // It is reached again at once.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
+}
+
+void TestQuennickMobile::damagedSettingsFileIsKeptAside()
+{
+    Rig rig;
+    {
+        QFile file(rig.settingsPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\x0a\x0b\x01garbage");
+    }
+    QuennickMobile &app = rig.start();
+    // Defaults, the agreement, and the user is told where the file went.
+    QTRY_VERIFY_WITH_TIMEOUT(app.agreementShown(), WAIT_MS);
+    QVERIFY(!app._appSettings.EULAAccepted);
+    QVERIFY(app._appSettings.autoDetect);
+    QMessageBox *told = nullptr;
+    for (QMessageBox *box : openBoxes())
+        if (box->text().contains(ObjectSerializer::DAMAGED_SUFFIX))
+            told = box;
+    QVERIFY(told);
+    QVERIFY(QFile::exists(rig.settingsPath() + ObjectSerializer::DAMAGED_SUFFIX));
+    QVERIFY(!QFile::exists(rig.settingsPath()));
+}
+
+void TestQuennickMobile::unwritableSettingsAreToldBeforeTheEnd()
+{
+    Rig rig;
+    // The storage directory cannot be made: a file stands where its parent would be.
+    QFile blocker(rig.storage.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QuennickMobile &app = rig.start(800, blocker.fileName() + QStringLiteral("/storage"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.agreementShown(), WAIT_MS);
+    QTest::mouseClick(app.eulaWindow()->findChild<QPushButton *>(QStringLiteral("AcceptBtn")), Qt::LeftButton);
+
+    app.openDialog(QuennickMobile::MENU_EXIT_APP);
+    QMessageBox *told = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (QMessageBox *box : openBoxes())
+                if (box->text().startsWith(QStringLiteral("The settings could not be saved")))
+                    told = box;
+            return told != nullptr;
+        }(),
+        WAIT_MS);
+    QCOMPARE(rig.ended->size(), 0);
+    told->button(QMessageBox::Ok)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.ended->size(), 1, WAIT_MS);
+}
+
+void TestQuennickMobile::closingTheWindowKeepsTheLog()
+{
+    Rig rig;
+    QuennickSettings settings = Rig::accepted();
+    settings.autoDetect = false;
+    settings.logEnabled = true;
+    settings.manualIpAddresses = QList<StaticAddressEntry>{
+        {QStringLiteral("127.0.0.1"), QString::number(rig.controller.port()), true}};
+    rig.write(settings);
+    const auto fileBytes = [&] {
+        QFile file(rig.settingsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = fileBytes();
+    QuennickMobile &app = rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
+    StatusPanelContainer *c = app.container(rig.key());
+    QTRY_VERIFY_WITH_TIMEOUT(c->logger()->logging(), WAIT_MS);
+    QCOMPARE(c->logger()->storageDirectory(), rig.storage.path());
+    app.pollLoop()->handleLogTimer();
+    app.pollLoop()->handleLogTimer();
+
+    // Closed by its own means: the settings are not saved, the samples are.
+    app.close();
+    QCOMPARE(rig.ended->size(), 1);
+    QVERIFY(!c->logger()->logging());
+    QCOMPARE(fileBytes(), before);
+    QDir device(rig.storage.filePath(QStringLiteral("12345678")));
+    QVERIFY(!device.entryList(QDir::Files).isEmpty());
+}
+
+void TestQuennickMobile::listViewScreenshot()
+{
+    Rig rig;
+    QuennickSettings settings = Rig::accepted();
+    const QString port = QString::number(rig.controller.port());
+    // A monitored device, one that cannot be reached and a disabled one.
+    settings.manualIpAddresses = QList<StaticAddressEntry>{{QStringLiteral("127.0.0.1"), port, true},
+                                                           {QStringLiteral("127.0.0.1"), QStringLiteral("1"), true},
+                                                           {QStringLiteral("127.0.0.1"), QStringLiteral("2"), false}};
+    rig.write(settings);
+    QuennickMobile &app = rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.panel()->Info2Html().contains(u"Stage:"), WAIT_MS);
+    const QList<StatusPanelContainer *> rows = app.containers();
+    QCOMPARE(rows.size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(QuennickMobile::panelOf(rows[1])->MiniState(), S::STATE_BUSY, WAIT_MS);
+    QCoreApplication::processEvents();
+
+    const QImage image = ViewArtifacts::Grab(app);
+    QVERIFY(ViewArtifacts::Save(image, QStringLiteral("app-list-view")));
+    const QPoint canvasAt = app.canvas()->mapTo(&app, QPoint(0, 0));
+
+    // The menu bar across the top, its one menu, then the rows below it.
+    const QRect menu = app.menuBar()->geometry().translated(canvasAt);
+    QCOMPARE(menu.height(), qRound(20 * QuennickMobile::_ScalingList));
+    QVERIFY(ViewArtifacts::HasColorNear(image, menu, QColor(0xEEEEEE), 30));
+    int previousBottom = menu.bottom();
+    for (int n = 0; n < rows.size(); ++n) {
+        StatusPanel *panel = QuennickMobile::panelOf(rows[n]);
+        const QRect row = panel->RowRect().translated(panel->pos() + canvasAt);
+        QCOMPARE(row.height(), qRound(30 * QuennickMobile::_ScalingList));
+        QVERIFY2(row.top() > previousBottom, qPrintable(QStringLiteral("row %1 overlaps").arg(n)));
+        previousBottom = row.bottom();
+        QVERIFY(ViewArtifacts::HasColorNear(image, row.adjusted(0, 2, 0, -2), QColor(0x262626), 20));
+        QVERIFY(ViewArtifacts::HasColorNear(image, row, QColor(0xEEEEEE), 20));
+    }
+    // The row icons: okay green, not available orange, disabled grey.
+    const auto icon = [&](int n) {
+        StatusPanel *panel = QuennickMobile::panelOf(rows[n]);
+        return panel->RowIcon()->geometry().translated(panel->pos() + canvasAt);
+    };
+    QVERIFY(ViewArtifacts::HasColorNear(image, icon(0), QColor(0x1E8A12), 40));
+    QVERIFY(ViewArtifacts::HasColorNear(image, icon(1), QColor(0xB04A00), 40));
+    QVERIFY(ViewArtifacts::HasColorNear(image, icon(2), QColor(0x6A6A6A), 20));
+    QVERIFY(!ViewArtifacts::HasColorNear(image, icon(2), QColor(0x1E8A12), 40));
+    QVERIFY(QuennickMobile::panelOf(rows[0])->ViewButton()->isVisible());
+    // Below the list only the window's dark ground.
+    const QRect below(canvasAt.x(), previousBottom + 10, app.canvas()->width(), 40);
+    QCOMPARE(ViewArtifacts::DistinctColors(image, QRect(below.x(), below.y(), below.width(), 1)), 1);
+    QVERIFY(ViewArtifacts::HasColorNear(image, below, QColor(0x1E2125), 24));
+}
+
+QTEST_MAIN(TestQuennickMobile)
+#include "tst_QuennickMobile.moc"
