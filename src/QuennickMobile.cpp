@@ -213,7 +213,8 @@ void QuennickMobile::creationComplete()
         _eulaWindow->move(geometry().center() - _eulaWindow->rect().center());
     }
 
-    for (const VantrelConfiguration &entry : std::as_const(_appSettings.system)) {
+    const QList<VantrelConfiguration> devices = _appSettings.system.values();
+    for (const VantrelConfiguration &entry : devices) {
         if (!entry.descriptor)
             continue;
         const TvdModbusDescriptorIp &saved = *entry.descriptor;
