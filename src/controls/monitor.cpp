@@ -126,7 +126,7 @@ int monitor::scaled(double v) const
 
 quint32 monitor::settingsThemeColor()
 {
-    return ThemeColor::DEFAULT_THEME;
+    return QuennickMobile::AppSettings().themeColor;
 }
 
 void monitor::buildChildren()
