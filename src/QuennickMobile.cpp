@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -818,10 +817,9 @@ void QuennickMobile::tell(const QString &text)
         showMessage(text);
 }
 
-QMessageBox *QuennickMobile::showMessage(const QString &text, const QString &title)
+QMessageBox *QuennickMobile::showMessage(const QString &text)
 {
-    auto *box = new QMessageBox(QMessageBox::NoIcon, title.isEmpty() ? windowTitle() : title, text,
-                                QMessageBox::Ok, this);
+    auto *box = new QMessageBox(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::Ok, this);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);

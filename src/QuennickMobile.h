@@ -16,7 +16,6 @@
 class EULAShower;
 class OfflineMenuClass;
 class PollLoop;
-class QLabel;
 class QMenu;
 class QMenuBar;
 class QMessageBox;
@@ -109,7 +108,7 @@ public:
     bool agreementShown() const;
     EULAShower *eulaWindow() const;
     VantrelNameWindow *nameWindow() const { return _nameWindow; }
-    QMenuBar *menuBar() const { return _menu; }
+    QMenuBar *appMenuBar() const { return _menu; }
     QMenu *applicationMenu() const { return _menuDef; }
     // The application dialog last opened from the menu, while it is open.
     OfflineMenuClass *activeDialog() const;
@@ -176,7 +175,7 @@ private:
     // application goes.
     void tell(const QString &text);
     // A modal message box that does not hold up the event loop.
-    QMessageBox *showMessage(const QString &text, const QString &title = {});
+    QMessageBox *showMessage(const QString &text);
 
     static inline QuennickMobile *_root = nullptr;
 

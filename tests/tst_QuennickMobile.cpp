@@ -422,7 +422,7 @@ void TestQuennickMobile::singleViewAndBack()
 
     rig.panel()->ViewButton()->click();
     QVERIFY(app.singleView());
-    QVERIFY(!app.menuBar()->isVisible());
+    QVERIFY(!app.appMenuBar()->isVisible());
     QVERIFY(app.nameWindow()->isVisible());
     QCOMPARE(app.nameWindow()->VantrelName(), QStringLiteral("DEMO"));
     QCOMPARE(rig.panel()->aspect(), S::STATUS_PANEL_ASPECT_MEDIUM);
@@ -433,7 +433,7 @@ void TestQuennickMobile::singleViewAndBack()
     rig.controller.closeConnections();
     QTRY_VERIFY_WITH_TIMEOUT(boxWithText(QuennickMobile::CONNECTION_WAS_CLOSED), WAIT_MS);
     QVERIFY(!app.singleView());
-    QVERIFY(app.menuBar()->isVisible());
+    QVERIFY(app.appMenuBar()->isVisible());
     QVERIFY(!app.nameWindow()->isVisible());
     QCOMPARE(rig.panel()->aspect(), S::STATUS_PANEL_ASPECT_MINI);
     // It is reached again at once.
@@ -542,7 +542,7 @@ void TestQuennickMobile::listViewScreenshot()
     const QPoint canvasAt = app.canvas()->mapTo(&app, QPoint(0, 0));
 
     // The menu bar across the top, its one menu, then the rows below it.
-    const QRect menu = app.menuBar()->geometry().translated(canvasAt);
+    const QRect menu = app.appMenuBar()->geometry().translated(canvasAt);
     QCOMPARE(menu.height(), qRound(20 * QuennickMobile::_ScalingList));
     QVERIFY(ViewArtifacts::HasColorNear(image, menu, QColor(0xEEEEEE), 30));
     int previousBottom = menu.bottom();
