@@ -77,7 +77,7 @@ void Chart::draw()
     removeLoadingBox();
     if (!result.ok()) {
         // A chart drawn before goes entirely; the panel alone says what is wrong.
-        _spec = {};
+        _model = {};
         _geometry = {};
         _error = result.error;
         _content = Content::ErrorPanel;
@@ -85,7 +85,7 @@ void Chart::draw()
         update();
         return;
     }
-    _spec = std::move(*result.spec);
+    _model = std::move(*result.model);
     _error = {};
     _content = Content::ChartDrawn;
     _built = true;
@@ -94,7 +94,7 @@ void Chart::draw()
 
 void Chart::layOut()
 {
-    _geometry = ChartRenderer::Layout(_spec, QSizeF(_width, _height), font());
+    _geometry = ChartRenderer::Layout(_model, QSizeF(_width, _height), font());
     update();
     emit onShow();
 }
@@ -109,7 +109,7 @@ void Chart::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (_content == Content::ChartDrawn)
-        ChartRenderer::Paint(painter, _spec, _geometry, font());
+        ChartRenderer::Paint(painter, _model, _geometry, font());
     else if (_content == Content::ErrorPanel)
         ChartRenderer::PaintError(painter, _error, QSizeF(_width, _height), font());
 }
@@ -118,9 +118,9 @@ void Chart::mouseMoveEvent(QMouseEvent *event)
 {
     std::optional<ChartHit> hit;
     if (_content == Content::ChartDrawn)
-        hit = ChartLayout::HitTest(_spec, _geometry, event->position());
+        hit = ChartLayout::HitTest(_model, _geometry, event->position());
     if (hit)
-        QToolTip::showText(event->globalPosition().toPoint(), ChartLayout::ToolTip(_spec, *hit), this);
+        QToolTip::showText(event->globalPosition().toPoint(), ChartLayout::ToolTip(_model, *hit), this);
     else
         QToolTip::hideText();
     QWidget::mouseMoveEvent(event);

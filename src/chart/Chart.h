@@ -62,7 +62,7 @@ public:
     Content content() const { return _content; }
     Loading *loadingBox() const { return _loading; }
     // The drawn chart's description and layout; meaningful while it is shown.
-    const ChartSpec &spec() const { return _spec; }
+    const ChartModel &model() const { return _model; }
     const ChartGeometry &chartGeometry() const { return _geometry; }
     // Why the last description could not be drawn; meaningful while the
     // error panel is shown.
@@ -96,7 +96,7 @@ private:
     Loading *_loading = nullptr;
     QPointer<QWidget> _window;
     QMenu *_menu;
-    ChartSpec _spec;
+    ChartModel _model;
     ChartGeometry _geometry;
     ChartError _error;
 };

@@ -208,7 +208,7 @@ ChartError syntaxError(const QString &description, const QByteArray &utf8, const
 
 } // namespace
 
-qsizetype ChartSpec::categoryCount() const
+qsizetype ChartModel::categoryCount() const
 {
     qsizetype count = xAxis.labels.size();
     for (const ChartSeries &s : series)
@@ -216,7 +216,7 @@ qsizetype ChartSpec::categoryCount() const
     return count;
 }
 
-qsizetype ChartSpec::barSeriesCount() const
+qsizetype ChartModel::barSeriesCount() const
 {
     return std::count_if(series.cbegin(), series.cend(), [](const ChartSeries &s) { return s.isBar(); });
 }
@@ -250,12 +250,12 @@ ChartParseResult ChartDescription::Parse(const QString &description)
     const QJsonObject root = document.object();
 
     Reader r;
-    ChartSpec spec;
-    spec.title = r.text(root, QStringLiteral("title"), QStringLiteral("title")).value_or(QString());
-    spec.background =
+    ChartModel model;
+    model.title = r.text(root, QStringLiteral("title"), QStringLiteral("title")).value_or(QString());
+    model.background =
         r.color(root, QStringLiteral("background"), QStringLiteral("background")).value_or(QColor(Qt::white));
-    readAxis(r, root, QStringLiteral("xAxis"), spec.xAxis, true);
-    readAxis(r, root, QStringLiteral("yAxis"), spec.yAxis, false);
+    readAxis(r, root, QStringLiteral("xAxis"), model.xAxis, true);
+    readAxis(r, root, QStringLiteral("yAxis"), model.yAxis, false);
 
     if (!r.failed()) {
         const QJsonValue series = root.value(QStringLiteral("series"));
@@ -270,14 +270,14 @@ ChartParseResult ChartDescription::Parse(const QString &description)
             for (qsizetype i = 0; i < array.size() && !r.failed(); ++i) {
                 ChartSeries s;
                 readSeries(r, array.at(i), i, s);
-                spec.series.append(std::move(s));
+                model.series.append(std::move(s));
             }
         }
     }
 
     if (!r.failed()) {
         QString scaleError;
-        ChartScale::For(spec, &scaleError);
+        ChartScale::For(model, &scaleError);
         if (!scaleError.isEmpty())
             r.fail(scaleError);
     }
@@ -286,6 +286,6 @@ ChartParseResult ChartDescription::Parse(const QString &description)
         result.error.message = r.message();
         return result;
     }
-    result.spec = std::move(spec);
+    result.model = std::move(model);
     return result;
 }

@@ -69,7 +69,7 @@ struct ChartAxis
     std::optional<double> step;
 };
 
-struct ChartSpec
+struct ChartModel
 {
     QString title;
     QColor background;
@@ -97,10 +97,10 @@ struct ChartError
 
 struct ChartParseResult
 {
-    std::optional<ChartSpec> spec;
+    std::optional<ChartModel> model;
     ChartError error;
 
-    bool ok() const { return spec.has_value(); }
+    bool ok() const { return model.has_value(); }
 };
 
 class ChartDescription

@@ -8,7 +8,7 @@ namespace {
 constexpr qreal SWATCH_TEXT_GAP = 4;
 
 // Keys in rows that fit the width, each row centred.
-QList<ChartKeyGeometry> layoutKeys(const ChartSpec &spec, const ChartMetrics &metrics, qreal left, qreal width,
+QList<ChartKeyGeometry> layoutKeys(const ChartModel &model, const ChartMetrics &metrics, qreal left, qreal width,
                                    qreal &top)
 {
     struct Item
@@ -19,8 +19,8 @@ QList<ChartKeyGeometry> layoutKeys(const ChartSpec &spec, const ChartMetrics &me
     QList<QList<Item>> rows;
     qreal rowWidth = 0;
     qsizetype named = 0;
-    for (qsizetype s = 0; s < spec.series.size(); ++s) {
-        if (spec.series.at(s).name.isEmpty())
+    for (qsizetype s = 0; s < model.series.size(); ++s) {
+        if (model.series.at(s).name.isEmpty())
             continue;
         const qreal textWidth = metrics.keyTextWidths.value(named++);
         const qreal itemWidth = ChartLayout::SWATCH + SWATCH_TEXT_GAP + textWidth;
@@ -64,7 +64,7 @@ qreal ChartGeometry::yOf(double value) const
     return plot.bottom() - fraction * plot.height();
 }
 
-ChartGeometry ChartLayout::Compute(const ChartSpec &spec, const ChartScale &scale, QSizeF size,
+ChartGeometry ChartLayout::Compute(const ChartModel &model, const ChartScale &scale, QSizeF size,
                                    const ChartMetrics &metrics)
 {
     ChartGeometry g;
@@ -77,22 +77,22 @@ ChartGeometry ChartLayout::Compute(const ChartSpec &spec, const ChartScale &scal
     const qreal right = size.width() - MARGIN;
     const qreal width = qMax<qreal>(0, right - left);
 
-    if (!spec.title.isEmpty()) {
+    if (!model.title.isEmpty()) {
         g.title = QRectF(left, top, width, metrics.titleHeight);
         top += metrics.titleHeight + GAP;
     }
-    g.keys = layoutKeys(spec, metrics, left, width, top);
+    g.keys = layoutKeys(model, metrics, left, width, top);
 
-    if (!spec.xAxis.title.isEmpty()) {
+    if (!model.xAxis.title.isEmpty()) {
         g.xTitle = QRectF(left, bottom - metrics.textHeight, width, metrics.textHeight);
         bottom -= metrics.textHeight + GAP;
     }
     const bool anyLabel =
-        std::any_of(spec.xAxis.labels.cbegin(), spec.xAxis.labels.cend(), [](const QString &l) { return !l.isEmpty(); });
+        std::any_of(model.xAxis.labels.cbegin(), model.xAxis.labels.cend(), [](const QString &l) { return !l.isEmpty(); });
     bottom -= TICK_LENGTH + (anyLabel ? metrics.textHeight : 0);
     bottom = qMax(bottom, top);
 
-    if (!spec.yAxis.title.isEmpty()) {
+    if (!model.yAxis.title.isEmpty()) {
         g.yTitle = QRectF(left, top, metrics.textHeight, bottom - top);
         left += metrics.textHeight + GAP;
     }
@@ -102,18 +102,18 @@ ChartGeometry ChartLayout::Compute(const ChartSpec &spec, const ChartScale &scal
     for (const double v : scale.ticks())
         g.ticks.append({g.yOf(v), v});
 
-    const qsizetype categories = spec.categoryCount();
+    const qsizetype categories = model.categoryCount();
     g.categoryWidth = categories > 0 ? g.plot.width() / categories : 0;
     for (qsizetype i = 0; i < categories; ++i)
         g.categoryCentres.append(g.plot.left() + g.categoryWidth * (i + 0.5));
     g.baseline = qBound(g.plot.top(), g.yOf(0), g.plot.bottom());
 
-    const qsizetype barSeries = spec.barSeriesCount();
+    const qsizetype barSeries = model.barSeriesCount();
     const qreal group = g.categoryWidth * BAR_GROUP_SHARE;
     const qreal slot = barSeries > 0 ? group / barSeries : 0;
     const qreal barWidth = barSeries > 1 ? slot * BAR_SHARE : slot;
     qsizetype barIndex = 0;
-    for (const ChartSeries &series : spec.series) {
+    for (const ChartSeries &series : model.series) {
         ChartSeriesGeometry sg;
         const qreal offset = -group / 2 + barIndex * slot + (slot - barWidth) / 2;
         for (qsizetype i = 0; i < categories; ++i) {
@@ -138,7 +138,7 @@ ChartGeometry ChartLayout::Compute(const ChartSpec &spec, const ChartScale &scal
     return g;
 }
 
-std::optional<ChartHit> ChartLayout::HitTest(const ChartSpec &spec, const ChartGeometry &geometry, QPointF point)
+std::optional<ChartHit> ChartLayout::HitTest(const ChartModel &model, const ChartGeometry &geometry, QPointF point)
 {
     if (!geometry.plot.contains(point))
         return std::nullopt;
@@ -161,7 +161,7 @@ std::optional<ChartHit> ChartLayout::HitTest(const ChartSpec &spec, const ChartG
     if (nearest)
         return nearest;
 
-    for (qsizetype s = 0; s < geometry.series.size() && s < spec.series.size(); ++s) {
+    for (qsizetype s = 0; s < geometry.series.size() && s < model.series.size(); ++s) {
         const QList<std::optional<QRectF>> &bars = geometry.series.at(s).bars;
         for (qsizetype i = 0; i < bars.size(); ++i) {
             if (bars.at(i) && bars.at(i)->contains(point))
@@ -171,15 +171,15 @@ std::optional<ChartHit> ChartLayout::HitTest(const ChartSpec &spec, const ChartG
     return std::nullopt;
 }
 
-QString ChartLayout::ToolTip(const ChartSpec &spec, const ChartHit &hit)
+QString ChartLayout::ToolTip(const ChartModel &model, const ChartHit &hit)
 {
-    const ChartSeries &series = spec.series.at(hit.series);
+    const ChartSeries &series = model.series.at(hit.series);
     const std::optional<double> value = series.values.value(hit.category);
     const QString valueText = value ? QString::number(*value, 'g', 10) : QString();
     QStringList lines;
     if (!series.name.isEmpty())
         lines.append(series.name);
-    const QString label = spec.xAxis.labels.value(hit.category);
+    const QString label = model.xAxis.labels.value(hit.category);
     lines.append(label.isEmpty() ? valueText : label + QStringLiteral(": ") + valueText);
     return lines.join(QLatin1Char('\n'));
 }

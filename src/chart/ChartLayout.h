@@ -10,7 +10,7 @@
 
 #include "chart/ChartScale.h"
 
-struct ChartSpec;
+struct ChartModel;
 
 // Text sizes the layout needs; measured by the renderer from its fonts, given
 // by hand in tests. Zero for parts the chart does not have.
@@ -84,11 +84,11 @@ public:
     // How far from a line's point the pointer may be to hit it.
     static constexpr qreal POINT_HIT_RADIUS = 6;
 
-    static ChartGeometry Compute(const ChartSpec &spec, const ChartScale &scale, QSizeF size,
+    static ChartGeometry Compute(const ChartModel &model, const ChartScale &scale, QSizeF size,
                                  const ChartMetrics &metrics);
     // The bar under the point, else the nearest line point within
     // POINT_HIT_RADIUS; nothing outside the plot.
-    static std::optional<ChartHit> HitTest(const ChartSpec &spec, const ChartGeometry &geometry, QPointF point);
+    static std::optional<ChartHit> HitTest(const ChartModel &model, const ChartGeometry &geometry, QPointF point);
     // "name\nlabel: value" for a hit, leaving out what the chart does not have.
-    static QString ToolTip(const ChartSpec &spec, const ChartHit &hit);
+    static QString ToolTip(const ChartModel &model, const ChartHit &hit);
 };

@@ -67,21 +67,21 @@ QFont ChartRenderer::titleFont(const QFont &font)
     return title;
 }
 
-ChartGeometry ChartRenderer::Layout(const ChartSpec &spec, QSizeF size, const QFont &font)
+ChartGeometry ChartRenderer::Layout(const ChartModel &model, QSizeF size, const QFont &font)
 {
-    const ChartScale scale = ChartScale::For(spec);
+    const ChartScale scale = ChartScale::For(model);
     const QFontMetricsF fm(font);
     ChartMetrics metrics;
     metrics.textHeight = fm.height();
-    if (!spec.title.isEmpty())
+    if (!model.title.isEmpty())
         metrics.titleHeight = QFontMetricsF(titleFont(font)).height();
     for (const double v : scale.ticks())
         metrics.yLabelWidth = qMax(metrics.yLabelWidth, fm.horizontalAdvance(scale.label(v)));
-    for (const ChartSeries &series : spec.series) {
+    for (const ChartSeries &series : model.series) {
         if (!series.name.isEmpty())
             metrics.keyTextWidths.append(fm.horizontalAdvance(series.name));
     }
-    return ChartLayout::Compute(spec, scale, size, metrics);
+    return ChartLayout::Compute(model, scale, size, metrics);
 }
 
 void ChartRenderer::paintBar(QPainter &painter, const ChartSeries &series, const QRectF &bar, bool downwards,
@@ -162,26 +162,26 @@ void ChartRenderer::paintLine(QPainter &painter, const ChartSeries &series, cons
     }
 }
 
-void ChartRenderer::Paint(QPainter &painter, const ChartSpec &spec, const ChartGeometry &g, const QFont &font)
+void ChartRenderer::Paint(QPainter &painter, const ChartModel &model, const ChartGeometry &g, const QFont &font)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QFontMetricsF fm(font);
-    const QColor text = textColorOn(spec.background);
+    const QColor text = textColorOn(model.background);
     const QRectF plot = g.plot;
 
-    painter.fillRect(QRectF(QPointF(0, 0), g.size), spec.background);
+    painter.fillRect(QRectF(QPointF(0, 0), g.size), model.background);
 
     painter.setPen(text);
-    if (!spec.title.isEmpty()) {
+    if (!model.title.isEmpty()) {
         painter.setFont(titleFont(font));
-        painter.drawText(g.title, Qt::AlignCenter, spec.title);
+        painter.drawText(g.title, Qt::AlignCenter, model.title);
     }
     painter.setFont(font);
     for (const ChartKeyGeometry &key : g.keys) {
-        painter.fillRect(key.swatch, spec.series.at(key.series).color);
+        painter.fillRect(key.swatch, model.series.at(key.series).color);
         painter.setPen(text);
-        painter.drawText(key.text, Qt::AlignLeft | Qt::AlignVCenter, spec.series.at(key.series).name);
+        painter.drawText(key.text, Qt::AlignLeft | Qt::AlignVCenter, model.series.at(key.series).name);
     }
 
     // Grid and value labels.
@@ -197,8 +197,8 @@ void ChartRenderer::Paint(QPainter &painter, const ChartSpec &spec, const ChartG
     painter.save();
     painter.setClipRect(plot);
     qsizetype barIndex = 0;
-    for (qsizetype s = 0; s < spec.series.size(); ++s) {
-        const ChartSeries &series = spec.series.at(s);
+    for (qsizetype s = 0; s < model.series.size(); ++s) {
+        const ChartSeries &series = model.series.at(s);
         if (!series.isBar())
             continue;
         const QList<std::optional<QRectF>> &bars = g.series.at(s).bars;
@@ -222,7 +222,7 @@ void ChartRenderer::Paint(QPainter &painter, const ChartSpec &spec, const ChartG
     // Category labels, leaving out any that would run into the one before.
     qreal lastRight = -1e9;
     for (qsizetype i = 0; i < g.categoryCentres.size(); ++i) {
-        const QString label = spec.xAxis.labels.value(i);
+        const QString label = model.xAxis.labels.value(i);
         if (label.isEmpty())
             continue;
         const qreal w = fm.horizontalAdvance(label);
@@ -239,21 +239,21 @@ void ChartRenderer::Paint(QPainter &painter, const ChartSpec &spec, const ChartG
 
     painter.save();
     painter.setClipRect(plot.adjusted(-DOT_RADIUS - 1, -DOT_RADIUS - 1, DOT_RADIUS + 1, DOT_RADIUS + 1));
-    for (qsizetype s = 0; s < spec.series.size(); ++s) {
-        if (!spec.series.at(s).isBar())
-            paintLine(painter, spec.series.at(s), g.series.at(s));
+    for (qsizetype s = 0; s < model.series.size(); ++s) {
+        if (!model.series.at(s).isBar())
+            paintLine(painter, model.series.at(s), g.series.at(s));
     }
     painter.restore();
 
     painter.setPen(text);
-    if (!spec.xAxis.title.isEmpty())
-        painter.drawText(g.xTitle, Qt::AlignCenter, spec.xAxis.title);
-    if (!spec.yAxis.title.isEmpty()) {
+    if (!model.xAxis.title.isEmpty())
+        painter.drawText(g.xTitle, Qt::AlignCenter, model.xAxis.title);
+    if (!model.yAxis.title.isEmpty()) {
         painter.save();
         painter.translate(g.yTitle.center());
         painter.rotate(-90);
         const QRectF upright(-g.yTitle.height() / 2, -g.yTitle.width() / 2, g.yTitle.height(), g.yTitle.width());
-        painter.drawText(upright, Qt::AlignCenter, spec.yAxis.title);
+        painter.drawText(upright, Qt::AlignCenter, model.yAxis.title);
         painter.restore();
     }
     painter.restore();

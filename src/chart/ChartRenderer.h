@@ -9,7 +9,7 @@
 class QPainter;
 struct ChartError;
 struct ChartSeries;
-struct ChartSpec;
+struct ChartModel;
 
 // Draws a parsed description, or the panel that says why one cannot be drawn.
 class ChartRenderer
@@ -25,8 +25,8 @@ public:
     // Greatest shift of a sketched outline from the bar's true edge.
     static constexpr qreal SKETCH_JITTER = 2;
 
-    static ChartGeometry Layout(const ChartSpec &spec, QSizeF size, const QFont &font);
-    static void Paint(QPainter &painter, const ChartSpec &spec, const ChartGeometry &geometry, const QFont &font);
+    static ChartGeometry Layout(const ChartModel &model, QSizeF size, const QFont &font);
+    static void Paint(QPainter &painter, const ChartModel &model, const ChartGeometry &geometry, const QFont &font);
     static void PaintError(QPainter &painter, const ChartError &error, QSizeF size, const QFont &font);
 
 private:

@@ -44,12 +44,12 @@ ChartScale ChartScale::Nice(double lo, double hi)
     return covering(lo, hi, NiceStep(hi - lo));
 }
 
-ChartScale ChartScale::For(const ChartSpec &spec, QString *error)
+ChartScale ChartScale::For(const ChartModel &model, QString *error)
 {
     double lo = std::numeric_limits<double>::infinity();
     double hi = -lo;
     bool anyBar = false;
-    for (const ChartSeries &series : spec.series) {
+    for (const ChartSeries &series : model.series) {
         anyBar = anyBar || series.isBar();
         for (const std::optional<double> &v : series.values) {
             if (v) {
@@ -67,7 +67,7 @@ ChartScale ChartScale::For(const ChartSpec &spec, QString *error)
         hi = std::max(hi, 0.0);
     }
 
-    const ChartAxis &axis = spec.yAxis;
+    const ChartAxis &axis = model.yAxis;
     if (axis.min && axis.max && !(*axis.min < *axis.max)) {
         if (error)
             *error = QStringLiteral("yAxis.min must be below yAxis.max.");

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-struct ChartSpec;
+struct ChartModel;
 
 // The value axis: its range, tick step and the tick values, all multiples of
 // the step.
@@ -21,7 +21,7 @@ struct ChartScale
     // The scale a description asks for: explicit min, max and step where
     // given, the rest from the values. On failure the message goes to `error`
     // (when given) and the default scale is returned.
-    static ChartScale For(const ChartSpec &spec, QString *error = nullptr);
+    static ChartScale For(const ChartModel &model, QString *error = nullptr);
     // A nice scale (steps of 1, 2, 2.5 or 5 times a power of ten) that covers
     // lo..hi with about TARGET_INTERVALS intervals.
     static ChartScale Nice(double lo, double hi);

@@ -295,7 +295,7 @@ void TestChart::errorPanelThenChart()
     QCOMPARE(host.chart->content(), Chart::Content::ErrorPanel);
     QVERIFY(!host.chart->error().hasPosition());
     QVERIFY(host.chart->error().message.contains(QStringLiteral("\"series\"")));
-    QVERIFY(host.chart->spec().series.isEmpty());
+    QVERIFY(host.chart->model().series.isEmpty());
     image = host.shot(QStringLiteral("error-missing-series"));
     QCOMPARE(countNear(image, image.rect(), QColor(BAR_COLOR), 10), 0);
     QVERIFY(host.chart->built());
@@ -393,7 +393,7 @@ void TestChart::drawsEachElementType()
     }
     // The keys carry the series' colours.
     for (const ChartKeyGeometry &key : g.keys) {
-        const QColor c = host.chart->spec().series[key.series].color;
+        const QColor c = host.chart->model().series[key.series].color;
         QVERIFY(near(at(image, key.swatch.center()), c, 0));
     }
 }

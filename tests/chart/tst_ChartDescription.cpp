@@ -35,7 +35,7 @@ void TestChartDescription::readsEveryMember()
                              .arg(labels);
     const ChartParseResult r = ChartDescription::Parse(json);
     QVERIFY2(r.ok(), qPrintable(r.error.message));
-    const ChartSpec &s = *r.spec;
+    const ChartModel &s = *r.model;
     QCOMPARE(s.title, QStringLiteral("Battery"));
     QCOMPARE(s.background, QColor(0x10, 0x20, 0x30));
     QCOMPARE(s.xAxis.title, QStringLiteral("Time"));
@@ -63,7 +63,7 @@ void TestChartDescription::defaults()
     const ChartParseResult r = ChartDescription::Parse(QStringLiteral(
         R"({"series": [{"type": "bar", "values": [1, 2, 3]}, {"type": "line", "values": [1]}]})"));
     QVERIFY2(r.ok(), qPrintable(r.error.message));
-    const ChartSpec &s = *r.spec;
+    const ChartModel &s = *r.model;
     QCOMPARE(s.background, QColor(Qt::white));
     QVERIFY(s.title.isEmpty());
     QVERIFY(s.xAxis.labels.isEmpty());
@@ -80,8 +80,8 @@ void TestChartDescription::ignoresNullOptionalMembers()
         R"({"title": null, "xAxis": null, "yAxis": {"min": null},
             "series": [{"type": "line", "name": null, "color": null, "values": [1]}]})"));
     QVERIFY2(r.ok(), qPrintable(r.error.message));
-    QCOMPARE(r.spec->series[0].color, ChartDescription::PaletteColor(0));
-    QVERIFY(!r.spec->yAxis.min);
+    QCOMPARE(r.model->series[0].color, ChartDescription::PaletteColor(0));
+    QVERIFY(!r.model->yAxis.min);
 }
 
 void TestChartDescription::refuses_data()

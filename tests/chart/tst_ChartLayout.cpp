@@ -5,12 +5,12 @@
 #include "chart/ChartScale.h"
 
 namespace {
-ChartSpec parse(const QString &json)
+ChartModel parse(const QString &json)
 {
     const ChartParseResult r = ChartDescription::Parse(json);
     if (!r.ok())
         qFatal("description refused: %s", qPrintable(r.error.message));
-    return *r.spec;
+    return *r.model;
 }
 
 // Text sizes by hand: with labels, a 450 x 234 chart has its plot at
@@ -25,8 +25,8 @@ ChartMetrics plainMetrics()
 
 ChartGeometry layout(const QString &json, QSizeF size = {450, 234}, const ChartMetrics &metrics = plainMetrics())
 {
-    const ChartSpec spec = parse(json);
-    return ChartLayout::Compute(spec, ChartScale::For(spec), size, metrics);
+    const ChartModel model = parse(json);
+    return ChartLayout::Compute(model, ChartScale::For(model), size, metrics);
 }
 
 using Rects = QList<std::optional<QRectF>>;
@@ -280,14 +280,14 @@ void TestChartLayout::tinySizeStaysInside()
 
 void TestChartLayout::hitTestAndToolTip()
 {
-    const ChartSpec spec = parse(QStringLiteral(R"({"xAxis": {"labels": ["09:30", "", "c", "d"]},
+    const ChartModel model = parse(QStringLiteral(R"({"xAxis": {"labels": ["09:30", "", "c", "d"]},
         "yAxis": {"min": 0, "max": 100}, "series": [
         {"type": "bar", "name": "Energy", "values": [50, 100, null, 40]},
         {"type": "line", "values": [50, 25.5]}]})"));
-    const ChartGeometry g = ChartLayout::Compute(spec, ChartScale::For(spec), {450, 234}, plainMetrics());
+    const ChartGeometry g = ChartLayout::Compute(model, ChartScale::For(model), {450, 234}, plainMetrics());
 
-    auto hit = [&](QPointF p) { return ChartLayout::HitTest(spec, g, p); };
-    auto tip = [&](QPointF p) { return ChartLayout::ToolTip(spec, *hit(p)); };
+    auto hit = [&](QPointF p) { return ChartLayout::HitTest(model, g, p); };
+    auto tip = [&](QPointF p) { return ChartLayout::ToolTip(model, *hit(p)); };
     const QRectF bar0 = *g.series[0].bars[0];
     const QRectF bar1 = *g.series[0].bars[1];
     const QPointF point0 = *g.series[1].points[0];

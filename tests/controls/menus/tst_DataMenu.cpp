@@ -261,23 +261,23 @@ void TestDataMenu::chartShowsTheLoggedWindow()
     QCOMPARE(rig.menu->Calendar()->date(), QDate(2011, 3, 7));
 
     QCOMPARE(chart->content(), Chart::Content::ChartDrawn);
-    const ChartSpec &spec = chart->spec();
-    QCOMPARE(spec.series.size(), 1);
-    QCOMPARE(spec.series[0].name, QStringLiteral("Battery Voltage"));
+    const ChartModel &model = chart->model();
+    QCOMPARE(model.series.size(), 1);
+    QCOMPARE(model.series[0].name, QStringLiteral("Battery Voltage"));
     const LogSeries logged = rig.log.logger.GetData(q.startTime, q.endTime, {4115}, 25)[4115];
-    QCOMPARE(spec.series[0].values.size(), logged.values.size());
+    QCOMPARE(model.series[0].values.size(), logged.values.size());
     int withValues = 0;
     for (qsizetype i = 0; i < logged.values.size(); ++i) {
-        QCOMPARE(spec.series[0].values[i], logged.values[i].value);
+        QCOMPARE(model.series[0].values[i], logged.values[i].value);
         withValues += logged.values[i].value.has_value();
     }
     // The recording of the morning shows; the rest of the day is empty.
     QVERIFY(withValues >= 1 && withValues < logged.values.size());
     // 24 hourly samples: a label every third.
-    QCOMPARE(spec.xAxis.labels.size(), 24);
-    QCOMPARE(spec.xAxis.labels.value(0), QStringLiteral("00:00"));
-    QCOMPARE(spec.xAxis.labels.value(1), QString());
-    QCOMPARE(spec.xAxis.labels.value(3), QStringLiteral("03:00"));
+    QCOMPARE(model.xAxis.labels.size(), 24);
+    QCOMPARE(model.xAxis.labels.value(0), QStringLiteral("00:00"));
+    QCOMPARE(model.xAxis.labels.value(1), QString());
+    QCOMPARE(model.xAxis.labels.value(3), QStringLiteral("03:00"));
 }
 
 void TestDataMenu::nextAndPreviousCrossMonthBoundaries()
@@ -364,10 +364,10 @@ void TestDataMenu::spanAndTypeChoices()
     QCOMPARE(rig.entry().chartType, std::optional<QString>(QStringLiteral("Bar")));
     QCOMPARE(rig.menu->ChartType(), 1);
     QCOMPARE(rig.root.logReads.size(), reads + 1);
-    QCOMPARE(rig.menu->ChartComponent()->spec().series[0].type, ChartElementType::Bar);
+    QCOMPARE(rig.menu->ChartComponent()->model().series[0].type, ChartElementType::Bar);
 
     rig.menu->ChooseChartType(QStringLiteral("Sketch"));
-    QCOMPARE(rig.menu->ChartComponent()->spec().series[0].type, ChartElementType::BarSketch);
+    QCOMPARE(rig.menu->ChartComponent()->model().series[0].type, ChartElementType::BarSketch);
     QCOMPARE(rig.menu->TypeChoice()->currentText(), QStringLiteral("Sketch"));
     rig.menu->ChooseChartType(QStringLiteral("Pie"));
     QCOMPARE(rig.entry().chartType, std::optional<QString>(QStringLiteral("Sketch")));
@@ -403,8 +403,8 @@ void TestDataMenu::logItemsChooseTheChartedRegisters()
     QCOMPARE(rig.entry().chartRegister, std::optional<QList<uint>>(QList<uint>{4115, 4117}));
     QCOMPARE(rig.root.logReads.size(), reads + 1);
     QCOMPARE(rig.root.logReads.last().registers, (QList<uint>{4115, 4117}));
-    QCOMPARE(rig.menu->ChartComponent()->spec().series.size(), 2);
-    QCOMPARE(rig.menu->ChartComponent()->spec().series[1].name, QStringLiteral("Battery Current"));
+    QCOMPARE(rig.menu->ChartComponent()->model().series.size(), 2);
+    QCOMPARE(rig.menu->ChartComponent()->model().series[1].name, QStringLiteral("Battery Current"));
 
     // Opened again it shows what is charted.
     rig.menu->ShowLogItems();
@@ -493,9 +493,9 @@ void TestDataMenu::chartSettingsComeBack()
     QCOMPARE(rig.menu->TypeChoice()->currentText(), QStringLiteral("Round"));
     QCOMPARE(rig.root.logReads.last().registers, (QList<uint>{4116}));
     QCOMPARE(rig.root.logReads.last().endTime, double(rig.at(2011, 1, 9)));
-    QCOMPARE(rig.menu->ChartComponent()->spec().series[0].type, ChartElementType::BarRound3d);
+    QCOMPARE(rig.menu->ChartComponent()->model().series[0].type, ChartElementType::BarRound3d);
     // The week's labels are month/day.
-    QCOMPARE(rig.menu->ChartComponent()->spec().xAxis.labels.value(0), QStringLiteral("1/2"));
+    QCOMPARE(rig.menu->ChartComponent()->model().xAxis.labels.value(0), QStringLiteral("1/2"));
 
     // A start that is no time at all gives today's day window.
     Rig damaged;

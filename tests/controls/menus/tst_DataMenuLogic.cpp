@@ -410,28 +410,28 @@ void TestDataMenuLogic::description()
         const QString json = DataMenuChart::Description(data, {4119, 4115}, type, DataMenuChart::SPAN_DAY, start, PLUS_TEN);
         const ChartParseResult parsed = ChartDescription::Parse(json);
         QVERIFY2(parsed.ok(), qPrintable(parsed.error.message));
-        const ChartSpec &spec = *parsed.spec;
-        QCOMPARE(spec.series.size(), 2);
-        QCOMPARE(ChartDescription::TypeName(spec.series[0].type), DataMenuChart::TYPES[type].element);
+        const ChartModel &model = *parsed.model;
+        QCOMPARE(model.series.size(), 2);
+        QCOMPARE(ChartDescription::TypeName(model.series[0].type), DataMenuChart::TYPES[type].element);
         // The order asked for, named by the register table.
-        QCOMPARE(spec.series[0].name, QStringLiteral("Watts"));
-        QCOMPARE(spec.series[1].name, QStringLiteral("Battery Voltage"));
-        QCOMPARE(spec.series[1].values.size(), 25);
-        QCOMPARE(spec.series[1].values[0], std::optional<double>(12.0));
-        QVERIFY(!spec.series[1].values[3].has_value());
-        QVERIFY(!spec.series[1].values[4].has_value());
+        QCOMPARE(model.series[0].name, QStringLiteral("Watts"));
+        QCOMPARE(model.series[1].name, QStringLiteral("Battery Voltage"));
+        QCOMPARE(model.series[1].values.size(), 25);
+        QCOMPARE(model.series[1].values[0], std::optional<double>(12.0));
+        QVERIFY(!model.series[1].values[3].has_value());
+        QVERIFY(!model.series[1].values[4].has_value());
         // The labels keep to the 25 samples though spacing pads them to 28.
-        QCOMPARE(spec.xAxis.labels.size(), 25);
-        QCOMPARE(spec.xAxis.labels[0], QStringLiteral("00:00"));
-        QCOMPARE(spec.xAxis.labels[4], DataMenuChart::XAxisLabelList(data[4119], DataMenuChart::SPAN_DAY, start, PLUS_TEN)[4]);
+        QCOMPARE(model.xAxis.labels.size(), 25);
+        QCOMPARE(model.xAxis.labels[0], QStringLiteral("00:00"));
+        QCOMPARE(model.xAxis.labels[4], DataMenuChart::XAxisLabelList(data[4119], DataMenuChart::SPAN_DAY, start, PLUS_TEN)[4]);
     }
 
     // Nothing charted still draws the axes.
     const ChartParseResult empty = ChartDescription::Parse(
         DataMenuChart::Description({}, {}, 1, DataMenuChart::SPAN_DAY, start, PLUS_TEN));
     QVERIFY2(empty.ok(), qPrintable(empty.error.message));
-    QCOMPARE(empty.spec->series.size(), 1);
-    QVERIFY(empty.spec->series[0].values.isEmpty());
+    QCOMPARE(empty.model->series.size(), 1);
+    QVERIFY(empty.model->series[0].values.isEmpty());
 }
 
 void TestDataMenuLogic::replies()
