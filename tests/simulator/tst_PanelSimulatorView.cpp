@@ -105,7 +105,7 @@ void TestPanelSimulatorView::backlightOverlay()
 {
     QFETCH(double, level);
     PanelSimulatorDriver d(PanelSimulatorDriver::manual(false));
-    d.sim().backlite = level;
+    d.sim().state().backlite = level;
     d.goTo(1, QStringLiteral("Scene 13"));
     QCOMPARE(d.overlay(), level);
     PanelSimulatorView view(&d.sim());
@@ -119,9 +119,9 @@ void TestPanelSimulatorView::lampsLit()
 {
     PanelSimulatorDriver d(PanelSimulatorDriver::manual(false));
     PanelSimulator &s = d.sim();
-    s.backlite = 0.4;
-    s.redLightAlpha = s.yellowLightAlpha = s.greenLightAlpha = 1;
-    s.yellowLightAlphaOn = 0;
+    s.state().backlite = 0.4;
+    s.state().redLightAlpha = s.state().yellowLightAlpha = s.state().greenLightAlpha = 1;
+    s.state().yellowLightAlphaOn = 0;
     d.goTo(1, QStringLiteral("Scene 15"));
     PanelSimulatorView view(&s);
     view.resize(1140, 540); // scaled up by half
@@ -136,11 +136,11 @@ void TestPanelSimulatorView::popupOverThePanel()
 {
     PanelSimulatorDriver d(PanelSimulatorDriver::manual(false));
     PanelSimulator &s = d.sim();
-    s.backlite = 1;
+    s.state().backlite = 1;
     d.goTo(1, QStringLiteral("Scene 13"));
-    s.backlite = 0;
+    s.state().backlite = 0;
     d.goTo(QStringLiteral("mCharge"), QStringLiteral("Scene 13")); // the panel's backlight goes off
-    s.backlite = 1;
+    s.state().backlite = 1;
     s.showDataSaved();
     d.tick(); // the popup takes the level at its first step
     PanelSimulatorView view(&s);
@@ -219,7 +219,7 @@ void TestPanelSimulatorView::mouseReachesTheKeys()
     QTest::mouseMove(&view, away);
     QCOMPARE(log, (QStringList{"press", "leave"}));
     QTest::mouseRelease(&view, Qt::LeftButton, {}, away);
-    QCOMPARE(log, (QStringList{"press", "leave"})); // released away from the key
+    QCOMPARE(log, (QStringList{"press", "leave", "release"})); // away from the key: its release, no click
     QVERIFY(!d.sim().pressedKey());
 
     log.clear();

@@ -112,15 +112,15 @@ void TestSimOpeningScreens::leftSoftKeyReplaysTheLogo()
     PanelSimulatorDriver d;
     startUp(d);
     PanelSimulator &s = d.sim();
-    QVERIFY(!s.menuNav);
-    s.backlite = 0.7; // a replay plays logo pictures only: values stay
+    QVERIFY(!s.state().menuNav);
+    s.state().backlite = 0.7; // a replay plays logo pictures only: values stay
     d.click(SimKey::SoftLeft);
     QCOMPARE(d.labels(), QStringList({"demo", "logoStart"}));
     QVERIFY(d.isPlaying());
     d.tick(10);
     QVERIFY(d.currentScreen() > 4 && d.currentScreen() < 130);
     startUp(d);
-    QCOMPARE(s.backlite, 0.7);
+    QCOMPARE(s.state().backlite, 0.7);
     QCOMPARE(d.overlay(), 0.7);
 }
 
@@ -131,7 +131,7 @@ void TestSimOpeningScreens::wizardOpeningWalk()
     d.click(SimKey::Enter);
     QCOMPARE(d.currentScreen(), 772); // the main-menu row (a stand-in still)
     PanelSimulator &s = d.sim();
-    QCOMPARE(s.menuNav, QStringLiteral("setUp"));
+    QCOMPARE(s.state().menuNav, QStringLiteral("setUp"));
 
     struct Step
     {
@@ -219,23 +219,23 @@ void TestSimOpeningScreens::notesScreenClearsTheFlagsOnEveryDisplay()
     QCOMPARE(d.currentScreen(), 139);
 
     // Reached again by the left soft key of 139, it clears them again.
-    s.auxNav = QStringLiteral("yes");
-    s.timeNav = QStringLiteral("time");
-    s.menuNav = QStringLiteral("batt");
-    s.verNav = QStringLiteral("yes");
-    s.batChemNav = QStringLiteral("Yes");
-    s.mapNav2 = QStringLiteral("canada");
+    s.state().auxNav = QStringLiteral("yes");
+    s.state().timeNav = QStringLiteral("time");
+    s.state().menuNav = QStringLiteral("batt");
+    s.state().verNav = QStringLiteral("yes");
+    s.state().batChemNav = QStringLiteral("Yes");
+    s.state().mapNav2 = QStringLiteral("canada");
     d.click(SimKey::SoftLeft);
     QCOMPARE(d.currentScreen(), 135);
-    for (const Sim::Text *flag : {&s.auxNav, &s.timeNav, &s.menuNav, &s.verNav, &s.batChemNav})
+    for (const Sim::Text *flag : {&s.state().auxNav, &s.state().timeNav, &s.state().menuNav, &s.state().verNav, &s.state().batChemNav})
         QCOMPARE(*flag, QString());
-    QCOMPARE(s.mapNav2, QStringLiteral("canada")); // no other field changes
+    QCOMPARE(s.state().mapNav2, QStringLiteral("canada")); // no other field changes
 
     // Leaving by its left soft key: the main-menu row sets menuNav again.
     d.click(SimKey::SoftLeft);
     QCOMPARE(d.currentScreen(), 772);
-    QCOMPARE(s.menuNav, QStringLiteral("setUp"));
-    for (const Sim::Text *flag : {&s.auxNav, &s.timeNav, &s.verNav, &s.batChemNav})
+    QCOMPARE(s.state().menuNav, QStringLiteral("setUp"));
+    for (const Sim::Text *flag : {&s.state().auxNav, &s.state().timeNav, &s.state().verNav, &s.state().batChemNav})
         QCOMPARE(*flag, QString());
 }
 
@@ -258,9 +258,9 @@ void TestSimOpeningScreens::dealerScreenShowsTheBufferAsItStands()
 
     // An edit made elsewhere shows on the next display; indexes show nothing.
     PanelSimulator &s = d.sim();
-    (*s.variableArray)[1][3] = QStringLiteral("Q");
-    (*s.variableArray)[0][3] = 17.0;
-    (*s.variableArray)[1][79] = QStringLiteral("@");
+    (*s.state().variableArray)[1][3] = QStringLiteral("Q");
+    (*s.state().variableArray)[0][3] = 17.0;
+    (*s.state().variableArray)[1][79] = QStringLiteral("@");
     QCOMPARE(d.text(QStringLiteral("d4_txt")), QStringLiteral("D"));
     d.goTo(QStringLiteral("scr2"), QStringLiteral("Scene 1"));
     d.click(SimKey::Enter);
