@@ -430,6 +430,7 @@ void TestSimKeys::dataSavedPopups()
     s.state().backlite = 0.4;
     d.goTo(QStringLiteral("timeBtn"), QStringLiteral("Scene 13"));
     d.click(SimKey::Enter);
+    QCOMPARE(s.display().popups.at(0).overlayAlpha, 0.4); // lit from its first frame
     d.tick();
     s.state().backlite = 1;
     d.click(SimKey::Enter);

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "simulator/PanelSimulatorDriver.h"
+#include "simulator/SimScreenGroups.h"
 
 // Start-up to the first screen, the first screen's two roles, and the
 // wizard's opening screens, driven through the panel keys.
@@ -42,6 +43,8 @@ void TestSimOpeningScreens::startUpEndsStoppedOnTheFirstScreen()
     // The loading note gives way to the first screen's help.
     QVERIFY(d.helpText().contains(QStringLiteral("ENTER")));
     QVERIFY(d.helpText().contains(QStringLiteral("enhanced")));
+    QVERIFY(d.helpText().contains(
+        QStringLiteral("\n\nNOTE: This online program is only a simulation of the actual Vantrel Control Panel. ")));
     QCOMPARE(d.helpTitle(), QStringLiteral("Welcome"));
     QCOMPARE(d.sim().display().scrollBar.appliedAt, 130);
     QCOMPARE(d.field(QStringLiteral("numBatteries")).toDouble(), 4.0);
@@ -129,7 +132,7 @@ void TestSimOpeningScreens::wizardOpeningWalk()
     PanelSimulatorDriver d;
     startUp(d);
     d.click(SimKey::Enter);
-    QCOMPARE(d.currentScreen(), 772); // the main-menu row (a stand-in still)
+    QCOMPARE(d.currentScreen(), 772); // the main-menu row
     PanelSimulator &s = d.sim();
     QCOMPARE(s.state().menuNav, QStringLiteral("setUp"));
 
@@ -160,6 +163,7 @@ void TestSimOpeningScreens::wizardOpeningWalk()
     QCOMPARE(d.text(QStringLiteral("note4_txt")), d.text(QStringLiteral("note5_txt")));
     QVERIFY(d.text(QStringLiteral("note1_txt")).contains(QStringLiteral("MUST BE COMPLETED")));
     QVERIFY(!d.text(QStringLiteral("note2_txt")).contains(QStringLiteral("enhanced")));
+    QVERIFY(d.text(QStringLiteral("note2_txt")).endsWith(SimHelp::SIMULATION_NOTE));
 
     // Skipping set-up changes no field on its way to the main-menu row.
     const QStringList watched{"auxNav", "timeNav", "verNav", "batChemNav", "batVolts", "modelNum", "passYesNo"};

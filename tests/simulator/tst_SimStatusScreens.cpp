@@ -13,6 +13,8 @@ private slots:
     void statusStepsRoundTheRing();
     void enterAndLeftSoftKeyInTheRing();
     void animationLoopsUntilAKeyLeavesIt();
+    void clickAcrossTheLoopIsNotLost_data();
+    void clickAcrossTheLoopIsNotLost();
     void mainMenuLeavesEveryStop_data();
     void mainMenuLeavesEveryStop();
     void unboundKeysDoNothing();
@@ -121,6 +123,37 @@ void TestSimStatusScreens::animationLoopsUntilAKeyLeavesIt()
     // 228 frames a pass: 1296 to 1523 are shown, 1524 jumps back at once.
     QCOMPARE(passesThrough1296, 1000 / 228);
     QCOMPARE(d.helpText(), QString());
+}
+
+void TestSimStatusScreens::clickAcrossTheLoopIsNotLost_data()
+{
+    QTest::addColumn<SimKey>("key");
+    QTest::addColumn<int>("reached");
+    QTest::newRow("ENTER") << SimKey::Enter << 1528;
+    QTest::newRow("STATUS") << SimKey::Status << 1528;
+    QTest::newRow("left soft key") << SimKey::SoftLeft << 1289;
+    QTest::newRow("MAIN MENU") << SimKey::MainMenu << 772;
+}
+
+void TestSimStatusScreens::clickAcrossTheLoopIsNotLost()
+{
+    // Pressed on the animation's last pictures, released after it went back
+    // to "moon": the keys are the same objects all round the loop.
+    QFETCH(SimKey, key);
+    QFETCH(int, reached);
+    PanelSimulatorDriver d;
+    toFirstStatusScreen(d);
+    d.click(SimKey::Status);
+    d.click(SimKey::Status);
+    while (d.currentScreen() != 1523)
+        d.tick();
+    d.press(key);
+    d.tick(3);
+    QVERIFY(inAnimation(d));
+    QVERIFY(d.currentScreen() < 1300);
+    d.release(key);
+    QVERIFY(d.runUntilStopped());
+    QCOMPARE(d.currentScreen(), reached);
 }
 
 void TestSimStatusScreens::mainMenuLeavesEveryStop_data()
