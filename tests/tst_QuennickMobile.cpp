@@ -22,6 +22,7 @@
 #include "dialogs/EULAShower.h"
 #include "modules/VantrelDataLogger.h"
 #include "support/DemoController.h"
+#include "support/FullDisk.h"
 #include "support/LoopbackController.h"
 #include "support/MemorySecretStore.h"
 #include "support/ViewArtifacts.h"
@@ -162,6 +163,7 @@ private slots:
     void singleViewAndBack();
     void damagedSettingsFileIsKeptAside();
     void unwritableSettingsAreToldBeforeTheEnd();
+    void aFullDiskAtExitKeepsThePreviousSettings();
     void closingTheWindowKeepsTheLog();
     void listViewScreenshot();
 };
@@ -484,6 +486,41 @@ void TestQuennickMobile::unwritableSettingsAreToldBeforeTheEnd()
         }(),
         WAIT_MS);
     QCOMPARE(rig.ended->size(), 0);
+    told->button(QMessageBox::Ok)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.ended->size(), 1, WAIT_MS);
+}
+
+void TestQuennickMobile::aFullDiskAtExitKeepsThePreviousSettings()
+{
+    Rig rig;
+    QuennickSettings settings = Rig::accepted();
+    settings.autoDetect = false;
+    settings.themeColor = 0x336699;
+    settings.manualIpAddresses = QList<StaticAddressEntry>{
+        {QStringLiteral("127.0.0.1"), QString::number(rig.controller.port()), true}};
+    rig.write(settings);
+    QFile file(rig.settingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    QuennickMobile &app = rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
+    FullDisk disk(16);
+    disk.only = SettingsStorage::FILE_NAME;
+    app.openDialog(QuennickMobile::MENU_EXIT_APP);
+    QMessageBox *told = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (QMessageBox *box : openBoxes())
+                if (box->text().startsWith(QStringLiteral("The settings could not be saved"))
+                    && box->text().contains(FullDisk::NO_SPACE))
+                    told = box;
+            return told != nullptr;
+        }(),
+        WAIT_MS);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
     told->button(QMessageBox::Ok)->click();
     QTRY_COMPARE_WITH_TIMEOUT(rig.ended->size(), 1, WAIT_MS);
 }

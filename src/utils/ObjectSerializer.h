@@ -84,6 +84,11 @@ public:
     // Moves the named file aside as damaged; the new path, or empty with the
     // reason when it could not be moved.
     static QString KeepAside(const QString &fileName, QString *error);
+    // Keeps a copy of the named file beside it under the next free damaged
+    // name, unless one of the damaged copies already holds the same bytes
+    // (then that one's path). Empty, with the reason, when no copy could be
+    // made.
+    static QString KeepCopy(const QString &fileName, QString *error);
 
     // The private storage directory (the platform's application data
     // location unless set otherwise, as tests do; empty restores it).
@@ -92,4 +97,6 @@ public:
 
 private:
     static std::optional<QString> pathOf(const QString &fileName, QString *error);
+    static constexpr int MAX_DAMAGED_COPIES = 1000;
+    static QString damagedName(const QString &path, int n);
 };

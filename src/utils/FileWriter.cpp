@@ -1,0 +1,82 @@
+#include "FileWriter.h"
+
+#include <QFileDevice>
+#include <QSaveFile>
+
+#include <atomic>
+
+namespace {
+
+FileWriter &plainWriter()
+{
+    static FileWriter writer;
+    return writer;
+}
+
+std::atomic<FileWriter *> &installed()
+{
+    static std::atomic<FileWriter *> writer{nullptr};
+    return writer;
+}
+
+QString reason(const QFileDevice &file)
+{
+    return file.errorString().isEmpty() ? QStringLiteral("write failed") : file.errorString();
+}
+
+} // namespace
+
+bool FileWriter::Write(QFileDevice &file, QByteArrayView bytes, QString *error)
+{
+    if (bytes.isEmpty())
+        return true;
+    if (file.write(bytes.data(), bytes.size()) == bytes.size())
+        return true;
+    *error = reason(file);
+    return false;
+}
+
+bool FileWriter::Flush(QFileDevice &file, QString *error)
+{
+    if (file.flush())
+        return true;
+    *error = reason(file);
+    return false;
+}
+
+FileWriter &FileWriter::Current()
+{
+    FileWriter *w = installed().load(std::memory_order_acquire);
+    return w ? *w : plainWriter();
+}
+
+void FileWriter::Install(FileWriter *writer) { installed().store(writer, std::memory_order_release); }
+
+bool FileWriter::ReplaceFile(const QString &path, QByteArrayView bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    FileWriter &w = Current();
+    QString why;
+    if (!w.Write(file, bytes, &why) || !w.Flush(file, &why)) {
+        file.cancelWriting();
+        *error = QStringLiteral("cannot write %1: %2").arg(path, why);
+        return false;
+    }
+    // What the disk holds, not what the calls said: a short file is never
+    // renamed over a good one.
+    const qint64 size = file.size();
+    if (size != bytes.size()) {
+        file.cancelWriting();
+        *error = QStringLiteral("cannot write %1: %2 of %3 bytes reached the disk").arg(path).arg(size).arg(bytes.size());
+        return false;
+    }
+    if (!file.commit()) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
