@@ -386,6 +386,7 @@ StatusPanelContainer *QuennickMobile::openContainer(const TvdModbusDescriptorIpP
     if (!c)
         return nullptr;
     c->logger()->setStorageDirectory(ObjectSerializer::StorageDirectory());
+    c->logger()->setReporter([this](const QString &text) { tell(text); });
     _statusPanels.append(c);
     listen(c);
     panel->resize(cnvsApp->size());

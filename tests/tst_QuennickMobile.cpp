@@ -165,6 +165,7 @@ private slots:
     void unwritableSettingsAreToldBeforeTheEnd();
     void aFullDiskAtExitKeepsThePreviousSettings();
     void closingTheWindowKeepsTheLog();
+    void aLogThatCannotBeWrittenIsToldOnce();
     void listViewScreenshot();
 };
 
@@ -554,6 +555,33 @@ void TestQuennickMobile::closingTheWindowKeepsTheLog()
     QCOMPARE(fileBytes(), before);
     QDir device(rig.storage.filePath(QStringLiteral("12345678")));
     QVERIFY(!device.entryList(QDir::Files).isEmpty());
+}
+
+void TestQuennickMobile::aLogThatCannotBeWrittenIsToldOnce()
+{
+    Rig rig;
+    QuennickSettings settings = Rig::accepted();
+    settings.autoDetect = false;
+    settings.logEnabled = true;
+    settings.manualIpAddresses = QList<StaticAddressEntry>{
+        {QStringLiteral("127.0.0.1"), QString::number(rig.controller.port()), true}};
+    rig.write(settings);
+    QuennickMobile &app = rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
+    StatusPanelContainer *c = app.container(rig.key());
+    QTRY_VERIFY_WITH_TIMEOUT(c->logger()->logging(), WAIT_MS);
+
+    FullDisk disk(0);
+    disk.only = QStringLiteral("/12345678/");
+    const QList<uint> logged = app._appSettings.logValuesToLog;
+    for (int segment = 0; segment < 3; ++segment) {
+        app.pollLoop()->handleLogTimer();
+        c->logger()->EndLogging();
+        QVERIFY(!c->logger()->BeginLogging(logged, 2).has_value());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!openBoxes().isEmpty(), WAIT_MS);
+    QCOMPARE(openBoxes().size(), 1);
+    QVERIFY2(openBoxes().first()->text().contains(FullDisk::NO_SPACE), qPrintable(openBoxes().first()->text()));
 }
 
 void TestQuennickMobile::listViewScreenshot()

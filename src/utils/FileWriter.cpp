@@ -1,6 +1,8 @@
 #include "FileWriter.h"
 
+#include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <atomic>
@@ -52,7 +54,7 @@ FileWriter &FileWriter::Current()
 
 void FileWriter::Install(FileWriter *writer) { installed().store(writer, std::memory_order_release); }
 
-bool FileWriter::ReplaceFile(const QString &path, QByteArrayView bytes, QString *error)
+bool FileWriter::ReplaceFile(const QString &path, QByteArrayView bytes, QString *error, QString *keptAs)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -74,9 +76,45 @@ bool FileWriter::ReplaceFile(const QString &path, QByteArrayView bytes, QString 
         *error = QStringLiteral("cannot write %1: %2 of %3 bytes reached the disk").arg(path).arg(size).arg(bytes.size());
         return false;
     }
+    QString aside;
+    if (keptAs) {
+        const QFileInfo old(path);
+        if (old.exists() || old.isSymLink()) {
+            aside = KeepAside(path, error);
+            if (aside.isEmpty()) {
+                file.cancelWriting();
+                return false;
+            }
+        }
+    }
     if (!file.commit()) {
         *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        if (!aside.isEmpty())
+            QFile::rename(aside, path); // back where it was
         return false;
     }
+    if (keptAs)
+        *keptAs = aside;
     return true;
+}
+
+QString FileWriter::DamagedName(const QString &path, int n)
+{
+    return path + DAMAGED_SUFFIX + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
+}
+
+QString FileWriter::KeepAside(const QString &path, QString *error)
+{
+    // rename() never replaces an existing file, so an earlier copy is safe.
+    for (int n = 1; n <= MAX_DAMAGED_COPIES; ++n) {
+        const QString target = DamagedName(path, n);
+        const QFileInfo t(target);
+        if (t.exists() || t.isSymLink())
+            continue;
+        if (QFile::rename(path, target))
+            return target;
+        break;
+    }
+    *error = QStringLiteral("could not move %1 aside").arg(path);
+    return {};
 }

@@ -28,6 +28,16 @@ public:
 
     // Replaces the file at `path` as a whole: the bytes are written beside
     // it, flushed and their size checked, and only then renamed over it. On
-    // failure the earlier file is left exactly as it was.
-    static bool ReplaceFile(const QString &path, QByteArrayView bytes, QString *error);
+    // failure the earlier file is left exactly as it was. With `keptAs`, the
+    // earlier file is not replaced but kept aside as damaged (its new path
+    // is set there) once the new one is ready.
+    static bool ReplaceFile(const QString &path, QByteArrayView bytes, QString *error, QString *keptAs = nullptr);
+
+    // Damaged files are kept as "<name>.damaged", "<name>.damaged-2", ...
+    static inline const QString DAMAGED_SUFFIX = QStringLiteral(".damaged");
+    static constexpr int MAX_DAMAGED_COPIES = 1000;
+    static QString DamagedName(const QString &path, int n);
+    // Renames the file aside under the first free damaged name, never over
+    // an earlier copy; the new path, or empty with the reason.
+    static QString KeepAside(const QString &path, QString *error);
 };

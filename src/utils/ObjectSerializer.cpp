@@ -101,28 +101,10 @@ ObjectSerializer::Deserialized<Amf3::Value> ObjectSerializer::Deserialize(const 
     return result;
 }
 
-QString ObjectSerializer::damagedName(const QString &path, int n)
-{
-    return path + DAMAGED_SUFFIX + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
-}
-
 QString ObjectSerializer::KeepAside(const QString &fileName, QString *error)
 {
     const std::optional<QString> path = pathOf(fileName, error);
-    if (!path)
-        return {};
-    // rename() never replaces an existing file, so an earlier copy is safe.
-    for (int n = 1; n <= MAX_DAMAGED_COPIES; ++n) {
-        const QString target = damagedName(*path, n);
-        const QFileInfo t(target);
-        if (t.exists() || t.isSymLink())
-            continue;
-        if (QFile::rename(*path, target))
-            return target;
-        break;
-    }
-    *error = QStringLiteral("could not move %1 aside").arg(*path);
-    return {};
+    return path ? FileWriter::KeepAside(*path, error) : QString();
 }
 
 QString ObjectSerializer::KeepCopy(const QString &fileName, QString *error)
@@ -137,8 +119,8 @@ QString ObjectSerializer::KeepCopy(const QString &fileName, QString *error)
     }
     const QByteArray bytes = source.readAll();
     source.close();
-    for (int n = 1; n <= MAX_DAMAGED_COPIES; ++n) {
-        const QString target = damagedName(*path, n);
+    for (int n = 1; n <= FileWriter::MAX_DAMAGED_COPIES; ++n) {
+        const QString target = FileWriter::DamagedName(*path, n);
         const QFileInfo t(target);
         if (t.exists() || t.isSymLink()) {
             QFile earlier(target);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/Amf3.h"
+#include "utils/FileWriter.h"
 
 #include <QString>
 
@@ -19,7 +20,7 @@
 class ObjectSerializer
 {
 public:
-    static inline const QString DAMAGED_SUFFIX = QStringLiteral(".damaged");
+    static inline const QString DAMAGED_SUFFIX = FileWriter::DAMAGED_SUFFIX;
 
     struct SerializeResult
     {
@@ -97,6 +98,4 @@ public:
 
 private:
     static std::optional<QString> pathOf(const QString &fileName, QString *error);
-    static constexpr int MAX_DAMAGED_COPIES = 1000;
-    static QString damagedName(const QString &path, int n);
 };
