@@ -60,7 +60,7 @@ inline constexpr qint64 MAX_SAMPLES = 26 * 3600;
 // the cache holds.
 bool registersLoggable(const QList<uint> &registers);
 // A manifest that big is far beyond what the limits above encode to.
-inline constexpr qsizetype MAX_MANIFEST_BYTES = 16 * 1024;
+inline constexpr qsizetype MAX_MANIFEST_BYTES = 4 * 1024;
 // Read no further into a manifest file than this; the rest counts as damage.
 inline constexpr qsizetype MAX_MANIFEST_FILE_BYTES = 16 * 1024 * 1024;
 

@@ -214,24 +214,23 @@ VantrelDataLogger::Appended VantrelDataLogger::writeRegisterFiles(const QString 
     return out;
 }
 
-// The day's manifest file is replaced as a whole: its manifests as they
-// were, with the segment folded into the last one or added after it.
+// The segment's manifest is folded into the day's last one (rewritten where
+// it stands) or added after it; a write that does not go through is taken
+// back, so the file is never left worse than it was. A file that does not
+// read to its end is kept aside and replaced by one holding every manifest
+// that reads.
 void VantrelDataLogger::writeManifest(const QString &dir, const Segment &segment, QStringList *failures)
 {
     const QString path = LogStore::manifestFilePath(dir, segment.dayStamp);
-    QByteArray existing;
     QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            *failures << QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-            return;
-        }
-        existing = file.read(LogStore::MAX_MANIFEST_FILE_BYTES + 1);
-        if (file.error() != QFileDevice::NoError) {
-            *failures << QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-            return;
-        }
-        file.close();
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        *failures << QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+        return;
+    }
+    const QByteArray existing = file.read(LogStore::MAX_MANIFEST_FILE_BYTES + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *failures << QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return;
     }
     const LogStore::ManifestFile parsed = LogStore::parseManifests(existing);
 
@@ -251,24 +250,33 @@ void VantrelDataLogger::writeManifest(const QString &dir, const Segment &segment
             toWrite.endTime = seg.endTime;
         }
     }
-
-    // Each manifest stands alone, so those that read are kept byte for byte.
-    QByteArray content;
+    const QByteArray bytes = toWrite.encode();
     const qsizetype kept = parsed.manifests.size() - (fold ? 1 : 0);
-    if (!parsed.damaged) {
-        content = existing.first(kept > 0 ? parsed.manifests[kept - 1].offset + parsed.manifests[kept - 1].size : 0);
-    } else {
-        for (qsizetype i = 0; i < kept; ++i)
-            content += existing.sliced(parsed.manifests[i].offset, parsed.manifests[i].size);
-    }
-    content += toWrite.encode();
 
     QString error;
-    QString keptAs;
-    if (!FileWriter::ReplaceFile(path, content, &error, parsed.damaged ? &keptAs : nullptr)) {
-        *failures << error;
+    if (parsed.damaged) {
+        file.close();
+        // Each manifest stands alone, so those that read are kept byte for byte.
+        QByteArray content;
+        for (qsizetype i = 0; i < kept; ++i)
+            content += existing.sliced(parsed.manifests[i].offset, parsed.manifests[i].size);
+        QString keptAs;
+        if (FileWriter::ReplaceFile(path, content + bytes, &error, &keptAs))
+            reportDamaged(path, keptAs);
+        else
+            *failures << error;
         return;
     }
-    if (parsed.damaged)
-        reportDamaged(path, keptAs);
+
+    const qint64 at = kept > 0 ? parsed.manifests[kept - 1].offset + parsed.manifests[kept - 1].size : 0;
+    FileWriter &writer = FileWriter::Current();
+    // Read back: the manifest is what makes the samples readable.
+    if (file.seek(at) && writer.Write(file, bytes, &error) && file.resize(at + bytes.size()) && file.seek(at)
+        && file.read(bytes.size()) == bytes)
+        return;
+    // Put back what the write covered.
+    QString ignored;
+    if (!file.seek(at) || !writer.Write(file, existing.sliced(at), &ignored) || !file.resize(existing.size()))
+        error += QStringLiteral(" (and %1 could not be put back as it was)").arg(path);
+    *failures << QStringLiteral("cannot write %1: %2").arg(path, error.isEmpty() ? file.errorString() : error);
 }

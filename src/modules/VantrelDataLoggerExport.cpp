@@ -231,7 +231,7 @@ LogExportResult VantrelDataLogger::WriteExport(const QString &path, double start
 {
     LogExportResult result;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) { // the rows are buffered here
         result.error = file.errorString();
         return result;
     }

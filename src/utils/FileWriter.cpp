@@ -56,8 +56,9 @@ void FileWriter::Install(FileWriter *writer) { installed().store(writer, std::me
 
 bool FileWriter::ReplaceFile(const QString &path, QByteArrayView bytes, QString *error, QString *keptAs)
 {
+    // Unbuffered: what the disk refuses shows at the write, not later.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         return false;
     }

@@ -53,6 +53,8 @@ private slots:
     void damagedManifestFileIsKeptAsideAndNothingReadableIsLost();
     void aFailedWriteIsToldOnceAndTakenBack_data();
     void aFailedWriteIsToldOnceAndTakenBack();
+    void aFoldThatCannotBeWrittenLeavesTheManifestAsItWas_data();
+    void aFoldThatCannotBeWrittenLeavesTheManifestAsItWas();
     void refusesRegisterListsTheReadersWouldRefuse();
 };
 
@@ -543,6 +545,45 @@ void TestVantrelDataLogger::aFailedWriteIsToldOnceAndTakenBack()
         rig.record(later + 60000, 1, regs);
     }
     QCOMPARE(rig.told.size(), 2);
+}
+
+void TestVantrelDataLogger::aFoldThatCannotBeWrittenLeavesTheManifestAsItWas_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("refused") << false;
+    QTest::newRow("lost without a word") << true;
+}
+
+// The day's manifest is rewritten where it stands when a segment folds into
+// it; past 15 samples the byte count takes one more byte, which a full disk
+// refuses. The manifest stays as it was, so the day still reads.
+void TestVantrelDataLogger::aFoldThatCannotBeWrittenLeavesTheManifestAsItWas()
+{
+    QFETCH(bool, silent);
+    LogTestRig rig;
+    const qint64 start = rig.at(2024, 6, 15, 9);
+    rig.record(start, 15, {4115}, start + 31000); // folded from three segments
+    const qint64 day = rig.dayOf(start);
+    const QString man = rig.manifestFile(day);
+    const QByteArray before = LogTestRig::contents(man);
+    QCOMPARE(LogTestRig::manifests(man).size(), 1);
+    {
+        FullDisk disk(0);
+        disk.only = ".man";
+        disk.silent = silent;
+        rig.record(start + 32000, 3, {4115});
+        QCOMPARE(disk.refused, 1);
+    }
+    QCOMPARE(LogTestRig::contents(man), before);
+    QCOMPARE(rig.told.size(), 1);
+    QCOMPARE(rig.logger.GetData(double(start), double(start) + 1, {4115}, 1)[4115].values.first().value,
+             std::optional<double>(LogTestRig::valueOf(1, 0)));
+
+    rig.record(start + 60000, 2, {4115});
+    const QList<TempManifest> m = LogTestRig::manifests(man);
+    QCOMPARE(m.size(), 2);
+    QCOMPARE(m[1].dataLocation, 18 * 8); // after the samples no manifest describes
+    QVERIFY(LogTestRig::decodesWhole(man));
 }
 
 void TestVantrelDataLogger::refusesRegisterListsTheReadersWouldRefuse()
