@@ -162,6 +162,7 @@ private slots:
     void removingAStaticDeviceAsksFirst();
     void singleViewAndBack();
     void damagedSettingsFileIsKeptAside();
+    void anOddSettingCostsThatSettingOnly();
     void unwritableSettingsAreToldBeforeTheEnd();
     void aFullDiskAtExitKeepsThePreviousSettings();
     void closingTheWindowKeepsTheLog();
@@ -463,6 +464,28 @@ void TestQuennickMobile::damagedSettingsFileIsKeptAside()
     QVERIFY(told);
     QVERIFY(QFile::exists(rig.settingsPath() + ObjectSerializer::DAMAGED_SUFFIX));
     QVERIFY(!QFile::exists(rig.settingsPath()));
+}
+
+void TestQuennickMobile::anOddSettingCostsThatSettingOnly()
+{
+    Rig rig;
+    QuennickSettings settings = Rig::accepted();
+    settings.autoDetect = false;
+    settings.manualIpAddresses = QList<StaticAddressEntry>{
+        {QStringLiteral("127.0.0.1"), QString::number(rig.controller.port()), true}};
+    Amf3::ObjectPtr o = settings.ToAmf3();
+    o->set(QStringLiteral("themeColor"), QStringLiteral("green"));
+    ObjectSerializer::SetStorageDirectory(rig.storage.path());
+    QVERIFY(ObjectSerializer::Serialize(o, SettingsStorage::FILE_NAME));
+
+    QuennickMobile &app = rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS); // the static entry was kept
+    QVERIFY(!app.agreementShown());
+    QCOMPARE(app._appSettings.themeColor, QuennickSettings::DEFAULT_THEME_COLOR);
+    QTRY_COMPARE_WITH_TIMEOUT(openBoxes().size(), 1, WAIT_MS);
+    const QString text = openBoxes().first()->text();
+    QVERIFY2(text.contains(QStringLiteral("themeColor")), qPrintable(text));
+    QVERIFY2(text.contains(rig.settingsPath() + ObjectSerializer::DAMAGED_SUFFIX), qPrintable(text));
 }
 
 void TestQuennickMobile::unwritableSettingsAreToldBeforeTheEnd()
