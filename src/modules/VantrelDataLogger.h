@@ -112,8 +112,9 @@ public:
     void Export(double startTime, double endTime, const QList<uint> &registers);
     // Writes the CSV of the range into `path`. The file is written beside and
     // takes the name only when complete, so an export cut short leaves any
-    // earlier file there as it was. Reads the log files and nothing else of
-    // the logger's state but its directory and zone.
+    // earlier file there as it was. Of the logger it reads only the device
+    // id, directory and zone, besides the log files, so a worker thread may
+    // run it while those stay as they are.
     LogExportResult WriteExport(const QString &path, double startTime, double endTime, const QList<uint> &registers,
                                 const ExportProgress &progress = {}) const;
 
