@@ -50,6 +50,21 @@ QMessageBox *boxWithText(const QString &text)
     return nullptr;
 }
 
+// The shown message box whose text begins with `start`, once there is one.
+QMessageBox *waitForBoxStarting(const QString &start)
+{
+    QMessageBox *found = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (QMessageBox *box : openBoxes())
+                if (box->text().startsWith(start))
+                    found = box;
+            return found != nullptr;
+        },
+        WAIT_MS);
+    return found;
+}
+
 QPushButton *buttonLabelled(QWidget *dialog, const QString &label)
 {
     for (QPushButton *b : dialog->findChildren<QPushButton *>())
@@ -135,6 +150,17 @@ struct Rig
     {
         QuennickSettings s = QuennickSettings::FirstStart(QStringLiteral("0.1.0"), 1);
         s.EULAAccepted = true;
+        return s;
+    }
+
+    // Accepted settings that reach the test controller by a static entry only.
+    QuennickSettings reachingController(bool logging = false) const
+    {
+        QuennickSettings s = accepted();
+        s.autoDetect = false;
+        s.logEnabled = logging;
+        s.manualIpAddresses = QList<StaticAddressEntry>{
+            {QStringLiteral("127.0.0.1"), QString::number(controller.port()), true}};
         return s;
     }
 
@@ -469,11 +495,7 @@ void TestQuennickMobile::damagedSettingsFileIsKeptAside()
 void TestQuennickMobile::anOddSettingCostsThatSettingOnly()
 {
     Rig rig;
-    QuennickSettings settings = Rig::accepted();
-    settings.autoDetect = false;
-    settings.manualIpAddresses = QList<StaticAddressEntry>{
-        {QStringLiteral("127.0.0.1"), QString::number(rig.controller.port()), true}};
-    Amf3::ObjectPtr o = settings.ToAmf3();
+    Amf3::ObjectPtr o = rig.reachingController().ToAmf3();
     o->set(QStringLiteral("themeColor"), QStringLiteral("green"));
     ObjectSerializer::SetStorageDirectory(rig.storage.path());
     QVERIFY(ObjectSerializer::Serialize(o, SettingsStorage::FILE_NAME));
@@ -500,15 +522,8 @@ void TestQuennickMobile::unwritableSettingsAreToldBeforeTheEnd()
     QTest::mouseClick(app.eulaWindow()->findChild<QPushButton *>(QStringLiteral("AcceptBtn")), Qt::LeftButton);
 
     app.openDialog(QuennickMobile::MENU_EXIT_APP);
-    QMessageBox *told = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            for (QMessageBox *box : openBoxes())
-                if (box->text().startsWith(QStringLiteral("The settings could not be saved")))
-                    told = box;
-            return told != nullptr;
-        }(),
-        WAIT_MS);
+    QMessageBox *told = waitForBoxStarting(QStringLiteral("The settings could not be saved"));
+    QVERIFY(told);
     QCOMPARE(rig.ended->size(), 0);
     told->button(QMessageBox::Ok)->click();
     QTRY_COMPARE_WITH_TIMEOUT(rig.ended->size(), 1, WAIT_MS);
@@ -517,11 +532,8 @@ void TestQuennickMobile::unwritableSettingsAreToldBeforeTheEnd()
 void TestQuennickMobile::aFullDiskAtExitKeepsThePreviousSettings()
 {
     Rig rig;
-    QuennickSettings settings = Rig::accepted();
-    settings.autoDetect = false;
+    QuennickSettings settings = rig.reachingController();
     settings.themeColor = 0x336699;
-    settings.manualIpAddresses = QList<StaticAddressEntry>{
-        {QStringLiteral("127.0.0.1"), QString::number(rig.controller.port()), true}};
     rig.write(settings);
     QFile file(rig.settingsPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -533,16 +545,9 @@ void TestQuennickMobile::aFullDiskAtExitKeepsThePreviousSettings()
     FullDisk disk(16);
     disk.only = SettingsStorage::FILE_NAME;
     app.openDialog(QuennickMobile::MENU_EXIT_APP);
-    QMessageBox *told = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            for (QMessageBox *box : openBoxes())
-                if (box->text().startsWith(QStringLiteral("The settings could not be saved"))
-                    && box->text().contains(FullDisk::NO_SPACE))
-                    told = box;
-            return told != nullptr;
-        }(),
-        WAIT_MS);
+    QMessageBox *told = waitForBoxStarting(QStringLiteral("The settings could not be saved"));
+    QVERIFY(told);
+    QVERIFY2(told->text().contains(FullDisk::NO_SPACE), qPrintable(told->text()));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     told->button(QMessageBox::Ok)->click();
@@ -552,12 +557,7 @@ void TestQuennickMobile::aFullDiskAtExitKeepsThePreviousSettings()
 void TestQuennickMobile::closingTheWindowKeepsTheLog()
 {
     Rig rig;
-    QuennickSettings settings = Rig::accepted();
-    settings.autoDetect = false;
-    settings.logEnabled = true;
-    settings.manualIpAddresses = QList<StaticAddressEntry>{
-        {QStringLiteral("127.0.0.1"), QString::number(rig.controller.port()), true}};
-    rig.write(settings);
+    rig.write(rig.reachingController(true));
     const auto fileBytes = [&] {
         QFile file(rig.settingsPath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -583,12 +583,7 @@ void TestQuennickMobile::closingTheWindowKeepsTheLog()
 void TestQuennickMobile::aLogThatCannotBeWrittenIsToldOnce()
 {
     Rig rig;
-    QuennickSettings settings = Rig::accepted();
-    settings.autoDetect = false;
-    settings.logEnabled = true;
-    settings.manualIpAddresses = QList<StaticAddressEntry>{
-        {QStringLiteral("127.0.0.1"), QString::number(rig.controller.port()), true}};
-    rig.write(settings);
+    rig.write(rig.reachingController(true));
     QuennickMobile &app = rig.start();
     QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
     StatusPanelContainer *c = app.container(rig.key());
