@@ -153,12 +153,9 @@ ManifestFile readManifestFile(const QString &path)
     QFile f(path);
     if (!f.exists())
         return {};
-    if (!f.open(QIODevice::ReadOnly)) {
-        ManifestFile unreadable;
-        unreadable.error = f.errorString();
-        return unreadable;
-    }
-    const QByteArray bytes = f.read(MAX_MANIFEST_FILE_BYTES + 1);
+    QByteArray bytes;
+    if (f.open(QIODevice::ReadOnly))
+        bytes = f.read(MAX_MANIFEST_FILE_BYTES + 1);
     if (f.error() != QFileDevice::NoError) {
         ManifestFile unreadable;
         unreadable.error = f.errorString();
