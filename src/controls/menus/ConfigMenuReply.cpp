@@ -3,6 +3,7 @@
 #include "errors/LimitError.h"
 #include "modules/VantrelVersionLimiter.h"
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -78,11 +79,12 @@ quint32 ConfigMenuReply::Unsigned(int index) const
 {
     const QVariant v = _values.value(index);
     bool ok = false;
+    if (v.metaType() == QMetaType::fromType<double>()) {
+        const double d = v.toDouble();
+        return std::isfinite(d) ? quint32(qlonglong(d)) : 0u; // a fraction is cut off
+    }
     const qlonglong n = v.toLongLong(&ok);
-    if (ok)
-        return quint32(n);
-    const double d = v.toDouble(&ok);
-    return ok ? quint32(qlonglong(d)) : 0u;
+    return ok ? quint32(n) : 0u;
 }
 
 QVariant ConfigMenuReply::Value(uint reg) const
