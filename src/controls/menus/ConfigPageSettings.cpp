@@ -134,12 +134,16 @@ ConfigPageSettings::ConfigPageSettings(ConfigMenuLocal *menu, QWidget *parent)
     _autoDetect = sized(new QCheckBox(tr("Autodetect Vantrels"), Content()));
     _autoDetect->setChecked(s.autoDetect);
     connect(_autoDetect, &QCheckBox::clicked, this, &ConfigPageSettings::handleChAutoDetect);
-    row()->addWidget(_autoDetect);
+    QHBoxLayout *autoDetectRow = row();
+    autoDetectRow->addWidget(_autoDetect);
+    autoDetectRow->addStretch(1);
 
     _logEnabled = sized(new QCheckBox(tr("Enable Data Logging"), Content()));
     _logEnabled->setChecked(s.logEnabled);
     connect(_logEnabled, &QCheckBox::clicked, this, &ConfigPageSettings::handleChLogEnabled);
-    row()->addWidget(_logEnabled);
+    QHBoxLayout *logRow = row();
+    logRow->addWidget(_logEnabled);
+    logRow->addStretch(1);
 
     QHBoxLayout *unlockRow = row();
     _vantrelPassLabel = sized(new QLabel(tr("<b>Unlock Code:</b> QV"), Content()));
