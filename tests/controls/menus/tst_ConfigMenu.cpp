@@ -346,6 +346,7 @@ private slots:
     void initTestCase();
 
     void pagesShowWithTheirFirstReplyAndLoadOnce();
+    void pageBeforeAnySettingsReplyTakesItsOwnModel();
     void lockDisablesTheControllerPagesOnly();
     void firmwareGates_data();
     void firmwareGates();
@@ -432,6 +433,36 @@ void TestConfigMenu::pagesShowWithTheirFirstReplyAndLoadOnce()
     QVERIFY(!led.group->CommitButton()->isEnabled());
     QVERIFY(Rig::tickUntil(menu, [&] { return led.stepper->value() == 5; }));
     QVERIFY(led.group->CommitButton()->isEnabled());
+}
+
+void TestConfigMenu::pageBeforeAnySettingsReplyTakesItsOwnModel()
+{
+    Rig rig;
+    rig.start();
+    ConfigMenuLocal *menu = rig.openConfig();
+    QVERIFY(menu);
+    QVERIFY(!menu->TypeInfo());
+    // Left before the Settings page ever answered.
+    QVERIFY(rig.showPage(menu, 3));
+    QVERIFY(menu->TypeInfo());
+    QCOMPARE(menu->TypeInfo()->name(), QStringLiteral("150"));
+    QCOMPARE(menu->UnitType(), 150u);
+    QVERIFY(menu->AdvancedPage()->SummaryLabel()->text().contains(QStringLiteral("94 A")));
+    // The firmware revision of the Settings page is still unknown: the list
+    // keeps its placeholders, and what they stand for counts as not read.
+    QCOMPARE(menu->FirmwareRevision(), 0u);
+    QCOMPARE(menu->RequestList(), ConfigMenuReply::PagesList(0));
+    Fixture shunt = addGroup(
+        menu->AdvancedPage(), QStringLiteral("Battery Status Meter"), 4250,
+        [](ConfigMenuLocal *, int) { return QList<WritePayload>{C::druvelEffToReg4250(90)}; }, Store::After);
+    Rig::tick(menu);
+    QVERIFY(!shunt.group->Loaded());
+    QVERIFY(!shunt.group->CommitButton()->isEnabled());
+    // Once the Settings page has answered, the registers are read.
+    QVERIFY(rig.showPage(menu, 1));
+    QVERIFY(rig.showPage(menu, 3));
+    QVERIFY(Rig::tickUntil(menu, [&] { return shunt.group->Loaded(); }));
+    QVERIFY(shunt.group->CommitButton()->isEnabled());
 }
 
 void TestConfigMenu::lockDisablesTheControllerPagesOnly()
@@ -1021,6 +1052,16 @@ void TestConfigMenu::tallMenuLaysOutItsPanels()
     QCOMPARE(menu.SettingsPage()->height(), 0);
     QCOMPARE(ConfigMenuLocal::PanelHeight(-40), 0);
     QCOMPARE(ConfigMenuLocal::PanelWidth(10), 0);
+
+    menu.ActivateSubMenu(0);
+    QVERIFY(!menu.GrowPane());
+    QCOMPARE(menu.RequestList(), ConfigMenuReply::SETTINGS_LIST);
+    menu.ActivateSubMenu(5);
+    QVERIFY(!menu.GrowPane());
+    QCOMPARE(menu.RequestList(), ConfigMenuReply::SETTINGS_LIST);
+    menu.ActivateSubMenu(3);
+    QVERIFY(menu.GrowPane());
+    menu.ActivateSubMenu(1);
 
     // Without a device behind it a commit sends nothing and the shared
     // words forget it.
