@@ -30,10 +30,8 @@ QString registerList(const QList<uint> &registers)
 // Commit button.
 
 ConfigCommitButton::ConfigCommitButton(QWidget *parent)
-    : QAbstractButton(parent)
+    : PictureButton({}, {}, parent)
 {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     const int side = ConfigPage::Scaled(COMMIT_SIZE);
     setFixedSize(side, side);
@@ -50,7 +48,7 @@ void ConfigCommitButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    const bool lit = isEnabled() && (_over || isDown());
+    const bool lit = isEnabled() && (pointerOver() || isDown());
     QColor ink = palette().color(QPalette::WindowText);
     if (!isEnabled())
         ink.setAlphaF(0.35);
@@ -76,20 +74,6 @@ void ConfigCommitButton::paintEvent(QPaintEvent *)
     const qreal head = w * 0.16;
     p.drawLine(tip, tip + QPointF(head, -head));
     p.drawLine(tip, tip + QPointF(head, head));
-}
-
-void ConfigCommitButton::enterEvent(QEnterEvent *event)
-{
-    _over = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void ConfigCommitButton::leaveEvent(QEvent *event)
-{
-    _over = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 // Group.

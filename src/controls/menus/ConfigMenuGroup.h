@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAbstractButton>
 #include <QFrame>
 #include <QList>
 #include <QString>
@@ -8,6 +7,7 @@
 #include <functional>
 
 #include "controls/menus/ConfigMenuLocal.h"
+#include "controls/menus/OfflineArt.h"
 
 class QAbstractSpinBox;
 class QDoubleSpinBox;
@@ -17,8 +17,9 @@ class QVBoxLayout;
 class ConfigPage;
 
 // The Config menu's commit button: the "enter" icon without a skin, drawn
-// brighter while the pointer is over it and dimmed while disabled.
-class ConfigCommitButton : public QAbstractButton
+// in the menu's text colour, lit while the pointer is over it and dimmed
+// while disabled.
+class ConfigCommitButton : public PictureButton
 {
     Q_OBJECT
 
@@ -26,15 +27,9 @@ public:
     explicit ConfigCommitButton(QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
-    bool pointerOver() const { return _over; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-
-private:
-    bool _over = false;
 };
 
 // One settings group of a Config page: a panel with a bold heading, the

@@ -40,6 +40,7 @@
 #include "support/DemoController.h"
 #include "support/LoopbackController.h"
 #include "support/MemorySecretStore.h"
+#include "support/MessageBoxes.h"
 #include "support/ViewArtifacts.h"
 #include "utils/ObjectSerializer.h"
 
@@ -52,28 +53,9 @@ constexpr quint32 DEVICE = 12345678; // the demo controller's id
 constexpr quint32 SECOND_DEVICE = 87654321;
 const QString MAKER_SITE = QStringLiteral("https://maker.test/");
 
-QList<QMessageBox *> openBoxes()
-{
-    QList<QMessageBox *> boxes;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
-            boxes.append(box);
-    return boxes;
-}
-
-QMessageBox *boxWithText(const QString &text)
-{
-    for (QMessageBox *box : openBoxes())
-        if (box->text() == text)
-            return box;
-    return nullptr;
-}
-
-void closeBoxes()
-{
-    for (QMessageBox *box : openBoxes())
-        box->close();
-}
+using MessageBoxes::boxWithText;
+using MessageBoxes::closeBoxes;
+using MessageBoxes::openBoxes;
 
 // One register write as the controller received it.
 struct Write
