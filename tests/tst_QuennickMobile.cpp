@@ -25,6 +25,7 @@
 #include "support/FullDisk.h"
 #include "support/LoopbackController.h"
 #include "support/MemorySecretStore.h"
+#include "support/MessageBoxes.h"
 #include "support/ViewArtifacts.h"
 #include "utils/ObjectSerializer.h"
 
@@ -33,22 +34,8 @@ namespace {
 using S = StatusPanelStates;
 constexpr int WAIT_MS = 5000;
 
-QList<QMessageBox *> openBoxes()
-{
-    QList<QMessageBox *> boxes;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
-            boxes.append(box);
-    return boxes;
-}
-
-QMessageBox *boxWithText(const QString &text)
-{
-    for (QMessageBox *box : openBoxes())
-        if (box->text() == text)
-            return box;
-    return nullptr;
-}
+using MessageBoxes::boxWithText;
+using MessageBoxes::openBoxes;
 
 // The shown message box whose text begins with `start`, once there is one.
 QMessageBox *waitForBoxStarting(const QString &start)
