@@ -4,6 +4,10 @@
 
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 ModbusCommSocketIfc::ModbusCommSocketIfc(const TvdModbusDescriptorIpPtr &descriptor, QObject *parent)
@@ -83,9 +87,30 @@ void ModbusCommSocketIfc::write(const QByteArray &buffer)
 {
     if (!_commSocket || _commSocket->state() != QAbstractSocket::ConnectedState)
         throw ModbusError(ModbusError::CONNECTION_CLOSED);
-    if (_commSocket->write(buffer) != buffer.size())
+    const char *data = buffer.constData();
+    qsizetype left = buffer.size();
+    // Straight to the kernel while the socket holds nothing unsent: handing
+    // every request to the socket's buffer would switch its write notifier
+    // on and off each time. Only what the kernel refuses is buffered, behind
+    // which later requests queue so that bytes keep their order.
+    if (_commSocket->bytesToWrite() == 0) {
+        const int fd = int(_commSocket->socketDescriptor());
+        ssize_t sent;
+        do
+            sent = ::send(fd, data, std::size_t(left), MSG_NOSIGNAL);
+        while (sent < 0 && errno == EINTR);
+        if (sent < 0) {
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                throw ModbusError(std::strerror(errno));
+            sent = 0;
+        }
+        data += sent;
+        left -= sent;
+        if (left == 0)
+            return;
+    }
+    if (_commSocket->write(data, left) != left)
         throw ModbusError(_commSocket->errorString().toStdString());
-    _commSocket->flush();
 }
 
 void ModbusCommSocketIfc::setAddress(const QString &address)

@@ -81,6 +81,7 @@ private slots:
     void reopenDropsTheFormerSocket();
     void ownCloseRaisesNothing();
     void writeWithoutConnectionThrows();
+    void writesKeepTheirOrderWhenTheKernelRefusesPart();
 };
 
 void TestModbusTransport::descriptorDefaults()
@@ -263,6 +264,35 @@ void TestModbusTransport::writeWithoutConnectionThrows()
     QByteArray buffer("stale");
     t.read(buffer);
     QVERIFY(buffer.isEmpty());
+}
+
+// More than the kernel takes at once: what it refuses waits in the socket,
+// and what is written after it follows it, byte for byte.
+void TestModbusTransport::writesKeepTheirOrderWhenTheKernelRefusesPart()
+{
+    ServedLink s;
+    QTcpSocket *peer = s.connect();
+    QVERIFY(peer);
+    QByteArray large(16 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char(i * 7 + i / 4096);
+    const QByteArray tail1("first after"), tail2("second after");
+    s.link->transport.write(large);
+    s.link->transport.write(tail1);
+    s.link->transport.write(tail2);
+
+    const QByteArray expected = large + tail1 + tail2;
+    QByteArray received;
+    QElapsedTimer clock;
+    clock.start();
+    while (received.size() < expected.size() && clock.elapsed() < 20000) {
+        if (!peer->waitForReadyRead(200))
+            QCoreApplication::processEvents(); // lets the link's socket send what it holds
+        received += peer->readAll();
+    }
+    QCOMPARE(received.size(), expected.size());
+    QVERIFY(received == expected);
+    QCOMPARE(s.link->closes.size() + s.link->errors.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestModbusTransport)
