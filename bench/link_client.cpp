@@ -149,13 +149,13 @@ int main(int argc, char **argv)
     port.Attach();
     app.exec();
 
-    const double wall = nowSeconds() - started;
+    const double wall = started > 0 ? nowSeconds() - started : 0.0;
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     const double cpu = seconds(ru.ru_utime) + seconds(ru.ru_stime);
     if (!o.quiet)
         std::printf("mode=%s regs=%d done=%ld errors=%ld wall=%.4fs rate=%.0f/s cpu_per_req=%.2fus maxrss_kb=%ld\n",
-                    o.write ? "write" : "read", o.regs, done, errors, wall, done ? double(done) / wall : 0.0,
+                    o.write ? "write" : "read", o.regs, done, errors, wall, wall > 0 ? double(done) / wall : 0.0,
                     done ? cpu / double(done) * 1e6 : 0.0, ru.ru_maxrss);
     return status;
 }
