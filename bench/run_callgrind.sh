@@ -17,22 +17,12 @@
 # folder unless given.
 set -euo pipefail
 build=${1:-build}
-root=$(cd "$(dirname "$0")/.." && pwd)
-ANCHORS=${ANCHORS:-$root/../shared/anchors}
+. "$(dirname "$0")/script_support.sh"
 COUNT=${COUNT:-1000}
 REPS=${REPS:-3}
 PORT=${PORT:-15440}
-out=$(mktemp -d)
-server=
-cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null || true
-  rm -rf "$out"
-}
-trap cleanup EXIT
 
 ir() { grep -E '^(summary|totals):' "$1" | head -1 | awk '{print $2}'; }
-median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
-ratio() { printf '%.2f' "$(echo "scale=4; $1 / $2" | bc)"; }
 
 "$build/bench/poll_scale_server" --port "$PORT" --controllers 1 --seconds 600 >/dev/null &
 server=$!

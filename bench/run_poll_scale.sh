@@ -17,24 +17,14 @@
 #     unless given, ANCHORS_BIN where their Makefile builds them.
 set -euo pipefail
 build=${1:-build}
-root=$(cd "$(dirname "$0")/.." && pwd)
-ANCHORS=${ANCHORS:-$root/../shared/anchors}
+. "$(dirname "$0")/script_support.sh"
 ANCHORS_BIN=${ANCHORS_BIN:-/tmp/anchors-bin}
 NS=${NS:-"1 16 64 256"}
 SECONDS_RUN=${SECONDS_RUN:-20}
 BASE=${BASE:-15400}
 REPS=${REPS:-1}
-out=$(mktemp -d)
-server=
-cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null || true
-  rm -rf "$out"
-}
-trap cleanup EXIT
 
 perRequest() { sed -n 's/.*cpu_per_req=\([0-9.]*\)us.*/\1/p'; }
-median() { sort -g | awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]; else print "-"}'; }
-ratio() { if [ "$1" = - ] || [ "$2" = - ]; then echo -; else printf '%.2f' "$(echo "scale=4; $1 / $2" | bc)"; fi; }
 
 poll() { # tag, devices, poll_scale options...
   local tag=$1 n=$2
