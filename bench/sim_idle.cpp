@@ -5,42 +5,29 @@
 //   sim_idle --scene animation --seconds S   one simulator shown, playing the status animation
 //   sim_idle --scene hidden --count N        N dashboard simulator tabs, never opened
 //   sim_idle --scene opened --count N        N dashboard simulator tabs, each opened once and hidden again
-//   bench/run_sim_idle.sh [build dir]        all three
+//   bench/run_sim_idle.sh [build dir]        all four
 
 #include "controls/PanelSimulatorHost.h"
 #include "simulator/PanelSimulator.h"
 #include "simulator/PanelSimulatorView.h"
 
+#include "ProcessUsage.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTimer>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
 
-double seconds(const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
-
 double cpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-long residentKb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
 // Lets the event loop run for `ms` of wall time.
