@@ -294,7 +294,10 @@ void PanelSimulator::unbind(const QString &instance, SimInput input, const QStri
 
 void PanelSimulator::bindKey(SimKey key, SimInput input, const QString &handler)
 {
-    bind(keyInstance(key), input, handler);
+    const QString instance = keyInstance(key);
+    if (instance.isEmpty() && _checkedScreen != 0 && _checkedScreen == _current)
+        noteProblem(QStringLiteral("screen %1 binds %2 to a key its art lacks").arg(_current).arg(handler));
+    bind(instance, input, handler);
 }
 
 void PanelSimulator::bindMenuAndStatus(const QString &menuHandler, const QString &statusHandler)

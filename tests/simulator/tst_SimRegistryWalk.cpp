@@ -174,6 +174,17 @@ void TestSimRegistryWalk::faultsAreReported_data()
                });
            })
         << 171 << "screen 171 binds myEnter12b, which is not defined";
+    QTest::newRow("a script binds a key its art lacks")
+        << Fixture([](SimRegistry &r) {
+               r.art(171, SimScreenArt().withKeys(SimKeyMap().set(SimKey::MainMenu, QStringLiteral("mainMenu12_btn"))
+                                                      .set(SimKey::Status, QStringLiteral("status12_btn"))));
+               r.handler(QStringLiteral("myEnter12"), SimGo::nothing());
+               r.screen(171)
+                   .mainMenu(QStringLiteral("menuBtn12"))
+                   .status(QStringLiteral("statusBtn12"))
+                   .script([](PanelSimulator &s) { s.bindKey(SimKey::Enter, SimInput::Click, QStringLiteral("myEnter12")); });
+           })
+        << 171 << "screen 171 binds myEnter12 to a key its art lacks";
     QTest::newRow("a held label that no screen carries")
         << Fixture([=](SimRegistry &r) {
                screen171(r).on(SimKey::Enter, QStringLiteral("myEnter12"), [](PanelSimulator &s, const SimEvent &) {
