@@ -320,10 +320,9 @@ void registerClock(SimRegistry &r)
             // Every way onto the clock passes its first screen, so no step
             // ever works on an unset offset.
             if (first) {
-                for (Sim::Number SimState::*offset : {&SimState::varHours, &SimState::varMinutes, &SimState::varSeconds,
-                                                      &SimState::varMonths, &SimState::varDays, &SimState::varYears}) {
-                    if (Sim::isUnset(v.*offset))
-                        v.*offset = 0;
+                for (const ClockField &each : CLOCK_FIELDS) {
+                    if (Sim::isUnset(v.*each.offset))
+                        v.*each.offset = 0;
                 }
             }
             sim.setText(CLOCK_BACK_CAPTION, timeRole(v) ? QString() : BACK);
