@@ -520,6 +520,8 @@ void TestWindGraphControlDialog::closedWhileReadsQueuedHearsNothing()
 
     o.dialog->CloseButton()->click();
     QTRY_VERIFY(o.dialog.isNull());
+    // The queued read names nobody now.
+    QCOMPARE(rig.container(rig.controller)->transactionsPending.value(0)->GetTarget(), nullptr);
     rig.controller.clearRequests();
     loop->pollTimer().start();
     // The queued read goes out and its answer finds no one; nothing follows it.

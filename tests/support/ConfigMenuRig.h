@@ -32,6 +32,7 @@ constexpr int WAIT_MS = 10000;
 constexpr quint32 DEVICE = 12345678; // the demo controller's id
 constexpr quint32 SECOND_DEVICE = 87654321;
 inline const QString MAKER_SITE = QStringLiteral("https://maker.test/");
+
 // One register write as the controller received it.
 struct Write
 {
