@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -22,6 +21,7 @@
 #include "controls/menus/ConfigMenuLocal.h"
 #include "controls/menus/OfflineArt.h"
 #include "dialogs/ProfileFileDialog.h"
+#include "utils/FileWriter.h"
 
 namespace {
 
@@ -544,18 +544,10 @@ void WindGraphControlDialog::handleSaveFileSelect(const QString &chosen)
     QString path = chosen;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
-    const QByteArray text = Curve().Text();
     // Written beside the old file and put in its place only when whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        message(file.errorString());
-        return;
-    }
-    if (file.write(text) != text.size() || !file.commit()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
+    QString error;
+    if (!FileWriter::ReplaceFile(path, Curve().Text(), &error))
         message(error);
-    }
 }
 
 void WindGraphControlDialog::handleClose()

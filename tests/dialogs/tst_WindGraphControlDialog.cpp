@@ -20,6 +20,7 @@
 #include "dialogs/ProfileFileDialog.h"
 #include "dialogs/WindGraphControlDialog.h"
 #include "support/ConfigMenuRig.h"
+#include "support/FullDisk.h"
 #include "support/MessageBoxes.h"
 #include "support/ViewArtifacts.h"
 
@@ -638,22 +639,33 @@ void TestWindGraphControlDialog::malformedProfileChangesNothing()
 void TestWindGraphControlDialog::failedSaveIsShown_data()
 {
     QTest::addColumn<QString>("target"); // in the temporary directory
-    QTest::newRow("a folder of that name") << "taken.csv";
-    QTest::newRow("a folder that is not there") << "gone/profile.csv";
+    QTest::addColumn<QString>("error");  // a part of the message
+    QTest::newRow("disk full over a good profile") << "good.csv" << FullDisk::NO_SPACE;
+    QTest::newRow("a folder of that name") << "taken.csv" << "taken.csv";
+    QTest::newRow("a folder that is not there") << "gone/profile.csv" << "gone";
 }
 
 void TestWindGraphControlDialog::failedSaveIsShown()
 {
     QFETCH(QString, target);
+    QFETCH(QString, error);
     Standalone s;
     QVERIFY(QDir(s.dir.path()).mkdir(QStringLiteral("taken.csv")));
+    const QByteArray good = profileText(QStringLiteral("Good"), AMPS, VOLTS);
+    QVERIFY(writeFile(s.dir.filePath(QStringLiteral("good.csv")), good));
     s.chooser->answer = s.dir.filePath(target);
-    s.dialog->SaveButton()->click();
+    {
+        FullDisk disk(good.size() / 2);
+        disk.only = target == QStringLiteral("good.csv") ? s.dir.path() : QStringLiteral("-nowhere-");
+        s.dialog->SaveButton()->click();
+    }
     const QList<QMessageBox *> boxes = MessageBoxes::openBoxes();
     QCOMPARE(boxes.size(), 1);
-    QVERIFY(!boxes[0]->text().isEmpty());
+    QVERIFY2(boxes[0]->text().contains(error), qPrintable(boxes[0]->text()));
+    // Nothing is left half written and the good profile is as it was.
+    QCOMPARE(readFile(s.dir.filePath(QStringLiteral("good.csv"))), good);
     QVERIFY(QFileInfo(s.dir.filePath(QStringLiteral("taken.csv"))).isDir());
-    QVERIFY(!QFile::exists(s.dir.filePath(QStringLiteral("gone"))));
+    QCOMPARE(QDir(s.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("good.csv")});
 }
 
 void TestWindGraphControlDialog::openDialogAnswersWithTheChosenFile()
