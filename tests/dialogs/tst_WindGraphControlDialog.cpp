@@ -174,6 +174,17 @@ Opened openEditor(Rig &rig)
     return o;
 }
 
+// The controller in Wind Track mode with its curve; the application started
+// and the editor opened.
+Opened startEditor(Rig &rig, const QList<int> &volts = VOLTS, const QList<int> &amps = AMPS)
+{
+    rig.controller.setRegister(4164, 4);
+    rig.controller.setDeviceFile(4, 0, bytesOf(volts));
+    rig.controller.setDeviceFile(4, 1, bytesOf(amps));
+    rig.start();
+    return openEditor(rig);
+}
+
 // Ticks until the read sequence is done.
 bool readCurve(Dialog *d)
 {
@@ -239,15 +250,11 @@ void TestWindGraphControlDialog::windGraphButtonOnlyInWindTrack()
 void TestWindGraphControlDialog::readsFillTheRowsAndDrawTheCurve()
 {
     Rig rig;
-    rig.controller.setRegister(4164, 4);
     // Point 3's volts do not rise and point 15's lie above their stepper.
     QList<int> volts = VOLTS;
     volts[3] = 29;
     volts[15] = 255;
-    rig.controller.setDeviceFile(4, 0, bytesOf(volts));
-    rig.controller.setDeviceFile(4, 1, bytesOf(AMPS));
-    rig.start();
-    Opened o = openEditor(rig);
+    Opened o = startEditor(rig, volts);
     QVERIFY(o.dialog);
     Dialog *d = o.dialog;
     QVERIFY(d->isVisible());
@@ -399,11 +406,7 @@ void TestWindGraphControlDialog::changeRuleKeepsRowsRising()
 void TestWindGraphControlDialog::commitWritesAmpsThenVolts()
 {
     Rig rig;
-    rig.controller.setRegister(4164, 4);
-    rig.controller.setDeviceFile(4, 0, bytesOf(VOLTS));
-    rig.controller.setDeviceFile(4, 1, bytesOf(AMPS));
-    rig.start();
-    Opened o = openEditor(rig);
+    Opened o = startEditor(rig);
     QVERIFY(o.dialog);
     Dialog *d = o.dialog;
     QVERIFY(readCurve(d));
@@ -459,11 +462,7 @@ void TestWindGraphControlDialog::failedWriteIsShownAndTheCurveSentAgain()
 {
     QFETCH(bool, refused);
     Rig rig;
-    rig.controller.setRegister(4164, 4);
-    rig.controller.setDeviceFile(4, 0, bytesOf(VOLTS));
-    rig.controller.setDeviceFile(4, 1, bytesOf(AMPS));
-    rig.start();
-    Opened o = openEditor(rig);
+    Opened o = startEditor(rig);
     QVERIFY(o.dialog);
     Dialog *d = o.dialog;
     QVERIFY(readCurve(d));
@@ -508,9 +507,7 @@ void TestWindGraphControlDialog::failedWriteIsShownAndTheCurveSentAgain()
 void TestWindGraphControlDialog::closedWhileReadsQueuedHearsNothing()
 {
     Rig rig;
-    rig.controller.setRegister(4164, 4);
-    rig.start();
-    Opened o = openEditor(rig);
+    Opened o = startEditor(rig);
     QVERIFY(o.dialog);
     PollLoop *loop = rig.app->pollLoop();
     loop->pollTimer().stop();
