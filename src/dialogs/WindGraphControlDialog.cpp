@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -33,7 +32,7 @@ constexpr int FONT_PX = 12;
 constexpr int CLOSE_SIDE = 22;
 constexpr qreal PLOT_CORNER = 8;
 
-QList<uint> bytes(const WindProfile::Row &row)
+QList<uint> byteValues(const WindProfile::Row &row)
 {
     QList<uint> list;
     for (int v : row)
@@ -462,9 +461,10 @@ void WindGraphControlDialog::handleCommitButton()
         return;
     const WindProfile curve = Curve();
     // Amps first, then volts, as the controller takes them.
-    TransactionPtr amps = generateFileWriteRequest(this, WindProfile::DEVICE, WindProfile::AMPS_ADDRESS, bytes(curve.amps));
+    TransactionPtr amps =
+        generateFileWriteRequest(this, WindProfile::DEVICE, WindProfile::AMPS_ADDRESS, byteValues(curve.amps));
     TransactionPtr volts =
-        generateFileWriteRequest(this, WindProfile::DEVICE, WindProfile::VOLTS_ADDRESS, bytes(curve.volts));
+        generateFileWriteRequest(this, WindProfile::DEVICE, WindProfile::VOLTS_ADDRESS, byteValues(curve.volts));
     _problem->hide();
     _warning->hide();
     SendTransaction(amps, parentObject);

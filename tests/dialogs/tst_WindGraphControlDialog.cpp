@@ -203,6 +203,7 @@ private slots:
     void windGraphButtonOnlyInWindTrack_data();
     void windGraphButtonOnlyInWindTrack();
     void readsFillTheRowsAndDrawTheCurve();
+    void refusedReadIsShownAndReloadAsksAgain();
     void changeRuleKeepsRowsRising_data();
     void changeRuleKeepsRowsRising();
     void commitWritesAmpsThenVolts();
@@ -349,6 +350,37 @@ void TestWindGraphControlDialog::readsFillTheRowsAndDrawTheCurve()
     QVERIFY(d->Warning()->isHidden());
     QVERIFY(readCurve(d));
     QCOMPARE(d->AmpsStepper(1)->value(), 6);
+}
+
+void TestWindGraphControlDialog::refusedReadIsShownAndReloadAsksAgain()
+{
+    Rig rig;
+    rig.controller.setRegister(4164, 4);
+    rig.controller.setDeviceFile(4, 0, QByteArray(8, 0)); // too short for a read of 16: refused
+    rig.start();
+    Opened o = openEditor(rig);
+    QVERIFY(o.dialog);
+    Dialog *d = o.dialog;
+    QVERIFY(Rig::tickUntil(d, [d] { return d->Problem()->isVisible(); }));
+    QVERIFY2(d->Problem()->text().startsWith(QStringLiteral("The Vantrel's wind curve was not read. ")),
+             qPrintable(d->Problem()->text()));
+    QVERIFY(d->Problem()->text().contains(QStringLiteral("refused")));
+    // No retry of its own, nothing to commit.
+    const qsizetype reads = fileRequests(rig.controller).size();
+    for (int i = 0; i < 3; ++i)
+        Rig::tick(d);
+    QVERIFY(rig.pollsPass(3));
+    QCOMPARE(fileRequests(rig.controller).size(), reads);
+    QCOMPARE(d->state(), Dialog::STATE_WAITING_VOLTS);
+    QVERIFY(!d->CommitButton()->isEnabled());
+
+    MessageBoxes::closeBoxes();
+    rig.controller.setDeviceFile(4, 0, bytesOf(VOLTS));
+    d->ReloadButton()->click();
+    QVERIFY(d->Problem()->isHidden());
+    QVERIFY(readCurve(d));
+    QCOMPARE(voltsOf(d), VOLTS);
+    QVERIFY(d->CommitButton()->isEnabled());
 }
 
 void TestWindGraphControlDialog::changeRuleKeepsRowsRising_data()
