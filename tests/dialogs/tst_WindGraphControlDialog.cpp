@@ -204,6 +204,7 @@ private slots:
     void windGraphButtonOnlyInWindTrack();
     void readsFillTheRowsAndDrawTheCurve();
     void refusedReadIsShownAndReloadAsksAgain();
+    void reloadWhileAReadIsOutFillsTheRightRow();
     void changeRuleKeepsRowsRising_data();
     void changeRuleKeepsRowsRising();
     void commitWritesAmpsThenVolts();
@@ -381,6 +382,35 @@ void TestWindGraphControlDialog::refusedReadIsShownAndReloadAsksAgain()
     QVERIFY(readCurve(d));
     QCOMPARE(voltsOf(d), VOLTS);
     QVERIFY(d->CommitButton()->isEnabled());
+}
+
+void TestWindGraphControlDialog::reloadWhileAReadIsOutFillsTheRightRow()
+{
+    Rig rig;
+    Opened o = startEditor(rig);
+    QVERIFY(o.dialog);
+    Dialog *d = o.dialog;
+    PollLoop *loop = rig.app->pollLoop();
+    Rig::tick(d);
+    QVERIFY(QTest::qWaitFor([d] { return d->state() == Dialog::STATE_PROCESS_AMPS; }, WAIT_MS));
+    loop->pollTimer().stop();
+    Rig::tick(d);
+    QCOMPARE(d->state(), Dialog::STATE_WAITING_AMPS);
+
+    // Reload while the amps read waits: no volts read goes out beside it,
+    // and the amps answer does not land in the volts row.
+    const QList<int> newVolts{30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100, 105};
+    rig.controller.setDeviceFile(4, 0, bytesOf(newVolts));
+    d->ReloadButton()->click();
+    Rig::tick(d);
+    QCOMPARE(rig.container(rig.controller)->transactionsPending.size(), 1);
+    loop->pollTimer().start();
+    QVERIFY(QTest::qWaitFor([&] { return rig.writesDone(); }, WAIT_MS));
+    QCOMPARE(voltsOf(d), VOLTS);
+    QCOMPARE(d->state(), Dialog::STATE_PROCESS_VOLTS);
+    QVERIFY(readCurve(d));
+    QCOMPARE(voltsOf(d), newVolts);
+    QCOMPARE(ampsOf(d), AMPS);
 }
 
 void TestWindGraphControlDialog::changeRuleKeepsRowsRising_data()
