@@ -222,6 +222,11 @@ void QuennickMobile::creationComplete()
     }
     openStaticEntries();
     connect(_sysIfc, &ModbusIfc::deviceDetected, this, &QuennickMobile::handleDeviceDetected);
+    connect(_sysIfc, &ModbusIfc::detectionLimitReached, this, [this](int limit) {
+        tell(tr("More than %1 controllers have announced themselves. The first %1 are listed; announcements "
+                "from further addresses are ignored until the application is started again.")
+                 .arg(limit));
+    });
     autoDetectSetup();
     layOutList();
     makeMenu();
@@ -657,11 +662,12 @@ void QuennickMobile::removeDevice(StatusPanelContainer *c)
 
 void QuennickMobile::handleEnable(const QString &type, const QString &ip)
 {
-    showMessage(type);
+    const bool enable = type == VantrelEnableEvent::ENABLE;
+    showMessage((enable ? ENABLED_MESSAGE : DISABLED_MESSAGE).arg(ip));
     StatusPanelContainer *c = container(ip);
     if (!c)
         return;
-    if (type == VantrelEnableEvent::ENABLE) {
+    if (enable) {
         // The connect that follows starts a new first sweep.
         c->statusPanel()->SetState(S::STATE_CONNECTING);
         c->port()->Attach();

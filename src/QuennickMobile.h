@@ -66,6 +66,11 @@ public:
     static inline const QString CONNECTION_WAS_CLOSED = QStringLiteral("Connection was closed");
     static inline const QString DETECTED_NAME = QStringLiteral("UNKNOWN");
     static inline const QString DETECTED_TYPE = QStringLiteral("Unknown");
+    // What the user reads when a static entry is enabled or disabled; %1 is
+    // the entry's address ":" port.
+    static inline const QString ENABLED_MESSAGE = QStringLiteral("%1 is enabled: the application connects to it again.");
+    static inline const QString DISABLED_MESSAGE =
+        QStringLiteral("%1 is disabled: nothing is sent to it until it is enabled again.");
 
     QuennickMobile();
     explicit QuennickMobile(const Environment &environment, QWidget *parent = nullptr);

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
@@ -56,6 +58,32 @@ QPushButton *buttonLabelled(QWidget *dialog, const QString &label)
             return b;
     return nullptr;
 }
+
+// Answers every request at once with what cannot be read as its reply: the
+// request's own transaction id and function, a byte count and no bytes.
+class GarbageController : public QObject
+{
+public:
+    GarbageController()
+    {
+        _server.listen(QHostAddress::LocalHost);
+        connect(&_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = _server.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    const QByteArray request = socket->readAll();
+                    if (request.size() >= 8)
+                        socket->write(request.left(2) + QByteArray::fromHex("00000003") + request.mid(6, 2)
+                                      + QByteArray::fromHex("c8"));
+                });
+            }
+        });
+    }
+    quint16 port() const { return _server.serverPort(); }
+
+private:
+    QTcpServer _server;
+};
 
 // One test's world: storage, secrets, a controller and the application.
 struct Rig
@@ -160,6 +188,9 @@ private slots:
     void disabledStaticEntryStaysDisabled();
     void removingAStaticDeviceAsksFirst();
     void singleViewAndBack();
+    void rowSaysWhyItCannotMonitor_data();
+    void rowSaysWhyItCannotMonitor();
+    void discoveryIsBounded();
     void damagedSettingsFileIsKeptAside();
     void unwritableSettingsAreToldBeforeTheEnd();
     void closingTheWindowKeepsTheLog();
@@ -322,17 +353,20 @@ void TestQuennickMobile::disabledStaticEntryStaysDisabled()
     // An entry without its switch is enabled.
     QCOMPARE(app._appSettings.manualIpAddresses->first().enabled, std::optional<bool>(true));
 
-    // Disabled in the Configuration dialog: the root first shows the event's
-    // type, then stops reaching the device.
+    // Disabled in the Configuration dialog: the user is told in words, and
+    // the device is no longer reached.
     app.openDialog(QuennickMobile::MENU_CONFIGURATION);
     QTRY_VERIFY_WITH_TIMEOUT(app.activeDialog() && app.activeDialog()->isVisible(), WAIT_MS);
     QPushButton *toggle = buttonLabelled(app.activeDialog(), OfflineConfig::DISABLE);
     QVERIFY(toggle);
     toggle->click();
-    QTRY_VERIFY_WITH_TIMEOUT(boxWithText(QStringLiteral("VANTRELENABLEEVENT_DISABLE")), WAIT_MS);
+    const QString disabled = QuennickMobile::DISABLED_MESSAGE.arg(rig.key());
+    QTRY_VERIFY_WITH_TIMEOUT(boxWithText(disabled), WAIT_MS);
+    for (QMessageBox *box : openBoxes())
+        QVERIFY2(!box->text().contains(u"VANTRELENABLEEVENT"), qPrintable(box->text()));
     QCOMPARE(rig.panel()->MiniState(), S::STATE_DISABLED);
     QCOMPARE(app._appSettings.manualIpAddresses->first().enabled, std::optional<bool>(false));
-    boxWithText(QStringLiteral("VANTRELENABLEEVENT_DISABLE"))->close();
+    boxWithText(disabled)->close();
     app.activeDialog()->close();
     QTest::qWait(100);
     rig.controller.clearRequests();
@@ -358,7 +392,7 @@ void TestQuennickMobile::disabledStaticEntryStaysDisabled()
     toggle = buttonLabelled(again.activeDialog(), OfflineConfig::ENABLE);
     QVERIFY(toggle);
     toggle->click();
-    QTRY_VERIFY_WITH_TIMEOUT(boxWithText(QStringLiteral("VANTRELENABLEEVENT_ENABLE")), WAIT_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(boxWithText(QuennickMobile::ENABLED_MESSAGE.arg(rig.key())), WAIT_MS);
     QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
     QCOMPARE(rig.controller.acceptedConnections(), connectionsBefore + 1);
 }
@@ -438,6 +472,83 @@ void TestQuennickMobile::singleViewAndBack()
     QCOMPARE(rig.panel()->aspect(), S::STATUS_PANEL_ASPECT_MINI);
     // It is reached again at once.
     QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
+}
+
+void TestQuennickMobile::rowSaysWhyItCannotMonitor_data()
+{
+    QTest::addColumn<bool>("garbage");
+    QTest::newRow("answers after the reply time-out") << false;
+    QTest::newRow("answers what cannot be read") << true;
+}
+
+void TestQuennickMobile::rowSaysWhyItCannotMonitor()
+{
+    QFETCH(bool, garbage);
+    Rig rig;
+    GarbageController garbler;
+    // The rig's reply time-out is 500 ms.
+    rig.controller.setReplyDelay(900);
+    const quint16 port = garbage ? garbler.port() : rig.controller.port();
+    const QString key = QStringLiteral("127.0.0.1:%1").arg(port);
+    QuennickSettings settings = Rig::accepted();
+    settings.autoDetect = false;
+    settings.manualIpAddresses = QList<StaticAddressEntry>{{QStringLiteral("127.0.0.1"), QString::number(port), true}};
+    rig.write(settings);
+    QuennickMobile &app = rig.start();
+    StatusPanel *panel = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((panel = QuennickMobile::panelOf(app.container(key))), WAIT_MS);
+
+    const QString reason = StatusPanelContainer::NO_VALID_REPLY.arg(key);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->StateText(), reason, 4 * WAIT_MS);
+    QCOMPARE(panel->MiniState(), S::STATE_ERROR);
+    QVERIFY(!panel->ViewButton()->isVisible());
+    // The connection is up all along and the first sweep is asked again.
+    QCOMPARE(app.container(key)->activeState(), StatusPanelContainer::A_STATE_INITIAL);
+    QVERIFY(app.container(key)->connected());
+    if (garbage)
+        return;
+    const int asked = int(rig.controller.requests().size());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.controller.requests().size() > asked + 2, WAIT_MS);
+
+    // Once the controller answers in time the row reaches monitoring.
+    rig.controller.setReplyDelay(0);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), 4 * WAIT_MS);
+    QCOMPARE(panel->StateText(), QStringLiteral("Monitoring..."));
+}
+
+void TestQuennickMobile::discoveryIsBounded()
+{
+    Rig rig;
+    rig.write(Rig::accepted());
+    QuennickMobile &app = rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(app.listener()->isListening(), WAIT_MS);
+    const quint16 to = app.listener()->listenPort();
+    const QString limitText = QStringLiteral("More than %1 controllers").arg(ModbusIfc::MAX_DETECTED);
+    const auto told = [&] {
+        int n = 0;
+        for (QMessageBox *box : openBoxes())
+            n += box->text().startsWith(limitText);
+        return n;
+    };
+
+    // 300 controllers, each from its own loopback address; nothing answers
+    // on the port they announce.
+    for (int n = 0; n < 300; ++n) {
+        QUdpSocket sender;
+        QVERIFY(sender.bind(QHostAddress(QStringLiteral("127.0.%1.%2").arg(1 + n / 200).arg(n % 200 + 1)), 0));
+        sender.writeDatagram(DemoController::announcementDatagram(QHostAddress::LocalHost, 9), QHostAddress::LocalHost,
+                             to);
+        // One at a time, so no datagram is lost to a full socket buffer.
+        if (n < ModbusIfc::MAX_DETECTED)
+            QTRY_COMPARE_WITH_TIMEOUT(app.containers().size(), n + 1, WAIT_MS);
+        else if (n == ModbusIfc::MAX_DETECTED)
+            QTRY_COMPARE_WITH_TIMEOUT(told(), 1, WAIT_MS);
+        else
+            QTest::qWait(1);
+    }
+    QTest::qWait(200);
+    QCOMPARE(app.containers().size(), ModbusIfc::MAX_DETECTED);
+    QCOMPARE(told(), 1);
 }
 
 void TestQuennickMobile::damagedSettingsFileIsKeptAside()
