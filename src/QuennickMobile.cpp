@@ -19,6 +19,7 @@
 #include "controls/menus/OfflineConfig.h"
 #include "controls/menus/OfflineExitApp.h"
 #include "dialogs/EULAShower.h"
+#include "dialogs/ExportSaveDialog.h"
 #include "events/DisconnectEvent.h"
 #include "events/ReconnectEvent.h"
 #include "events/StatusPanelSizeEvent.h"
@@ -135,6 +136,7 @@ QuennickMobile::QuennickMobile(const Environment &environment, QWidget *parent)
     _modbus_write_modal->Follow(_poll.get());
 
     _sysIfc = new ModbusIfc(_environment.detectPort, this);
+    _exportDialogs = std::make_shared<ExportSaveDialog>(this);
 
     if (!_appSettings.EULAAccepted)
         showAgreement();
@@ -384,6 +386,7 @@ StatusPanelContainer *QuennickMobile::openContainer(const TvdModbusDescriptorIpP
     if (!c)
         return nullptr;
     c->logger()->setStorageDirectory(ObjectSerializer::StorageDirectory());
+    c->logger()->setExportFileChooser(_exportDialogs);
     _statusPanels.append(c);
     listen(c);
     panel->resize(cnvsApp->size());

@@ -14,6 +14,7 @@
 #include "modbus/ModbusIfc.h"
 
 class EULAShower;
+class ExportSaveDialog;
 class OfflineMenuClass;
 class PollLoop;
 class QMenu;
@@ -200,6 +201,8 @@ private:
     QPointer<OfflineMenuClass> _offlineActiveMenu;
     QPointer<StatusPanelContainer> _spToRemove;
     WriteProgressBox *_modbus_write_modal = nullptr;
+    // The save dialog and outcome message of every device's log export.
+    std::shared_ptr<ExportSaveDialog> _exportDialogs;
     QStringList _startMessages;
     QStringList _shutDownNotes;
     bool _created = false;

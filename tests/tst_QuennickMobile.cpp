@@ -3,6 +3,7 @@
 // the listener's port.
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -20,8 +21,12 @@
 #include "controls/PollLoop.h"
 #include "controls/StatusPanel.h"
 #include "controls/VantrelNameWindow.h"
+#include "controls/menus/DataMenu.h"
 #include "controls/menus/OfflineConfig.h"
+#include "controls/menus/StatusMenu.h"
+#include "controls/monitor.h"
 #include "dialogs/EULAShower.h"
+#include "dialogs/ExportSaveDialog.h"
 #include "modules/VantrelDataLogger.h"
 #include "support/DemoController.h"
 #include "support/LoopbackController.h"
@@ -191,6 +196,7 @@ private slots:
     void rowSaysWhyItCannotMonitor_data();
     void rowSaysWhyItCannotMonitor();
     void discoveryIsBounded();
+    void exportThroughTheWindow();
     void damagedSettingsFileIsKeptAside();
     void unwritableSettingsAreToldBeforeTheEnd();
     void closingTheWindowKeepsTheLog();
@@ -200,6 +206,9 @@ private slots:
 void TestQuennickMobile::initTestCase()
 {
     QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+    // As the application's main does.
+    StatusMenu::Register();
+    DataMenu::Register();
 }
 
 void TestQuennickMobile::scaleFactors_data()
@@ -549,6 +558,73 @@ void TestQuennickMobile::discoveryIsBounded()
     QTest::qWait(200);
     QCOMPARE(app.containers().size(), ModbusIfc::MAX_DETECTED);
     QCOMPARE(told(), 1);
+}
+
+void TestQuennickMobile::exportThroughTheWindow()
+{
+    Rig rig;
+    QuennickSettings settings = Rig::accepted();
+    settings.autoDetect = false;
+    settings.manualIpAddresses = QList<StaticAddressEntry>{
+        {QStringLiteral("127.0.0.1"), QString::number(rig.controller.port()), true}};
+    rig.write(settings);
+    // Today's log of the controller, as an earlier run recorded it.
+    {
+        VantrelDataLogger log(12345678);
+        log.setStorageDirectory(rig.storage.path());
+        const qint64 start = QDateTime::currentMSecsSinceEpoch() - 60000;
+        qint64 now = start;
+        log.setClock([&now] { return now; });
+        QVERIFY(!log.BeginLogging(settings.logValuesToLog, 2));
+        for (int i = 0; i < 20; ++i, now += 2000) {
+            QVariantList page;
+            for (qsizetype r = 0; r < settings.logValuesToLog.size(); ++r)
+                page.append(double(i) + 0.5);
+            log.AddDataPage(page);
+        }
+        log.EndLogging();
+    }
+    QuennickMobile &app = rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.panel()->ViewButton()->isVisible(), WAIT_MS);
+    rig.panel()->ViewButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.panel()->Monitor() && rig.panel()->Monitor()->CurrentMenu(), WAIT_MS);
+    rig.panel()->Monitor()->PressTopButton(1);
+    auto *data = qobject_cast<DataMenu *>(rig.panel()->Monitor()->CurrentMenu());
+    QVERIFY(data);
+    data->ChartsButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(data->ExportButton()->isVisible(), WAIT_MS);
+    data->ExportButton()->click();
+
+    // The platform's save dialog, over the window, proposes a file in the
+    // documents folder; the user names another.
+    QFileDialog *dialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = app.findChild<QFileDialog *>()) && dialog->isVisible(), WAIT_MS);
+    QCOMPARE(dialog->windowTitle(), VantrelDataLogger::EXPORT_DIALOG_TITLE);
+    QVERIFY(dialog->selectedFiles().value(0).endsWith(u".csv"));
+    const QString named = rig.storage.filePath(QStringLiteral("my export"));
+    dialog->selectFile(named);
+    static_cast<QDialog *>(dialog)->accept();
+
+    // Written, with ".csv" added, and the user told its size.
+    const QString written = named + QStringLiteral(".csv");
+    QMessageBox *told = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (QMessageBox *box : openBoxes())
+                if (box->text().startsWith(u"Exported"))
+                    told = box;
+            return told != nullptr;
+        }(),
+        WAIT_MS);
+    QFile file(written);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArrayList lines = file.readAll().split('\n');
+    QCOMPARE(told->text(), ExportSaveDialog::Message({written, file.size(), {}}));
+    QVERIFY(told->text().contains(QLocale().formattedDataSize(file.size())));
+    // Two lines of notes, the header, 20 samples and the closing line ending.
+    QCOMPARE(lines.size(), 3 + 20 + 1);
+    QVERIFY(lines[3].startsWith("=(B4/1000"));
 }
 
 void TestQuennickMobile::damagedSettingsFileIsKeptAside()

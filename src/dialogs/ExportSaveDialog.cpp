@@ -1,9 +1,16 @@
 #include "ExportSaveDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
 
-void ExportSaveDialog::ChooseSaveFile(const QString &title, const QString &proposedPath, Chosen chosen)
+void ExportSaveDialog::ChooseSaveFile(const QString &title, const QString &proposed, Chosen chosen)
 {
+    // A documents folder that does not exist would leave the dialog nowhere.
+    const QFileInfo info(proposed);
+    const QString proposedPath = info.dir().exists() ? proposed : QDir::home().filePath(info.fileName());
     auto *dialog = new QFileDialog(_parent, title, proposedPath);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
@@ -14,4 +21,22 @@ void ExportSaveDialog::ChooseSaveFile(const QString &title, const QString &propo
         chosen(result == QDialog::Accepted && !files.isEmpty() ? files.first() : QString());
     });
     dialog->open();
+}
+
+QString ExportSaveDialog::Message(const ExportResult &result)
+{
+    const QString path = QDir::toNativeSeparators(result.path);
+    if (!result.ok())
+        return NOT_WRITTEN.arg(path, result.error);
+    return WRITTEN.arg(QLocale().formattedDataSize(result.bytes), path);
+}
+
+void ExportSaveDialog::ExportFinished(const ExportResult &result)
+{
+    auto *box = new QMessageBox(result.ok() ? QMessageBox::Information : QMessageBox::Warning,
+                                QStringLiteral("Export"), Message(result), QMessageBox::Ok, _parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(_parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box->open();
 }

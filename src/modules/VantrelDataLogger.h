@@ -14,6 +14,7 @@
 #include "modules/LogStore.h"
 
 class ExportFileChooser;
+struct ExportResult;
 namespace LogQuery {
 struct LoadedManifest;
 }
@@ -84,8 +85,9 @@ public:
                                   int numPoints) const;
     // One range per manifest in the store, oldest day first.
     QList<LogRange> GetAvailableDataRanges() const;
-    // Asks for a file and writes the CSV of the manifests of the range into it.
-    // A second call while the file is being chosen replaces the range.
+    // Asks for a file and writes the CSV of the manifests of the range into
+    // it; the chooser hears how that ended. A second call while the file is
+    // being chosen replaces the range.
     void Export(double startTime, double endTime, const QList<uint> &registers);
 
     // Grid step in ms for a span in ms and a number of points.
@@ -130,7 +132,7 @@ private:
     QList<LogQuery::LoadedManifest> GetRawData(double startTime, double endTime, const QList<uint> &registers) const;
     QList<LogQuery::LoadedManifest> LoadValidManifestsFromLogFile(const QString &path, qint64 dayStamp, double startTime,
                                                         double endTime, const QList<uint> &registers) const;
-    void writeExport(const QString &path, const PendingExport &request) const;
+    ExportResult writeExport(const QString &path, const PendingExport &request) const;
 
     quint32 _deviceId = 0;
     std::optional<Segment> _segment;

@@ -186,7 +186,7 @@ void VantrelDataLogger::Export(double startTime, double endTime, const QList<uin
 
     const std::weak_ptr<PendingExport> pending = _pendingExport;
     const QString proposed = _documents + QLatin1Char('/') + ExportFileName(startTime, endTime);
-    _chooser->ChooseSaveFile(EXPORT_DIALOG_TITLE, proposed, [this, pending](const QString &path) {
+    _chooser->ChooseSaveFile(EXPORT_DIALOG_TITLE, proposed, [this, pending, chooser = _chooser](const QString &path) {
         const auto request = pending.lock();
         if (!request) // the logger is gone
             return;
@@ -196,15 +196,21 @@ void VantrelDataLogger::Export(double startTime, double endTime, const QList<uin
         QString file = path;
         if (QFileInfo(file).suffix().isEmpty())
             file += QStringLiteral(".csv");
-        writeExport(file, *request);
+        chooser->ExportFinished(writeExport(file, *request));
     });
 }
 
-void VantrelDataLogger::writeExport(const QString &path, const PendingExport &request) const
+ExportResult VantrelDataLogger::writeExport(const QString &path, const PendingExport &request) const
 {
+    ExportResult result{path, 0, {}};
     QFile file(path);
+    const auto failed = [&] {
+        result.error = file.errorString();
+        result.bytes = file.size();
+        return result;
+    };
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
+        return failed();
 
     QByteArray head;
     head.append(LINE1).append(EOL).append(LINE2).append(EOL);
@@ -217,7 +223,7 @@ void VantrelDataLogger::writeExport(const QString &path, const PendingExport &re
         head.append(',').append(EOL);
     }
     if (file.write(head) != head.size())
-        return;
+        return failed();
 
     CsvWriter out(file);
     qint64 line = 4;
@@ -258,7 +264,7 @@ void VantrelDataLogger::writeExport(const QString &path, const PendingExport &re
             }
             for (qint64 k = k0; k < k1; ++k, ++line) {
                 if (!out.reserve(rowBytes))
-                    return;
+                    return failed();
                 out.raw(FORMULA_START);
                 out.integer(line);
                 out.raw(FORMULA_END);
@@ -272,5 +278,8 @@ void VantrelDataLogger::writeExport(const QString &path, const PendingExport &re
             }
         }
     }
-    out.flush();
+    if (!out.flush() || !file.flush())
+        return failed();
+    result.bytes = file.size();
+    return result;
 }

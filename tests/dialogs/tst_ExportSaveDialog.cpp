@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include "dialogs/ExportSaveDialog.h"
@@ -15,6 +16,8 @@ class TestExportSaveDialog : public QObject
 private slots:
     void answersWithTheChosenFileOrNothing_data();
     void answersWithTheChosenFileOrNothing();
+    void proposesTheHomeFolderWhenTheProposedOneIsMissing();
+    void tellsTheSizeOrTheReason();
 };
 
 void TestExportSaveDialog::answersWithTheChosenFileOrNothing_data()
@@ -56,6 +59,39 @@ void TestExportSaveDialog::answersWithTheChosenFileOrNothing()
     QCOMPARE(answers, 1);
     QCOMPARE(answer, accept ? proposed : QString());
     QTRY_VERIFY(guard.isNull()); // gone once closed
+}
+
+void TestExportSaveDialog::proposesTheHomeFolderWhenTheProposedOneIsMissing()
+{
+    QWidget window;
+    window.show();
+    ExportSaveDialog chooser(&window);
+    chooser.ChooseSaveFile("Export save file", QDir::home().filePath("no such folder/Sat Jun 1 2024.csv"),
+                           [](const QString &) {});
+    QFileDialog *dialog = window.findChild<QFileDialog *>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->selectedFiles(), QStringList{QDir::home().filePath("Sat Jun 1 2024.csv")});
+    dialog->reject();
+}
+
+void TestExportSaveDialog::tellsTheSizeOrTheReason()
+{
+    QWidget window;
+    window.show();
+    ExportSaveDialog chooser(&window);
+    const ExportResult written{"/data/log.csv", 1536, {}};
+    QCOMPARE(ExportSaveDialog::Message(written),
+             QString("Exported %1 to /data/log.csv.").arg(QLocale().formattedDataSize(1536)));
+    const ExportResult failed{"/data/log.csv", 4096, "No space left on device"};
+    QCOMPARE(ExportSaveDialog::Message(failed),
+             QString("The export to /data/log.csv could not be written: No space left on device"));
+
+    chooser.ExportFinished(failed);
+    QMessageBox *box = window.findChild<QMessageBox *>();
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->text(), ExportSaveDialog::Message(failed));
+    QCOMPARE(box->icon(), QMessageBox::Warning);
 }
 
 QTEST_MAIN(TestExportSaveDialog)

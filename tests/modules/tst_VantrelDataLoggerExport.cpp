@@ -19,6 +19,9 @@ struct FakeChooser : ExportFileChooser
         proposed = p;
         answer = std::move(chosen);
     }
+    QList<ExportResult> results;
+    void ExportFinished(const ExportResult &result) override { results.append(result); }
+
     void choose(const QString &path)
     {
         QVERIFY(answer);
@@ -53,6 +56,7 @@ private slots:
     void writesNumbersInShortestForm();
     void emptyStoreGivesTheFirstTwoLines();
     void asksForTheFileInTheDocumentsFolder();
+    void tellsHowTheExportEnded();
 
 private:
     QByteArrayList exportLines(double start, double end, const QList<uint> &registers);
@@ -185,6 +189,27 @@ void TestVantrelDataLoggerExport::asksForTheFileInTheDocumentsFolder()
     _rig.reset();
     _chooser->choose(QDir::tempPath() + "/never-written.csv");
     QVERIFY(!QFile::exists(QDir::tempPath() + "/never-written.csv"));
+}
+
+void TestVantrelDataLoggerExport::tellsHowTheExportEnded()
+{
+    const qint64 start = _rig->at(2024, 6, 1, 10);
+    _rig->record(start, 2, {4115});
+    const QString written = _rig->tmp.path() + "/out.csv";
+    _rig->logger.Export(start, start + 86400000, {4115});
+    _chooser->choose(written);
+    QCOMPARE(_chooser->results.size(), 1);
+    QVERIFY(_chooser->results[0].ok());
+    QCOMPARE(_chooser->results[0].path, written);
+    QCOMPARE(_chooser->results[0].bytes, QFileInfo(written).size());
+
+    const QString unwritable = _rig->tmp.path() + "/no such folder/out.csv";
+    _rig->logger.Export(start, start + 86400000, {4115});
+    _chooser->choose(unwritable);
+    QCOMPARE(_chooser->results.size(), 2);
+    QVERIFY(!_chooser->results[1].ok());
+    QCOMPARE(_chooser->results[1].path, unwritable);
+    QVERIFY(!QFile::exists(unwritable));
 }
 
 QTEST_GUILESS_MAIN(TestVantrelDataLoggerExport)
