@@ -380,6 +380,7 @@ StatusPanelContainer *QuennickMobile::openContainer(const TvdModbusDescriptorIpP
     auto *panel = new StatusPanel(cnvsApp);
     panel->hide();
     panel->setGeometry(0, 0, cnvsApp->width(), qRound(ROW_PITCH * _ScalingList));
+    panel->SetArea(panelArea());
     panel->setColor(_appSettings.themeColor);
     auto *c = StatusPanelContainer::Open(descriptor, new StatusPanelAdapter(panel), enabled, _environment.timings,
                                          this);
@@ -389,7 +390,6 @@ StatusPanelContainer *QuennickMobile::openContainer(const TvdModbusDescriptorIpP
     c->logger()->setExportFileChooser(_exportDialogs);
     _statusPanels.append(c);
     listen(c);
-    panel->resize(cnvsApp->size());
     layOutList();
     return c;
 }
@@ -490,12 +490,10 @@ void QuennickMobile::layOutList()
     int n = 0;
     for (StatusPanelContainer *c : containers()) {
         StatusPanel *panel = panelOf(c);
-        panel->move(0, -4);
+        panel->SetArea(panelArea());
         panel->miniOffset(0, top + ROW_PITCH * L * n);
         if (!_singleView) {
             panel->setAspect(S::STATUS_PANEL_ASPECT_MINI);
-            // Panels lie over one another: each takes the pointer only on its row.
-            panel->setMask(QRegion(panel->RowRect()));
             panel->show();
         }
         ++n;
@@ -504,6 +502,12 @@ void QuennickMobile::layOutList()
                           static_cast<QWidget *>(_modbus_write_modal)})
         if (over)
             over->raise();
+}
+
+QRect QuennickMobile::panelArea() const
+{
+    // A few pixels over the top, as the rows are placed.
+    return QRect(QPoint(0, -4), cnvsApp->size());
 }
 
 bool QuennickMobile::showsDashboard(const StatusPanelContainer *c) const
@@ -523,8 +527,8 @@ void QuennickMobile::showSingle(StatusPanel *panel)
         _nameWindow->show();
         _nameWindow->raise();
     }
-    panel->clearMask();
     panel->show();
+    panel->raise();
     _singleView = true;
     _modbus_write_modal->raise();
 }
@@ -555,8 +559,8 @@ void QuennickMobile::switchPanels(const QString &toPanel)
     if (!shown)
         return;
     shown->setAspect(_aspect);
-    shown->clearMask();
     shown->show();
+    shown->raise();
     if (_nameWindow) {
         _nameWindow->SetVantrelName(toPanel);
         _nameWindow->raise();
@@ -578,7 +582,7 @@ bool QuennickMobile::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == cnvsApp && event->type() == QEvent::Resize) {
         for (StatusPanelContainer *c : containers())
-            panelOf(c)->resize(cnvsApp->size());
+            panelOf(c)->SetArea(panelArea());
         if (_menu)
             _menu->resize(cnvsApp->width(), _menu->height());
         layOutList();

@@ -156,6 +156,7 @@ private:
     int staticEntryOf(const QString &deviceIp) const;
 
     // Views.
+    QRect panelArea() const;
     bool showsDashboard(const StatusPanelContainer *c) const;
     void showSingle(StatusPanel *panel);
     void showList();

@@ -441,7 +441,8 @@ void TestQuennickMobile::removingAStaticDeviceAsksFirst()
     // The other row moves up to the first place, under the menu bar.
     QCOMPARE(app.containers().size(), 1);
     StatusPanel *other = QuennickMobile::panelOf(app.containers().first());
-    QCOMPARE(other->pos().y() + other->RowRect().top(), qRound(20 * QuennickMobile::_ScalingList));
+    QCOMPARE(other->RowRect().top(), qRound(20 * QuennickMobile::_ScalingList));
+    QTRY_COMPARE(other->geometry(), other->RowRect());
 
     // No further attempt reaches the removed device.
     const int connections = rig.controller.acceptedConnections();
@@ -735,7 +736,7 @@ void TestQuennickMobile::listViewScreenshot()
     int previousBottom = menu.bottom();
     for (int n = 0; n < rows.size(); ++n) {
         StatusPanel *panel = QuennickMobile::panelOf(rows[n]);
-        const QRect row = panel->RowRect().translated(panel->pos() + canvasAt);
+        const QRect row = panel->RowRect().translated(canvasAt);
         QCOMPARE(row.height(), qRound(30 * QuennickMobile::_ScalingList));
         QVERIFY2(row.top() > previousBottom, qPrintable(QStringLiteral("row %1 overlaps").arg(n)));
         previousBottom = row.bottom();
@@ -745,7 +746,7 @@ void TestQuennickMobile::listViewScreenshot()
     // The row icons: okay green, not available orange, disabled grey.
     const auto icon = [&](int n) {
         StatusPanel *panel = QuennickMobile::panelOf(rows[n]);
-        return panel->RowIcon()->geometry().translated(panel->pos() + canvasAt);
+        return panel->RowIconRect().translated(panel->pos() + canvasAt);
     };
     QVERIFY(ViewArtifacts::HasColorNear(image, icon(0), QColor(0x1E8A12), 40));
     QVERIFY(ViewArtifacts::HasColorNear(image, icon(1), QColor(0xB04A00), 40));
