@@ -50,7 +50,9 @@ void paintBand(QPainter &p, const QRect &r)
 QLabel *rowText(QWidget *parent, double points)
 {
     auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::RichText);
+    // A plain state text needs no text document: most rows of a long list
+    // show one.
+    label->setTextFormat(Qt::AutoText);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     QPalette palette = label->palette();

@@ -108,8 +108,14 @@ monitor::monitor(QWidget *parent)
     : QWidget(parent)
     , _Scaling(QuennickMobile::_Scaling)
 {
-    for (const SubMenuEntry &e : SubMenuList::Entries(SubMenuList::Parse(TOP_MENUS)))
-        _topMenus.append({e.title, e.provider});
+    // The same for every dashboard: read once.
+    static const QList<TopEntry> topMenus = [] {
+        QList<TopEntry> entries;
+        for (const SubMenuEntry &e : SubMenuList::Entries(SubMenuList::Parse(TOP_MENUS)))
+            entries.append({e.title, e.provider});
+        return entries;
+    }();
+    _topMenus = topMenus;
     // Also catches the event when a menu (a descendant) dispatches it.
     VantrelEvent::Listen<ReprocessMenuEvent>(this, ReprocessMenuEvent::REPROCESS_MENU, this,
                                              [this](ReprocessMenuEvent &) { reprocessMenu(); });

@@ -6,12 +6,14 @@
 
 #include "FakeRoot.h"
 #include "QuennickMobile.h"
+#include "controls/DashboardGauges.h"
 #include "controls/DeleteButton.h"
 #include "controls/StatusPanel.h"
 #include "controls/monitor.h"
 #include "events/RemoveEvent.h"
 #include "events/StatusPanelSizeEvent.h"
 #include "events/VantrelNameChangeEvent.h"
+#include "simulator/PanelSimulator.h"
 #include "support/ViewArtifacts.h"
 #include "utils/TextUtil.h"
 
@@ -59,6 +61,7 @@ private slots:
     void labelEscapesNamesAndCutsLongAddresses();
     void rowButtonsDispatchTheirEvents();
     void sameAspectLaysNothingOut();
+    void dashboardIsBuiltWhenFirstShown();
     void errorResponsesAreNotPassedOn();
     void threeRowListScreenshot();
     void rowInEveryStateScreenshot();
@@ -286,6 +289,45 @@ void TestStatusPanel::sameAspectLaysNothingOut()
     panel.setAspect(S::STATUS_PANEL_ASPECT_MEDIUM);
     QCoreApplication::processEvents();
     QCOMPARE(panel.Monitor()->CurrentMenu(), config.data());
+}
+
+void TestStatusPanel::dashboardIsBuiltWhenFirstShown()
+{
+    QWidget canvas;
+    canvas.resize(769, 473);
+    StatusPanel panel(&canvas);
+    panel.SetArea(canvas.rect());
+    listRow(panel, 0);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    // A row: no face, no menus, no simulator; the ranges are kept all the same.
+    panel.SetPowerMeterMax(3);
+    QCoreApplication::processEvents();
+    QVERIFY(!panel.Gauges());
+    QVERIFY(!panel.MinimizeButton());
+    QVERIFY(!panel.Monitor()->ChildrenBuilt());
+    QVERIFY(!panel.Monitor()->CurrentMenu());
+    QVERIFY(canvas.findChildren<PanelSimulator *>().isEmpty());
+    QCOMPARE(panel.geometry(), panel.RowRect());
+
+    panel.SetState(S::STATE_MONITORING);
+    panel.ViewButton()->click();
+    QCoreApplication::processEvents();
+    QVERIFY(panel.Gauges() && panel.Gauges()->isVisible());
+    QCOMPARE(panel.Gauges()->PowerMeterMax(), 3u);
+    QVERIFY(panel.Monitor()->ChildrenBuilt() && panel.Monitor()->isVisible());
+    QCOMPARE(canvas.findChildren<PanelSimulator *>().size(), 1);
+    QCOMPARE(panel.geometry(), canvas.rect());
+
+    // Back to the row and in again: the same dashboard.
+    DashboardGauges *face = panel.Gauges();
+    panel.MinimizeButton()->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(panel.geometry(), panel.RowRect());
+    panel.setAspect(S::STATUS_PANEL_ASPECT_MEDIUM);
+    QCoreApplication::processEvents();
+    QCOMPARE(panel.Gauges(), face);
+    QCOMPARE(canvas.findChildren<PanelSimulator *>().size(), 1);
 }
 
 void TestStatusPanel::errorResponsesAreNotPassedOn()
