@@ -150,10 +150,12 @@ int main(int argc, char *argv[])
         const double cpu = seconds(end.ru_utime) - seconds(start.ru_utime) + seconds(end.ru_stime)
                            - seconds(start.ru_stime);
         const double wall = double(clock.elapsed() - windowStartMs) / 1000.0;
+        // A wait in the event loop that ends in a wake-up is a voluntary switch.
+        const double wakeups = double(end.ru_nvcsw - start.ru_nvcsw) / wall;
         std::printf("app_scale: devices=%d start_to_list_painted_ms=%lld window_s=%.2f cpu_total=%.4fs "
-                    "core_share=%.2f%% rss_after_sweeps_kb=%ld rss_end_kb=%ld maxrss_kb=%ld\n",
-                    count, static_cast<long long>(paint.atMs - startMs), wall, cpu, cpu / wall * 100.0, rssAfterSweep,
-                    residentKb(), end.ru_maxrss);
+                    "core_share=%.2f%% wakeups_per_s=%.0f rss_after_sweeps_kb=%ld rss_end_kb=%ld maxrss_kb=%ld\n",
+                    count, static_cast<long long>(paint.atMs - startMs), wall, cpu, cpu / wall * 100.0, wakeups,
+                    rssAfterSweep, residentKb(), end.ru_maxrss);
         std::fflush(stdout);
         app.exit(0);
     });
