@@ -109,7 +109,8 @@ StatusPanel::StatusPanel(QWidget *parent)
 
 StatusPanel::~StatusPanel()
 {
-    SharedTicker::Every(THROB_MS).Remove(this);
+    if (_throbbing)
+        SharedTicker::Every(THROB_MS).Remove(this);
     if (_readInterval)
         SharedTicker::Every(int(_readInterval)).Remove(this);
 }
