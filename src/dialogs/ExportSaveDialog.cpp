@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProgressDialog>
+
+#include "modules/LogExportJob.h"
 
 void ExportSaveDialog::ChooseSaveFile(const QString &title, const QString &proposed, Chosen chosen)
 {
@@ -23,20 +26,44 @@ void ExportSaveDialog::ChooseSaveFile(const QString &title, const QString &propo
     dialog->open();
 }
 
-QString ExportSaveDialog::Message(const ExportResult &result)
+QString ExportSaveDialog::Message(const QString &path, qint64 bytes)
 {
-    const QString path = QDir::toNativeSeparators(result.path);
-    if (!result.ok())
-        return NOT_WRITTEN.arg(path, result.error);
-    return WRITTEN.arg(QLocale().formattedDataSize(result.bytes), path);
+    return WRITTEN.arg(QLocale().formattedDataSize(bytes), QDir::toNativeSeparators(path));
 }
 
-void ExportSaveDialog::ExportFinished(const ExportResult &result)
+void ExportSaveDialog::WriteChosen(const QString &path, Write write, Done done)
 {
-    auto *box = new QMessageBox(result.ok() ? QMessageBox::Information : QMessageBox::Warning,
-                                QStringLiteral("Export"), Message(result), QMessageBox::Ok, _parent);
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(_parent ? Qt::WindowModal : Qt::ApplicationModal);
-    box->open();
+    auto *job = new LogExportJob(path, std::move(write), _parent);
+    const QString shownPath = QDir::toNativeSeparators(path);
+    // Not modal: the devices go on being shown, and a long export may run
+    // while the user looks at them.
+    auto *progress = new QProgressDialog(WRITING.arg(shownPath, QLocale().formattedDataSize(0)), CANCEL, 0,
+                                         PROGRESS_STEPS, _parent);
+    progress->setWindowTitle(QStringLiteral("Export"));
+    progress->setWindowModality(Qt::NonModal);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    // A short export comes and goes without a window flashing up.
+    progress->setMinimumDuration(400);
+    progress->setValue(0);
+    QObject::connect(progress, &QProgressDialog::canceled, job, &LogExportJob::Cancel);
+    QObject::connect(job, &LogExportJob::progressed, progress, [progress, shownPath](qint64 bytes, double share) {
+        progress->setLabelText(WRITING.arg(shownPath, QLocale().formattedDataSize(bytes)));
+        progress->setValue(qBound(0, qRound(share * PROGRESS_STEPS), PROGRESS_STEPS - 1));
+    });
+    const QPointer<QWidget> parent = _parent;
+    QObject::connect(job, &LogExportJob::finished, job, [job, progress, parent, path, done](const LogExportResult &r) {
+        delete progress;
+        job->deleteLater();
+        done(r);
+        if (!r.ok)
+            return;
+        auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Export"), Message(path, r.bytesWritten),
+                                    QMessageBox::Ok, parent);
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+        box->open();
+    });
+    job->Start();
 }

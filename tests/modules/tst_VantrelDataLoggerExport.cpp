@@ -1,6 +1,7 @@
 #include "LogTestRig.h"
 
 #include "modules/ExportFileChooser.h"
+#include "support/FullDisk.h"
 
 namespace {
 
@@ -19,9 +20,6 @@ struct FakeChooser : ExportFileChooser
         proposed = p;
         answer = std::move(chosen);
     }
-    QList<ExportResult> results;
-    void ExportFinished(const ExportResult &result) override { results.append(result); }
-
     void choose(const QString &path)
     {
         QVERIFY(answer);
@@ -56,7 +54,9 @@ private slots:
     void writesNumbersInShortestForm();
     void emptyStoreGivesTheFirstTwoLines();
     void asksForTheFileInTheDocumentsFolder();
-    void tellsHowTheExportEnded();
+    void anExportThatCannotBeWrittenWholeIsTold_data();
+    void anExportThatCannotBeWrittenWholeIsTold();
+    void aCancelledExportKeepsTheEarlierFileAndIsNotTold();
 
 private:
     QByteArrayList exportLines(double start, double end, const QList<uint> &registers);
@@ -191,25 +191,102 @@ void TestVantrelDataLoggerExport::asksForTheFileInTheDocumentsFolder()
     QVERIFY(!QFile::exists(QDir::tempPath() + "/never-written.csv"));
 }
 
-void TestVantrelDataLoggerExport::tellsHowTheExportEnded()
+void TestVantrelDataLoggerExport::anExportThatCannotBeWrittenWholeIsTold_data()
 {
-    const qint64 start = _rig->at(2024, 6, 1, 10);
-    _rig->record(start, 2, {4115});
-    const QString written = _rig->tmp.path() + "/out.csv";
-    _rig->logger.Export(start, start + 86400000, {4115});
-    _chooser->choose(written);
-    QCOMPARE(_chooser->results.size(), 1);
-    QVERIFY(_chooser->results[0].ok());
-    QCOMPARE(_chooser->results[0].path, written);
-    QCOMPARE(_chooser->results[0].bytes, QFileInfo(written).size());
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("full at the start") << qint64(0) << false;
+    QTest::newRow("full part way") << qint64(150000) << false;
+    QTest::newRow("loses bytes without a word") << qint64(150000) << true;
+}
 
-    const QString unwritable = _rig->tmp.path() + "/no such folder/out.csv";
-    _rig->logger.Export(start, start + 86400000, {4115});
-    _chooser->choose(unwritable);
-    QCOMPARE(_chooser->results.size(), 2);
-    QVERIFY(!_chooser->results[1].ok());
-    QCOMPARE(_chooser->results[1].path, unwritable);
-    QVERIFY(!QFile::exists(unwritable));
+// A long export onto a disk that fills up: the user is told, and the file
+// chosen (here holding an earlier export) is left as it was, never replaced
+// by one cut short.
+void TestVantrelDataLoggerExport::anExportThatCannotBeWrittenWholeIsTold()
+{
+    QFETCH(qint64, room);
+    QFETCH(bool, silent);
+    const qint64 start = _rig->at(2024, 6, 15, 1);
+    _rig->record(start, 3000, UPGRADED_REGISTERS); // about 300 kB of rows
+    const QString path = _rig->tmp.path() + "/out.csv";
+    const QByteArray earlier = "an earlier export\n";
+    LogTestRig::write(path, earlier);
+
+    {
+        FullDisk disk(room);
+        disk.silent = silent;
+        _rig->logger.Export(start, start + 1, UPGRADED_REGISTERS);
+        _chooser->choose(path);
+        QVERIFY(disk.refused > 0);
+    }
+    QCOMPARE(_rig->told.size(), 1);
+    QVERIFY2(_rig->told[0].contains(path), qPrintable(_rig->told[0]));
+    QCOMPARE(LogTestRig::contents(path), earlier);
+    QCOMPARE(QDir(_rig->tmp.path()).entryList({"out.csv*"}, QDir::Files | QDir::Hidden), QStringList{"out.csv"});
+
+    // With room, the same export goes through and says how far it got.
+    QList<qint64> progress;
+    QList<double> shares;
+    const LogExportResult r = _rig->logger.WriteExport(path, start, start + 1, UPGRADED_REGISTERS,
+                                                       [&](qint64 bytes, double share) {
+                                                           progress.append(bytes);
+                                                           shares.append(share);
+                                                           return true;
+                                                       });
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY(!r.cancelled);
+    QCOMPARE(r.bytesWritten, QFileInfo(path).size());
+    QVERIFY(r.bytesWritten > 150000);
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.last(), r.bytesWritten);
+    QVERIFY(std::is_sorted(progress.begin(), progress.end()));
+    // The share of the rows climbs to all of them.
+    QVERIFY(std::is_sorted(shares.begin(), shares.end()));
+    QCOMPARE(shares.last(), 1.0);
+    QCOMPARE(LogTestRig::contents(path).count('\n'), 3 + 3000);
+    QCOMPARE(_rig->told.size(), 1);
+}
+
+// A chooser that writes the chosen file as the application would, with a
+// progress that cancels after the first buffer.
+struct CancellingChooser : FakeChooser
+{
+    int calls = 0;
+    double firstShare = -1;
+    std::optional<LogExportResult> result;
+    void WriteChosen(const QString &, Write write, Done done) override
+    {
+        result = write([this](qint64, double share) {
+            if (calls == 0)
+                firstShare = share;
+            return ++calls < 2;
+        });
+        done(*result);
+    }
+};
+
+void TestVantrelDataLoggerExport::aCancelledExportKeepsTheEarlierFileAndIsNotTold()
+{
+    auto chooser = std::make_shared<CancellingChooser>();
+    _rig->logger.setExportFileChooser(chooser);
+    const qint64 start = _rig->at(2024, 6, 15, 1);
+    _rig->record(start, 30000, UPGRADED_REGISTERS); // some megabytes of rows
+    const QString path = _rig->tmp.path() + "/out.csv";
+    const QByteArray earlier = "an earlier export\n";
+    LogTestRig::write(path, earlier);
+
+    _rig->logger.Export(start, start + 1, UPGRADED_REGISTERS);
+    chooser->choose(path);
+    QVERIFY(chooser->result);
+    QVERIFY(!chooser->result->ok);
+    QVERIFY(chooser->result->cancelled);
+    QCOMPARE(chooser->calls, 2);
+    // After the first of some megabytes, a part of the rows.
+    QVERIFY2(chooser->firstShare > 0 && chooser->firstShare < 0.9, qPrintable(QString::number(chooser->firstShare)));
+    QCOMPARE(LogTestRig::contents(path), earlier);
+    QCOMPARE(QDir(_rig->tmp.path()).entryList({"out.csv*"}, QDir::Files | QDir::Hidden), QStringList{"out.csv"});
+    QVERIFY(_rig->told.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestVantrelDataLoggerExport)
