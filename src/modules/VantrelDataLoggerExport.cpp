@@ -215,12 +215,16 @@ void VantrelDataLogger::Export(double startTime, double endTime, const QList<uin
 
     const std::weak_ptr<PendingExport> pending = _pendingExport;
     const QString proposed = _documents + QLatin1Char('/') + ExportFileName(startTime, endTime);
-    _chooser->ChooseSaveFile(EXPORT_DIALOG_TITLE, proposed, [this, pending, chooser = _chooser](const QString &path) {
+    // Weak: a chooser keeps this call until answered, and must not keep
+    // itself alive through it.
+    const std::weak_ptr<ExportFileChooser> weakChooser = _chooser;
+    _chooser->ChooseSaveFile(EXPORT_DIALOG_TITLE, proposed, [this, pending, weakChooser](const QString &path) {
         const auto request = pending.lock();
         if (!request) // the logger is gone
             return;
         request->choosing = false;
-        if (path.isEmpty())
+        const auto chooser = weakChooser.lock();
+        if (path.isEmpty() || !chooser)
             return;
         QString file = path;
         if (QFileInfo(file).suffix().isEmpty())
