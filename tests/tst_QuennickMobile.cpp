@@ -471,10 +471,7 @@ void TestQuennickMobile::removingAStaticDeviceAsksFirst()
 void TestQuennickMobile::singleViewAndBack()
 {
     Rig rig;
-    QuennickSettings settings = Rig::accepted();
-    settings.autoDetect = false;
-    settings.manualIpAddresses = QList<StaticAddressEntry>{
-        {QStringLiteral("127.0.0.1"), QString::number(rig.controller.port()), true}};
+    const QuennickSettings settings = rig.reachingController();
     rig.write(settings);
     QuennickMobile &app = rig.start();
     QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
@@ -581,10 +578,7 @@ void TestQuennickMobile::discoveryIsBounded()
 void TestQuennickMobile::exportThroughTheWindow()
 {
     Rig rig;
-    QuennickSettings settings = Rig::accepted();
-    settings.autoDetect = false;
-    settings.manualIpAddresses = QList<StaticAddressEntry>{
-        {QStringLiteral("127.0.0.1"), QString::number(rig.controller.port()), true}};
+    const QuennickSettings settings = rig.reachingController();
     rig.write(settings);
     // Today's log of the controller, as an earlier run recorded it.
     {
