@@ -7,6 +7,8 @@
 //   app_scale --port BASE --devices N --seconds S
 //   bench/run_app_scale.sh build
 
+#include "ScaleRun.h"
+
 #include "QuennickMobile.h"
 #include "SettingsStorage.h"
 #include "controls/StatusPanel.h"
@@ -16,28 +18,14 @@
 #include "utils/ObjectSerializer.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <cstdio>
+using ScaleRun::residentKb;
+using ScaleRun::seconds;
 
 namespace {
-double seconds(const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
-
-long residentKb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
 
 // Notes the first paint of the window after the device list is complete.
 class FirstPaint : public QObject
@@ -68,22 +56,12 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral("0.0.0"));
     QCommandLineParser parser;
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("First port."), QStringLiteral("BASE"),
-                                        QStringLiteral("15400"));
-    const QCommandLineOption countOption(QStringLiteral("devices"), QStringLiteral("Number of devices."),
-                                         QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("Measured window."),
-                                           QStringLiteral("S"), QStringLiteral("20"));
-    parser.addOptions({portOption, countOption, secondsOption});
-    parser.addHelpOption();
-    parser.process(app);
-    const int base = parser.value(portOption).toInt();
-    const int count = parser.value(countOption).toInt();
-    const int windowSeconds = parser.value(secondsOption).toInt();
-    if (base < 1024 || count < 1 || count > 1000 || base + count > 65535 || windowSeconds < 1 || windowSeconds > 600) {
-        std::fprintf(stderr, "bad arguments\n");
+    const std::optional<ScaleRun::Arguments> arguments = ScaleRun::Parse(parser, app);
+    if (!arguments)
         return 2;
-    }
+    const int base = arguments->base;
+    const int count = arguments->count;
+    const int windowSeconds = arguments->windowSeconds;
 
     // The settings a user with N saved devices has.
     QTemporaryDir storage;
