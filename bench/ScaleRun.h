@@ -1,33 +1,15 @@
 #pragma once
 
-// What the scale runs share: their command line (first port, number of
-// devices, measured window) and the process figures they print.
+// The command line the scale runs share: first port, number of devices,
+// measured window.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <optional>
 
 namespace ScaleRun {
-
-inline double seconds(const timeval &t)
-{
-    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-}
-
-inline long residentKb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
 
 struct Arguments
 {

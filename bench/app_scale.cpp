@@ -7,8 +7,6 @@
 //   app_scale --port BASE --devices N --seconds S
 //   bench/run_app_scale.sh build
 
-#include "ScaleRun.h"
-
 #include "QuennickMobile.h"
 #include "SettingsStorage.h"
 #include "controls/StatusPanel.h"
@@ -17,13 +15,13 @@
 #include "support/MemorySecretStore.h"
 #include "utils/ObjectSerializer.h"
 
+#include "ProcessUsage.h"
+#include "ScaleRun.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
-
-using ScaleRun::residentKb;
-using ScaleRun::seconds;
 
 namespace {
 

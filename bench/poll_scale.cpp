@@ -9,8 +9,6 @@
 //   poll_scale --port BASE --devices N --seconds S [--views]
 //   bench/run_poll_scale.sh build        all sizes, beside the libmodbus anchor
 
-#include "ScaleRun.h"
-
 #include "QuennickSettings.h"
 #include "controls/PollLoop.h"
 #include "controls/StatusPanel.h"
@@ -18,12 +16,12 @@
 #include "controls/StatusPanelContainer.h"
 #include "support/FakePanel.h"
 
+#include "ProcessUsage.h"
+#include "ScaleRun.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-
-using ScaleRun::residentKb;
-using ScaleRun::seconds;
 
 int main(int argc, char *argv[])
 {

@@ -316,8 +316,12 @@ void TestStatusPanel::dashboardIsBuiltWhenFirstShown()
     QVERIFY(panel.Gauges() && panel.Gauges()->isVisible());
     QCOMPARE(panel.Gauges()->PowerMeterMax(), 3u);
     QVERIFY(panel.Monitor()->ChildrenBuilt() && panel.Monitor()->isVisible());
-    QCOMPARE(canvas.findChildren<PanelSimulator *>().size(), 1);
+    QVERIFY(panel.Monitor()->Simulator());
     QCOMPARE(panel.geometry(), canvas.rect());
+    // Its simulator runs once its tab has been opened.
+    static_cast<QPushButton *>(panel.Monitor()->SimulatorTab())->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(canvas.findChildren<PanelSimulator *>().size(), 1);
 
     // Back to the row and in again: the same dashboard.
     DashboardGauges *face = panel.Gauges();
