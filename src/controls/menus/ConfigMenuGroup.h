@@ -118,6 +118,9 @@ public:
 
     bool Loaded() const { return _loaded; }
     bool CanCommit() const { return _loaded && _problem.isEmpty(); }
+    // Once loaded: what now stops a commit, after the user settled (empty)
+    // or changed what the loader found.
+    void SetProblem(const QString &why);
 
     // Sends the group's writes; nothing while the group cannot commit.
     QList<TransactionPtr> Commit(const QList<WritePayload> &payloads, ConfigMenuLocal::Store store);

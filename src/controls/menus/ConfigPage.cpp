@@ -1,6 +1,7 @@
 #include "controls/menus/ConfigPage.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -51,6 +52,16 @@ ConfigPage::ConfigPage(ConfigMenuLocal *menu, uint page, QWidget *parent)
     _layout->setSpacing(Scaled(2));
     _layout->addStretch(1);
     _scroll->setWidget(_content);
+}
+
+QMessageBox *ConfigPage::Tell(const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::NoIcon, window()->windowTitle(), text, QMessageBox::Ok, window());
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+    return box;
 }
 
 int ConfigPage::Scaled(double units)

@@ -9,6 +9,7 @@ class ConfigMenuGroup;
 class ConfigMenuLocal;
 class ConfigMenuReply;
 class QLabel;
+class QMessageBox;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -51,6 +52,10 @@ public:
 
     void OfferToGroups(const ConfigMenuReply &reply);
     void ReloadGroups();
+
+    // A message for the user, modal, without holding up the event loop
+    // (polls and writes go on); it deletes itself when closed.
+    QMessageBox *Tell(const QString &text);
 
     // Sizes in layout units and fonts in text units, scaled.
     static int Scaled(double units);

@@ -2,10 +2,14 @@
 
 #include "controls/menus/ConfigMenuLocal.h"
 #include "controls/menus/ConfigMenuReply.h"
+#include "controls/menus/ConfigMpptSettings.h"
+#include "controls/menus/ConfigPageBasic.h"
 
 ConfigPageTech::ConfigPageTech(ConfigMenuLocal *menu, QWidget *parent)
     : ConfigPageSummary(menu, ConfigMenuLocal::SUBMENU_VANTREL_TECH, parent)
 {
+    // First: the sweep settings of the mode chosen on the Basic page.
+    menu->BasicPage()->Mppt()->AddTechGroup(this);
 }
 
 void ConfigPageTech::FirstLoad(const ConfigMenuReply &reply)
