@@ -87,26 +87,6 @@ ConfigPageBasic *openBasic(Rig &rig, ConfigMenuLocal *&menu)
     return page;
 }
 
-void choose(QComboBox *combo, const QString &text)
-{
-    // As the user does: the list opened and an entry taken.
-    const int i = combo->findText(text);
-    QVERIFY2(i >= 0, qPrintable(text));
-    combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_Home);
-    for (int k = 0; k < i; ++k)
-        QTest::keyClick(combo, Qt::Key_Down);
-    QCOMPARE(combo->currentText(), text);
-}
-
-void type(QAbstractSpinBox *spin, const QString &text)
-{
-    spin->setFocus();
-    spin->selectAll();
-    QTest::keyClicks(spin, text);
-    QTest::keyClick(spin, Qt::Key_Return);
-}
-
 // Waits until the writes in flight have reached the controller, then gives
 // the poll a few requests more so anything that should not come would.
 QList<Write> settledWrites(Rig &rig)
@@ -224,6 +204,8 @@ void TestConfigPageBasic::loadsByModelAndFirmware()
                            page->Reboot()})
         QVERIFY(b->isEnabled());
     QVERIFY(page->isVisible());
+    if (revision == 1181)
+        QVERIFY(ViewArtifacts::Save(ViewArtifacts::Grab(*page->Content()), QStringLiteral("config-basic-groups")));
 
     // The clock is read with the page and goes no further.
     QVERIFY(page->ControllerClock());
@@ -268,7 +250,7 @@ void TestConfigPageBasic::batteryCommit()
     QVERIFY(page);
 
     if (!voltage.isEmpty())
-        choose(page->QuickSet(), voltage);
+        QVERIFY(choose(page->QuickSet(), voltage));
     if (!autoEqualize)
         QTest::mouseClick(page->AutoEqualize(), Qt::LeftButton);
     QVERIFY(!page->AutoEqualize()->isChecked() == !autoEqualize);
@@ -383,7 +365,7 @@ void TestConfigPageBasic::quickSetPresetsAndWritesNothing()
     for (const Preset &p : {Preset{"48 V", 57.2, 54.4, 58.4, 52.8, 86}, Preset{"24 V", 28.6, 27.2, 29.2, 26.4, 94},
                             Preset{"12 V", 14.3, 13.6, 14.6, 13.2, 96}}) {
         page->AbsorbTime()->setTotalMinutes(45);
-        choose(page->QuickSet(), p.voltage);
+        QVERIFY(choose(page->QuickSet(), p.voltage));
         QCOMPARE(page->AbsorbVolts()->value(), p.absorb);
         QCOMPARE(page->EqualizeVolts()->value(), p.absorb);
         QCOMPARE(page->FloatVolts()->value(), p.floatVolts);
@@ -597,7 +579,7 @@ void TestConfigPageBasic::ledMode()
         labels.append(led->itemText(i));
     QCOMPARE(labels, (QStringList{"Off", "Tovin Mode", "Blinky", "LED 1", "Comm Test", "Net Test"}));
     QCOMPARE(led->currentText(), QStringLiteral("Comm Test"));
-    choose(led, QStringLiteral("Blinky"));
+    QVERIFY(choose(led, QStringLiteral("Blinky")));
     QVERIFY(rig.pollsPass(2));
     QCOMPARE(rig.writes().size(), 0);
     QTest::mouseClick(page->LedGroup()->CommitButton(), Qt::LeftButton);
