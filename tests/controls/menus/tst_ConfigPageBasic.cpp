@@ -223,7 +223,6 @@ void TestConfigPageBasic::batteryCommit_data()
     QTest::addColumn<bool>("autoEqualize");
     QTest::addColumn<QList<Write>>("writes");
 
-    const Charge c;
     const QList<Write> unchanged{{4149, {288, 270, 300}}, {4154, {7200}}, {4162, {5400, 28}}, {4159, {3}}, store()};
     QTest::newRow("voltage unchanged: no question") << QString() << 0 << true << unchanged;
     QTest::newRow("voltage unchanged, auto equalize off")
@@ -267,7 +266,7 @@ void TestConfigPageBasic::batteryCommit()
         QCOMPARE(rig.writes().size(), 0);
         Rig::tick(menu);
         question->button(QMessageBox::StandardButton(answer))->click();
-        QTRY_VERIFY(!page->BatteryQuestion());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->BatteryQuestion(), WAIT_MS);
     }
     QCOMPARE(expect(settledWrites(rig)), expect(writes));
 
