@@ -222,14 +222,9 @@ QString ConfigMpptSettings::loadTech(const ConfigMenuReply &reply)
     _depth = int(reply.UnsignedValue(DEPTH) & 0xFFFFu);
     _pvVoc = int(reply.UnsignedValue(PV_VOC) & 0xFFFFu);
 
-    // The volts steppers reach the model's input limit in every mode, so a
-    // value loaded under another mode is written back as it was read.
-    const VantrelInfo *model = _menu->TypeInfo();
-    const double maxVolts = model ? model->GetMaxVoltage() : 0;
-    _modelKnown = maxVolts > 0;
-    if (_modelKnown)
-        for (QDoubleSpinBox *s : {_mppV, _minV})
-            s->setMaximum(maxVolts);
+    // In every mode, so a value loaded under another mode than micro hydro
+    // is written back as it was read.
+    fitVoltsToModel();
     _mppV->setValue(reply.Value(MPP_VOLTS).toDouble());
     _minV->setValue(reply.Value(MINIMUM_VOLTS).toDouble());
 
@@ -264,12 +259,8 @@ void ConfigMpptSettings::configureMpptCtrls(const Mode &entry)
                        static_cast<QWidget *>(_minVLabel), static_cast<QWidget *>(_minV),
                        static_cast<QWidget *>(_mpptTwiddle), static_cast<QWidget *>(_mpptManual)})
         w->setVisible(hydro);
-    if (hydro) {
-        const VantrelInfo *model = _menu->TypeInfo();
-        if (model && model->GetMaxVoltage() > 0)
-            for (QDoubleSpinBox *s : {_mppV, _minV})
-                s->setMaximum(model->GetMaxVoltage());
-    }
+    if (hydro)
+        fitVoltsToModel();
 
     _intervalLabel->setVisible(entry.hasInterval());
     _intervalCtrl->setVisible(entry.hasInterval());
@@ -288,6 +279,18 @@ void ConfigMpptSettings::configureMpptCtrls(const Mode &entry)
     _modeWindButton->setVisible(entry.value == L::ENUM_WIND_TRACK);
     if (hydro)
         syncSelectors();
+}
+
+void ConfigMpptSettings::fitVoltsToModel()
+{
+    // Up to the model's highest input voltage; an unknown model has none,
+    // and its group is not written.
+    const VantrelInfo *model = _menu->TypeInfo();
+    const double maximum = model ? model->GetMaxVoltage() : 0;
+    _modelKnown = maximum > 0;
+    if (_modelKnown)
+        for (QDoubleSpinBox *s : {_mppV, _minV})
+            s->setMaximum(maximum);
 }
 
 void ConfigMpptSettings::syncSelectors()

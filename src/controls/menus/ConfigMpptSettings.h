@@ -115,6 +115,8 @@ private:
     bool selectMode(quint32 word);
     void configureMpptCtrls(const Mode &entry);
     void mpptInitComponents(uint mode);
+    // The volts steppers' range from the model.
+    void fitVoltsToModel();
     // Micro hydro: the two boxes show what the interval selects.
     void syncSelectors();
     void handleMpptTypeClose(int index);
