@@ -46,27 +46,6 @@ bool sweepDepthMode(uint mode)
     return mode == L::ENUM_LEGACY_PO || mode == L::ENUM_MICRO_HYDRO;
 }
 
-QDoubleSpinBox *voltsStepper(QWidget *parent)
-{
-    auto *s = new QDoubleSpinBox(parent);
-    s->setDecimals(1);
-    s->setSingleStep(0.1);
-    s->setRange(0, CREATION_MAXIMUM);
-    s->setKeyboardTracking(false);
-    s->setFont(ConfigPage::Font());
-    return s;
-}
-
-QSpinBox *wholeStepper(QWidget *parent)
-{
-    auto *s = new QSpinBox(parent);
-    s->setSingleStep(1);
-    s->setRange(0, CREATION_MAXIMUM);
-    s->setKeyboardTracking(false);
-    s->setFont(ConfigPage::Font());
-    return s;
-}
-
 QLabel *label(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
@@ -138,13 +117,13 @@ ConfigMenuGroup *ConfigMpptSettings::AddTechGroup(ConfigPage *tech)
     int row = 0;
 
     _intervalLabel = label(SWEEP_INTERVAL, body);
-    _intervalCtrl = wholeStepper(body);
+    _intervalCtrl = ConfigPage::WholeStepper(body, 0, CREATION_MAXIMUM);
     _depthLabel = label(SWEEP_DEPTH, body);
-    _depthCtrl = wholeStepper(body);
+    _depthCtrl = ConfigPage::WholeStepper(body, 0, CREATION_MAXIMUM);
     _mppVLabel = label(QStringLiteral("MPP Voltage"), body);
-    _mppV = voltsStepper(body);
+    _mppV = ConfigPage::TenthsStepper(body, 0, CREATION_MAXIMUM);
     _minVLabel = label(QStringLiteral("Minimum Voltage"), body);
-    _minV = voltsStepper(body);
+    _minV = ConfigPage::TenthsStepper(body, 0, CREATION_MAXIMUM);
     for (auto [text, control] : {std::pair<QLabel *, QWidget *>{_intervalLabel, _intervalCtrl},
                                  {_depthLabel, _depthCtrl}, {_mppVLabel, _mppV}, {_minVLabel, _minV}}) {
         grid->addWidget(text, row, 0);

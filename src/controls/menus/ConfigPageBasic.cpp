@@ -58,29 +58,6 @@ double volts(int tenthsOfVolt)
     return tenthsOfVolt / 10.0;
 }
 
-QDoubleSpinBox *voltsStepper(QWidget *parent, int minimumTenths)
-{
-    auto *s = new QDoubleSpinBox(parent);
-    s->setDecimals(1);
-    s->setSingleStep(0.1);
-    s->setRange(volts(minimumTenths), WIDEST_VOLTS);
-    // Only a finished entry counts: a half-typed value must not move the
-    // other stages.
-    s->setKeyboardTracking(false);
-    s->setFont(ConfigPage::Font());
-    return s;
-}
-
-QSpinBox *daysStepper(QWidget *parent, int maximum)
-{
-    auto *s = new QSpinBox(parent);
-    s->setRange(0, maximum);
-    s->setSingleStep(1);
-    s->setKeyboardTracking(false);
-    s->setFont(ConfigPage::Font());
-    return s;
-}
-
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
@@ -211,7 +188,7 @@ void ConfigPageBasic::addBatteryGroup()
     connect(_qsetCombo, &QComboBox::activated, this, &ConfigPageBasic::handleQsetButton);
 
     QGridLayout *absorb = subGroup(QStringLiteral("Absorb"), body, column);
-    _absorbVolts = voltsStepper(body, ABSORB_MINIMUM_TENTHS);
+    _absorbVolts = ConfigPage::TenthsStepper(body, volts(ABSORB_MINIMUM_TENTHS), WIDEST_VOLTS);
     _absorbMaxTime = new SM_DurationEntry(body);
     _absorbMaxTime->setMaxTimeMinutes(ABSORB_TIME_MAXIMUM_MINUTES);
     _absorbMaxTime->setMinTimeMinutes(0);
@@ -225,7 +202,7 @@ void ConfigPageBasic::addBatteryGroup()
     absorb->setColumnStretch(3, 1);
 
     QGridLayout *equalize = subGroup(QStringLiteral("Equalize"), body, column);
-    _eqVolts = voltsStepper(body, ABSORB_MINIMUM_TENTHS);
+    _eqVolts = ConfigPage::TenthsStepper(body, volts(ABSORB_MINIMUM_TENTHS), WIDEST_VOLTS);
     _eqVolts->setToolTip(QStringLiteral("The minimum value is limited by the Absorb Voltage"));
     _eqTime = new SM_DurationEntry(body);
     _eqTime->setMaxTimeMinutes(EQUALIZE_TIME_MAXIMUM_MINUTES);
@@ -234,8 +211,8 @@ void ConfigPageBasic::addBatteryGroup()
     _eqButtonStop = button(QStringLiteral("Stop Eq"), QStringLiteral("Stop Equalization of Battery"), body);
     _eqAuto = new QCheckBox(QStringLiteral("Auto Equalize"), body);
     _eqAuto->setFont(Font());
-    _eqInterval = daysStepper(body, INTERVAL_MAXIMUM_DAYS);
-    _eqRetry = daysStepper(body, RETRY_MAXIMUM_DAYS);
+    _eqInterval = ConfigPage::WholeStepper(body, 0, INTERVAL_MAXIMUM_DAYS);
+    _eqRetry = ConfigPage::WholeStepper(body, 0, RETRY_MAXIMUM_DAYS);
     equalize->addWidget(caption(QStringLiteral("Volts"), body), 0, 0);
     equalize->addWidget(caption(QStringLiteral("Time (hh:mm)"), body), 0, 1);
     equalize->addWidget(_eqVolts, 1, 0);
@@ -251,7 +228,7 @@ void ConfigPageBasic::addBatteryGroup()
     connect(_eqAuto, &QCheckBox::clicked, this, &ConfigPageBasic::handleAutoEqButton);
 
     QGridLayout *floatStage = subGroup(QStringLiteral("Float Volts"), body, column);
-    _floatVolts = voltsStepper(body, FLOAT_MINIMUM_TENTHS);
+    _floatVolts = ConfigPage::TenthsStepper(body, volts(FLOAT_MINIMUM_TENTHS), WIDEST_VOLTS);
     _floatVolts->setToolTip(QStringLiteral("The maximum value is limited by the Absorb Voltage"));
     _floatForce = button(QStringLiteral("Force"), QStringLiteral("Forces the Vantrel into Float mode"), body);
     floatStage->addWidget(_floatVolts, 0, 0);

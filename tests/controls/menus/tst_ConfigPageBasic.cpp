@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <tuple>
+
 #include "controls/SM_DurationEntry.h"
 #include "controls/VantrelNameWindow.h"
 #include "controls/menus/ConfigMenuGroup.h"
@@ -71,21 +73,49 @@ Write store()
     return {4160, {quint16(FORCE_FLAGS | 4)}};
 }
 
-// The Basic page opened and loaded.
-ConfigPageBasic *openBasic(Rig &rig, ConfigMenuLocal *&menu)
+// A controller holding the charge settings, the application running and
+// the Basic page open and loaded.
+struct BasicRig : Rig
 {
-    // The row learns the name with its own first read; the page takes it
-    // from the row when it is made.
-    if (!QTest::qWaitFor([&] { return rig.panel() && !rig.panel()->DeviceName().isEmpty(); }, WAIT_MS))
-        return nullptr;
-    menu = rig.openConfig();
-    if (!menu || !rig.showPage(menu, ConfigMenuLocal::SUBMENU_VANTREL_BASIC))
-        return nullptr;
-    ConfigPageBasic *page = menu->BasicPage();
-    if (!Rig::tickUntil(menu, [page] { return page->BatteryGroup()->Loaded(); }))
-        return nullptr;
-    return page;
-}
+    using Rig::Rig;
+
+    ConfigMenuLocal *menu = nullptr;
+    ConfigPageBasic *page = nullptr;
+
+    bool open(const Charge &charge = {})
+    {
+        load(controller, charge);
+        start();
+        // The row learns the name with its own first read; the page takes
+        // it from the row when it is made.
+        if (!QTest::qWaitFor([&] { return panel() && !panel()->DeviceName().isEmpty(); }, WAIT_MS))
+            return false;
+        menu = openConfig();
+        if (!menu || !showPage(menu, ConfigMenuLocal::SUBMENU_VANTREL_BASIC))
+            return false;
+        page = menu->BasicPage();
+        return Rig::tickUntil(menu, [this] { return page->BatteryGroup()->Loaded(); });
+    }
+};
+
+// The Advanced page's "Minimum Volts" and "Maximum Volts" as the voltage
+// rules and quick set reach them.
+struct LimitSteppers
+{
+    QDoubleSpinBox minimum;
+    QDoubleSpinBox maximum;
+    quint32 amps = 0;
+
+    LimitSteppers(ConfigPageBasic *page, double minimumVolts, double maximumVolts)
+    {
+        for (auto [spin, top, value] : {std::tuple{&minimum, 149.0, minimumVolts}, {&maximum, 150.0, maximumVolts}}) {
+            spin->setDecimals(1);
+            spin->setRange(0, top);
+            spin->setValue(value);
+        }
+        page->LinkLimits(&minimum, &maximum, [this](quint32 a) { amps = a; });
+    }
+};
 
 // Waits until the writes in flight have reached the controller, then gives
 // the poll a few requests more so anything that should not come would.
@@ -160,17 +190,14 @@ void TestConfigPageBasic::loadsByModelAndFirmware()
     QFETCH(QString, chosen);
     QFETCH(double, absorbMaximum);
 
-    Rig rig(revision);
+    BasicRig rig(revision);
     rig.controller.setRegister(4101, unitWord);
-    load(rig.controller, charge);
     rig.controller.setRegister(4207, 7);
     rig.controller.setRegister(4164, 13);
     // The controller's clock: 13:30:07 on 25 December 2024, day 360.
     rig.controller.setRegisters(4214, {0x1E07, 0x000D, 0x0C19, 2024, 360});
-    rig.start();
-    ConfigMenuLocal *menu = nullptr;
-    ConfigPageBasic *page = openBasic(rig, menu);
-    QVERIFY(page);
+    QVERIFY(rig.open(charge));
+    ConfigPageBasic *page = rig.page;
 
     QCOMPARE(page->NameField()->text(), QStringLiteral("DEMO"));
     QStringList offered;
@@ -241,12 +268,9 @@ void TestConfigPageBasic::batteryCommit()
     QFETCH(bool, autoEqualize);
     QFETCH(QList<Write>, writes);
 
-    Rig rig;
-    load(rig.controller, Charge{});
-    rig.start();
-    ConfigMenuLocal *menu = nullptr;
-    ConfigPageBasic *page = openBasic(rig, menu);
-    QVERIFY(page);
+    BasicRig rig;
+    QVERIFY(rig.open());
+    ConfigPageBasic *page = rig.page;
 
     if (!voltage.isEmpty())
         QVERIFY(choose(page->QuickSet(), voltage));
@@ -264,7 +288,7 @@ void TestConfigPageBasic::batteryCommit()
         // Nothing goes out while the question waits, and the poll goes on.
         QVERIFY(rig.pollsPass(4));
         QCOMPARE(rig.writes().size(), 0);
-        Rig::tick(menu);
+        Rig::tick(rig.menu);
         question->button(QMessageBox::StandardButton(answer))->click();
         QTRY_VERIFY_WITH_TIMEOUT(!page->BatteryQuestion(), WAIT_MS);
     }
@@ -273,14 +297,14 @@ void TestConfigPageBasic::batteryCommit()
     if (answer == QMessageBox::No) {
         // Declined: the next reply puts back every value of the page.
         QCOMPARE(page->AbsorbVolts()->value(), 57.2);
-        QVERIFY(Rig::tickUntil(menu, [&] { return page->QuickSet()->currentText() == QStringLiteral("24 V"); }));
+        QVERIFY(Rig::tickUntil(rig.menu, [&] { return page->QuickSet()->currentText() == QStringLiteral("24 V"); }));
         QCOMPARE(page->AbsorbVolts()->value(), 28.8);
         QCOMPARE(page->FloatVolts()->value(), 27.0);
         QCOMPARE(page->EqualizeVolts()->value(), 30.0);
         QCOMPARE(page->AbsorbTime()->totalSeconds(), 7200);
     } else {
         // A commit does not reload: the page shows what was written.
-        Rig::tick(menu);
+        Rig::tick(rig.menu);
         QCOMPARE(page->AbsorbVolts()->value(), voltage.isEmpty() ? 28.8 : 57.2);
     }
 }
@@ -301,15 +325,12 @@ void TestConfigPageBasic::batteryNotWrittenWithoutLimits()
     QFETCH(quint16, nominal);
     QFETCH(QString, note);
 
-    Rig rig;
+    BasicRig rig;
     rig.controller.setRegister(4101, unitWord);
     Charge charge;
     charge.nominal = nominal;
-    load(rig.controller, charge);
-    rig.start();
-    ConfigMenuLocal *menu = nullptr;
-    ConfigPageBasic *page = openBasic(rig, menu);
-    QVERIFY(page);
+    QVERIFY(rig.open(charge));
+    ConfigPageBasic *page = rig.page;
 
     ConfigMenuGroup *battery = page->BatteryGroup();
     QCOMPARE(battery->NoteText(), note);
@@ -335,23 +356,11 @@ void TestConfigPageBasic::batteryNotWrittenWithoutLimits()
 
 void TestConfigPageBasic::quickSetPresetsAndWritesNothing()
 {
-    Rig rig;
-    load(rig.controller, Charge{});
-    rig.start();
-    ConfigMenuLocal *menu = nullptr;
-    ConfigPageBasic *page = openBasic(rig, menu);
-    QVERIFY(page);
+    BasicRig rig;
+    QVERIFY(rig.open());
+    ConfigPageBasic *page = rig.page;
     // The Advanced page's "Limits" steppers as the voltage rules reach them.
-    QDoubleSpinBox minimum;
-    minimum.setDecimals(1);
-    minimum.setRange(0, 149);
-    minimum.setValue(26.0);
-    QDoubleSpinBox maximum;
-    maximum.setDecimals(1);
-    maximum.setRange(0, 150);
-    maximum.setValue(29.5);
-    quint32 amps = 0;
-    page->LinkLimits(&minimum, &maximum, [&](quint32 a) { amps = a; });
+    LimitSteppers limits(page, 26.0, 29.5);
 
     struct Preset
     {
@@ -370,9 +379,9 @@ void TestConfigPageBasic::quickSetPresetsAndWritesNothing()
         QCOMPARE(page->FloatVolts()->value(), p.floatVolts);
         QCOMPARE(page->FloatVolts()->maximum(), p.absorb - 0.1);
         QCOMPARE(page->AbsorbTime()->totalMinutes(), 120);
-        QCOMPARE(maximum.value(), p.maximumVolts);
-        QCOMPARE(minimum.value(), p.minimumVolts);
-        QCOMPARE(amps, p.amps);
+        QCOMPARE(limits.maximum.value(), p.maximumVolts);
+        QCOMPARE(limits.minimum.value(), p.minimumVolts);
+        QCOMPARE(limits.amps, p.amps);
     }
     QVERIFY(openBoxes().isEmpty());
     QVERIFY(rig.pollsPass(6));
@@ -381,23 +390,12 @@ void TestConfigPageBasic::quickSetPresetsAndWritesNothing()
 
 void TestConfigPageBasic::voltageRulesHoldTheStagesInOrder()
 {
-    Rig rig;
+    BasicRig rig;
     Charge charge{14.3, 13.6, 14.3};
     charge.nominal = 12;
-    load(rig.controller, charge);
-    rig.start();
-    ConfigMenuLocal *menu = nullptr;
-    ConfigPageBasic *page = openBasic(rig, menu);
-    QVERIFY(page);
-    QDoubleSpinBox minimum;
-    minimum.setDecimals(1);
-    minimum.setRange(0, 149);
-    minimum.setValue(14.0);
-    QDoubleSpinBox maximum;
-    maximum.setDecimals(1);
-    maximum.setRange(0, 150);
-    maximum.setValue(14.5);
-    page->LinkLimits(&minimum, &maximum, {});
+    QVERIFY(rig.open(charge));
+    ConfigPageBasic *page = rig.page;
+    LimitSteppers limits(page, 14.0, 14.5);
 
     QCOMPARE(page->FloatVolts()->maximum(), 14.2);
     QCOMPARE(page->EqualizeVolts()->minimum(), 14.3);
@@ -413,15 +411,15 @@ void TestConfigPageBasic::voltageRulesHoldTheStagesInOrder()
     QCOMPARE(page->FloatVolts()->maximum(), 12.9);
     QCOMPARE(page->EqualizeVolts()->minimum(), 13.0);
     QCOMPARE(page->EqualizeVolts()->value(), 14.3);
-    QCOMPARE(minimum.value(), 12.9);
-    QCOMPARE(minimum.maximum(), 12.9);
-    QCOMPARE(maximum.value(), 14.5);
+    QCOMPARE(limits.minimum.value(), 12.9);
+    QCOMPARE(limits.minimum.maximum(), 12.9);
+    QCOMPARE(limits.maximum.value(), 14.5);
 
     // Raise it past equalize: equalize and "Maximum Volts" come up.
     type(page->AbsorbVolts(), QStringLiteral("15.0"));
     QCOMPARE(page->EqualizeVolts()->value(), 15.0);
-    QCOMPARE(maximum.value(), 15.0);
-    QCOMPARE(maximum.minimum(), 15.0);
+    QCOMPARE(limits.maximum.value(), 15.0);
+    QCOMPARE(limits.maximum.minimum(), 15.0);
     QCOMPARE(page->FloatVolts()->value(), 12.9);
 
     // A float at its maximum is written as that many tenths.
@@ -434,21 +432,18 @@ void TestConfigPageBasic::voltageRulesHoldTheStagesInOrder()
     QCOMPARE(w[0].reg, 4149u);
     QCOMPARE(w[0].words, (QList<quint16>{162, 161, 162}));
     // The rules only narrow the Advanced steppers.
-    QCOMPARE(maximum.minimum(), 16.2);
-    QCOMPARE(minimum.maximum(), 12.9);
+    QCOMPARE(limits.maximum.minimum(), 16.2);
+    QCOMPARE(limits.minimum.maximum(), 12.9);
 }
 
 void TestConfigPageBasic::autoEqualizeRestoresWhatWasLoaded()
 {
-    Rig rig;
+    BasicRig rig;
     Charge charge;
     charge.intervalDays = 0;
     charge.retryDays = 4;
-    load(rig.controller, charge);
-    rig.start();
-    ConfigMenuLocal *menu = nullptr;
-    ConfigPageBasic *page = openBasic(rig, menu);
-    QVERIFY(page);
+    QVERIFY(rig.open(charge));
+    ConfigPageBasic *page = rig.page;
 
     QSpinBox *interval = page->EqualizeInterval();
     QSpinBox *retry = page->EqualizeRetry();
@@ -481,12 +476,9 @@ void TestConfigPageBasic::autoEqualizeRestoresWhatWasLoaded()
 
 void TestConfigPageBasic::nameRenamesTheRowAndTheSwitcher()
 {
-    Rig rig;
-    load(rig.controller, Charge{});
-    rig.start();
-    ConfigMenuLocal *menu = nullptr;
-    ConfigPageBasic *page = openBasic(rig, menu);
-    QVERIFY(page);
+    BasicRig rig;
+    QVERIFY(rig.open());
+    ConfigPageBasic *page = rig.page;
     VantrelNameWindow *switcher = rig.app->nameWindow();
     QVERIFY(switcher->Names().contains(QStringLiteral("DEMO")));
 
@@ -507,7 +499,7 @@ void TestConfigPageBasic::nameRenamesTheRowAndTheSwitcher()
     rig.app->pollLoop()->pollTimer().start();
     QCOMPARE(expect(settledWrites(rig)), expect({{4210, {quint16('b' << 8 | 'a'), quint16('c'), 0, 0}}}));
     QCOMPARE(rig.controller.registerValue(4211), std::optional<quint16>('c'));
-    QVERIFY(Rig::tickUntil(menu, [&] { return page->AbsorbVolts()->value() == 28.8; }));
+    QVERIFY(Rig::tickUntil(rig.menu, [&] { return page->AbsorbVolts()->value() == 28.8; }));
     QCOMPARE(page->NameField()->text(), QStringLiteral("abc"));
     QVERIFY(page->NameGroup()->CanCommit());
     // Once the poll has read the name back, the row keeps it.
@@ -540,11 +532,9 @@ void TestConfigPageBasic::nameRefusedUnlessTheControllerCanHoldIt()
     QFETCH(QString, refusal);
     QFETCH(QList<quint16>, words);
 
-    Rig rig;
-    rig.start();
-    ConfigMenuLocal *menu = nullptr;
-    ConfigPageBasic *page = openBasic(rig, menu);
-    QVERIFY(page);
+    BasicRig rig;
+    QVERIFY(rig.open());
+    ConfigPageBasic *page = rig.page;
     page->NameField()->setText(name);
     // Pasted or typed, nothing is cut.
     QCOMPARE(page->NameField()->text(), name);
@@ -565,13 +555,10 @@ void TestConfigPageBasic::nameRefusedUnlessTheControllerCanHoldIt()
 
 void TestConfigPageBasic::ledMode()
 {
-    Rig rig;
-    load(rig.controller, Charge{});
+    BasicRig rig;
     rig.controller.setRegister(4207, 4);
-    rig.start();
-    ConfigMenuLocal *menu = nullptr;
-    ConfigPageBasic *page = openBasic(rig, menu);
-    QVERIFY(page);
+    QVERIFY(rig.open());
+    ConfigPageBasic *page = rig.page;
     QComboBox *led = page->LedFunction();
     QStringList labels;
     for (int i = 0; i < led->count(); ++i)
@@ -603,12 +590,9 @@ void TestConfigPageBasic::commandButtons()
     QFETCH(QStringList, presses);
     QFETCH(QList<Write>, writes);
 
-    Rig rig;
-    load(rig.controller, Charge{});
-    rig.start();
-    ConfigMenuLocal *menu = nullptr;
-    ConfigPageBasic *page = openBasic(rig, menu);
-    QVERIFY(page);
+    BasicRig rig;
+    QVERIFY(rig.open());
+    ConfigPageBasic *page = rig.page;
     const QHash<QString, QPushButton *> buttons{{"absorb", page->AbsorbForce()},
                                                 {"float", page->FloatForce()},
                                                 {"start", page->StartEqualize()},
