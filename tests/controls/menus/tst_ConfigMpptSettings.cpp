@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 
 #include "controls/menus/ConfigMenuGroup.h"
@@ -269,6 +270,13 @@ void TestConfigMpptSettings::modeShapesTheTechGroup()
         QCOMPARE(s->MinimumVolts()->maximum(), voltsMaximum);
         QCOMPARE(s->SelectedMode()->label, mode);
         QCOMPARE(*s->ModeWord(), s->SelectedMode()->value | 1u);
+        if (shows.contains(QStringLiteral("wind"))) {
+            m.menu.ActivateSubMenu(ConfigMenuLocal::SUBMENU_VANTREL_TECH);
+            m.reply(ConfigMenuLocal::SUBMENU_VANTREL_TECH, values);
+            QSignalSpy opened(s, &M::windGraphRequested);
+            QTest::mouseClick(s->WindGraphButton(), Qt::LeftButton);
+            QCOMPARE(opened.size(), 1);
+        }
     }
 }
 

@@ -154,6 +154,7 @@ private slots:
     void ledMode();
     void commandButtons_data();
     void commandButtons();
+    void lockedControllerGetsNothing();
 };
 
 void TestConfigPageBasic::initTestCase()
@@ -604,6 +605,34 @@ void TestConfigPageBasic::commandButtons()
     // No question and no store-to-memory write.
     QVERIFY(openBoxes().isEmpty());
     QCOMPARE(expect(settledWrites(rig)), expect(writes));
+}
+
+void TestConfigPageBasic::lockedControllerGetsNothing()
+{
+    BasicRig rig;
+    rig.controller.setRegister(4130, ConfigMenuLocal::LOCK_BIT);
+    QVERIFY(rig.open());
+    ConfigPageBasic *page = rig.page;
+    QVERIFY(rig.menu->Locked());
+    // Loaded all the same, so nothing is lost once unlocked.
+    QCOMPARE(page->AbsorbVolts()->value(), 28.8);
+    for (ConfigMenuGroup *g : page->Groups()) {
+        QVERIFY2(!g->isEnabled(), qPrintable(g->title()));
+        QVERIFY(g->Loaded());
+    }
+    for (QPushButton *b : {page->AbsorbForce(), page->FloatForce(), page->StartEqualize(), page->StopEqualize(),
+                           page->Reboot()}) {
+        QVERIFY(!b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QTest::mouseClick(page->BatteryGroup()->CommitButton(), Qt::LeftButton);
+    QVERIFY(rig.pollsPass(6));
+    QCOMPARE(rig.writes().size(), 0);
+
+    rig.controller.setRegister(4130, 0);
+    QVERIFY(Rig::tickUntil(rig.menu, [&] { return !rig.menu->Locked(); }));
+    QVERIFY(page->Reboot()->isEnabled());
+    QVERIFY(page->BatteryGroup()->CommitButton()->isEnabled());
 }
 
 QTEST_MAIN(TestConfigPageBasic)
