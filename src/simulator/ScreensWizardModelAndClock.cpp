@@ -230,31 +230,81 @@ void registerModels(SimRegistry &r)
     r.label(160, QStringLiteral("modelNum"));
 }
 
+// One screen of a yes-or-no choice that stores its value whenever it is
+// shown: "No" framed on the right, its left arrow opens "Yes"; "Yes" on the
+// left, its right arrow opens "No".
+struct StoredChoice
+{
+    int screen;
+    const char *tag;
+    const char *labels; // separated by spaces
+    const char *menu;
+    const char *status;
+    const char *arrow;  // toward the other screen
+    const char *other;  // the other screen's label
+    const char *enter;
+    const char *back;
+    bool yes;
+};
+
+// What the two screens of a choice share.
+struct ChoiceStep
+{
+    Sim::Text SimState::*value;
+    QString title;
+    QString helpTitle;
+    QString help;
+    QString next;    // the label ENTER opens
+    SimHandler back; // the left soft key
+};
+
+void registerStoredChoice(SimRegistry &r, const StoredChoice &choice, const ChoiceStep &step)
+{
+    SimScreen screen = r.screen(choice.screen);
+    screen.art(pairArt(latin(choice.tag), step.title, YES.toUpper(), NO.toUpper(), !choice.yes, step.helpTitle))
+        .mainMenu(latin(choice.menu))
+        .status(latin(choice.status))
+        .help(step.help)
+        .on(choice.yes ? SimKey::ArrowRight : SimKey::ArrowLeft, latin(choice.arrow),
+            SimGo::stopAt(screen.target(latin(choice.other))))
+        .on(SimKey::Enter, latin(choice.enter), SimGo::stopAt(screen.target(step.next)))
+        .on(SimKey::SoftLeft, latin(choice.back), step.back)
+        .script([value = step.value, stored = choice.yes ? YES : NO](PanelSimulator &sim) {
+            sim.state().*value = stored;
+        });
+    for (const QString &label : latin(choice.labels).split(QLatin1Char(' ')))
+        screen.label(label);
+}
+
+// Nothing reads either choice: both are recorded only.
+constexpr StoredChoice GRID_TIE[] = {
+    {166, "11a", "gridNo", "menuBtn11a", "statusBtn11a", "myUp11a", "gridYes", "myEnter11a", "myBack11a", false},
+    {167, "11ab", "gridYes", "menuBtn11ab", "statusBtn11ab", "myUp11ab", "gridNo", "myEnter11ab", "myBack11ab", true},
+};
+constexpr StoredChoice DAYLIGHT_SAVING[] = {
+    {180, "17a", "2E1 dSaveNo", "menuBtna17a", "statusBtna17a", "myLeft17a", "dSaveYes", "myEnter17a", "myBack17a",
+     false},
+    {181, "17b", "dSaveYes", "menuBtna17b", "statusBtna17b", "myRight17ab", "dSaveNo", "myEnter17ab", "myBack17ab",
+     true},
+};
+
 void registerGridTie(SimRegistry &r, const SimHandler &toModel)
 {
-    SimScreen no = r.screen(166);
-    no.art(pairArt(QStringLiteral("11a"), QStringLiteral("GRID-TIED SYSTEM"), QStringLiteral("YES"),
-                   QStringLiteral("NO"), true, QStringLiteral("Grid Tie")))
-        .label(QStringLiteral("gridNo"))
-        .mainMenu(QStringLiteral("menuBtn11a"))
-        .status(QStringLiteral("statusBtn11a"))
-        .help(NO_HELP)
-        .on(SimKey::ArrowLeft, QStringLiteral("myUp11a"), SimGo::stopAt(no.target(QStringLiteral("gridYes"))))
-        .on(SimKey::Enter, QStringLiteral("myEnter11a"), SimGo::stopAt(no.target(QStringLiteral("hrs"))))
-        .on(SimKey::SoftLeft, QStringLiteral("myBack11a"), toModel)
-        .script([](PanelSimulator &sim) { sim.state().gridTie = NO; });
+    const ChoiceStep step{&SimState::gridTie, QStringLiteral("GRID-TIED SYSTEM"), QStringLiteral("Grid Tie"), NO_HELP,
+                          QStringLiteral("hrs"), toModel};
+    for (const StoredChoice &choice : GRID_TIE)
+        registerStoredChoice(r, choice, step);
+}
 
-    SimScreen yes = r.screen(167);
-    yes.art(pairArt(QStringLiteral("11ab"), QStringLiteral("GRID-TIED SYSTEM"), QStringLiteral("YES"),
-                    QStringLiteral("NO"), false, QStringLiteral("Grid Tie")))
-        .label(QStringLiteral("gridYes"))
-        .mainMenu(QStringLiteral("menuBtn11ab"))
-        .status(QStringLiteral("statusBtn11ab"))
-        .help(NO_HELP)
-        .on(SimKey::ArrowRight, QStringLiteral("myUp11ab"), SimGo::stopAt(yes.target(QStringLiteral("gridNo"))))
-        .on(SimKey::Enter, QStringLiteral("myEnter11ab"), SimGo::stopAt(yes.target(QStringLiteral("hrs"))))
-        .on(SimKey::SoftLeft, QStringLiteral("myBack11ab"), toModel)
-        .script([](PanelSimulator &sim) { sim.state().gridTie = YES; });
+void registerDaylightSaving(SimRegistry &r)
+{
+    const ChoiceStep step{&SimState::dayLightSave, QStringLiteral("DAYLIGHT SAVING TIME"),
+                          QStringLiteral("Daylight Saving"), DAYLIGHT_HELP, QStringLiteral("map"),
+                          SimGo::stopAt(r.localTarget(QStringLiteral("hrs"), SCENE_1))};
+    for (const StoredChoice &choice : DAYLIGHT_SAVING)
+        registerStoredChoice(r, choice, step);
+    // Where the daylight-saving screens lead: the world map.
+    r.label(185, QStringLiteral("map"));
 }
 
 // The hold keys of a clock field: one unit per refresh, unbounded, and
@@ -328,37 +378,6 @@ void registerClock(SimRegistry &r)
             sim.setText(CLOCK_BACK_CAPTION, timeRole(v) ? QString() : BACK);
         });
     }
-}
-
-void registerDaylightSaving(SimRegistry &r)
-{
-    SimScreen no = r.screen(180);
-    no.art(pairArt(QStringLiteral("17a"), QStringLiteral("DAYLIGHT SAVING TIME"), QStringLiteral("YES"),
-                   QStringLiteral("NO"), true, QStringLiteral("Daylight Saving")))
-        .label(QStringLiteral("2E1"))
-        .label(QStringLiteral("dSaveNo"))
-        .mainMenu(QStringLiteral("menuBtna17a"))
-        .status(QStringLiteral("statusBtna17a"))
-        .help(DAYLIGHT_HELP)
-        .on(SimKey::ArrowLeft, QStringLiteral("myLeft17a"), SimGo::stopAt(no.target(QStringLiteral("dSaveYes"))))
-        .on(SimKey::Enter, QStringLiteral("myEnter17a"), SimGo::stopAt(no.target(QStringLiteral("map"))))
-        .on(SimKey::SoftLeft, QStringLiteral("myBack17a"), SimGo::stopAt(no.target(QStringLiteral("hrs"))))
-        .script([](PanelSimulator &sim) { sim.state().dayLightSave = NO; });
-
-    SimScreen yes = r.screen(181);
-    yes.art(pairArt(QStringLiteral("17b"), QStringLiteral("DAYLIGHT SAVING TIME"), QStringLiteral("YES"),
-                    QStringLiteral("NO"), false, QStringLiteral("Daylight Saving")))
-        .label(QStringLiteral("dSaveYes"))
-        .mainMenu(QStringLiteral("menuBtna17b"))
-        .status(QStringLiteral("statusBtna17b"))
-        .help(DAYLIGHT_HELP)
-        .on(SimKey::ArrowRight, QStringLiteral("myRight17ab"), SimGo::stopAt(yes.target(QStringLiteral("dSaveNo"))))
-        .on(SimKey::Enter, QStringLiteral("myEnter17ab"), SimGo::stopAt(yes.target(QStringLiteral("map"))))
-        .on(SimKey::SoftLeft, QStringLiteral("myBack17ab"), SimGo::stopAt(yes.target(QStringLiteral("hrs"))))
-        .script([](PanelSimulator &sim) { sim.state().dayLightSave = YES; });
-
-    // Where the daylight-saving screens lead: the world map.
-    r.label(185, QStringLiteral("map"));
 }
 
 } // namespace

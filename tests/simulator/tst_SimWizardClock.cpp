@@ -22,6 +22,12 @@ constexpr ClockScreen CLOCK[] = {
     {174, "mon", &SimState::varMonths}, {175, "mDay", &SimState::varDays},   {176, "yrs", &SimState::varYears},
 };
 
+struct KeyTarget
+{
+    SimKey key;
+    int target;
+};
+
 Sim::Number SimState::*const OFFSETS[] = {&SimState::varHours,  &SimState::varMinutes, &SimState::varSeconds,
                                           &SimState::varMonths, &SimState::varDays,    &SimState::varYears};
 
@@ -209,11 +215,7 @@ void TestSimWizardClock::arrowsMoveThroughTheFields()
 void TestSimWizardClock::wizardRoleKeys()
 {
     for (const ClockScreen &clock : CLOCK) {
-        const struct
-        {
-            SimKey key;
-            int target;
-        } keys[] = {{SimKey::Enter, 180}, {SimKey::SoftLeft, 166}, {SimKey::MainMenu, 772}, {SimKey::Status, 1283}};
+        const KeyTarget keys[] = {{SimKey::Enter, 180}, {SimKey::SoftLeft, 166}, {SimKey::MainMenu, 772}, {SimKey::Status, 1283}};
         for (const auto &[key, target] : keys) {
             PanelSimulatorDriver d;
             toClock(d);
@@ -285,34 +287,30 @@ void TestSimWizardClock::daylightSaving()
     QVERIFY(!v.dayLightSave);
     d.tick();
     const QString clockFace = d.lcdLines().at(1);
-    d.click(SimKey::Enter);
-    QCOMPARE(d.currentScreen(), 180);
+    // Shown again, the "No" screen stores "No" again; the choice is recorded
+    // only, the clock reads as before.
+    const struct
+    {
+        SimKey key;
+        int screen;
+        const char *dayLightSave;
+    } steps[] = {
+        {SimKey::Enter, 180, "No"},    {SimKey::ArrowLeft, 181, "Yes"}, {SimKey::SoftLeft, 171, "Yes"},
+        {SimKey::Enter, 180, "No"},    {SimKey::ArrowLeft, 181, "Yes"}, {SimKey::ArrowRight, 180, "No"},
+    };
+    for (const auto &[key, screen, dayLightSave] : steps) {
+        d.click(key);
+        QCOMPARE(d.currentScreen(), screen);
+        QCOMPARE(v.dayLightSave, QLatin1String(dayLightSave));
+        d.tick();
+        if (screen == 171)
+            QCOMPARE(d.lcdLines().at(1), clockFace);
+    }
     QCOMPARE(d.labels(), QStringList({"2E1", "dSaveNo"}));
-    QCOMPARE(v.dayLightSave, QStringLiteral("No"));
-    d.click(SimKey::ArrowLeft);
-    QCOMPARE(d.currentScreen(), 181);
-    QCOMPARE(v.dayLightSave, QStringLiteral("Yes"));
-    // Recorded only: the clock reads as before.
-    d.click(SimKey::SoftLeft);
-    QCOMPARE(d.currentScreen(), 171);
-    d.tick();
-    QCOMPARE(d.lcdLines().at(1), clockFace);
-    QCOMPARE(v.dayLightSave, QStringLiteral("Yes"));
-    // Shown again, the "No" screen stores "No".
-    d.click(SimKey::Enter);
-    QCOMPARE(v.dayLightSave, QStringLiteral("No"));
-    d.click(SimKey::ArrowLeft);
-    d.click(SimKey::ArrowRight);
-    QCOMPARE(d.currentScreen(), 180);
-    QCOMPARE(v.dayLightSave, QStringLiteral("No"));
 
     // The two screens' keys; they do not test the TIME flag.
     for (int screen : {180, 181}) {
-        const struct
-        {
-            SimKey key;
-            int target;
-        } keys[] = {{SimKey::Enter, 185}, {SimKey::SoftLeft, 171}, {SimKey::MainMenu, 772}, {SimKey::Status, 1283}};
+        const KeyTarget keys[] = {{SimKey::Enter, 185}, {SimKey::SoftLeft, 171}, {SimKey::MainMenu, 772}, {SimKey::Status, 1283}};
         for (const auto &[key, target] : keys) {
             PanelSimulatorDriver w;
             QVERIFY(startUp(w));

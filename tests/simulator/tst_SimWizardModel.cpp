@@ -202,25 +202,22 @@ void TestSimWizardModel::gridTieIsStoredOnDisplay()
     const SimState &v = d.sim().state();
     QVERIFY(!v.gridTie);
     d.goTo(QStringLiteral("2D"), SCENE_1);
-    d.click(SimKey::Enter);
-    QCOMPARE(d.currentScreen(), 166);
-    QCOMPARE(v.gridTie, QStringLiteral("No"));
-    d.click(SimKey::ArrowLeft);
-    QCOMPARE(d.currentScreen(), 167);
-    QCOMPARE(v.gridTie, QStringLiteral("Yes"));
-    d.click(SimKey::Enter);
-    QCOMPARE(d.currentScreen(), 171);
-    QCOMPARE(v.gridTie, QStringLiteral("Yes"));
-    // Shown again by the clock's left soft key, the "No" screen stores "No".
-    d.click(SimKey::SoftLeft);
-    QCOMPARE(d.currentScreen(), 166);
-    QCOMPARE(v.gridTie, QStringLiteral("No"));
-    d.click(SimKey::ArrowLeft);
-    d.click(SimKey::ArrowRight);
-    QCOMPARE(d.currentScreen(), 166);
-    QCOMPARE(v.gridTie, QStringLiteral("No"));
-    d.click(SimKey::Enter);
-    QCOMPARE(d.currentScreen(), 171);
+    // The clock's left soft key shows the "No" screen again, which stores "No" again.
+    const struct
+    {
+        SimKey key;
+        int screen;
+        const char *gridTie;
+    } steps[] = {
+        {SimKey::Enter, 166, "No"},    {SimKey::ArrowLeft, 167, "Yes"}, {SimKey::Enter, 171, "Yes"},
+        {SimKey::SoftLeft, 166, "No"}, {SimKey::ArrowLeft, 167, "Yes"}, {SimKey::ArrowRight, 166, "No"},
+        {SimKey::Enter, 171, "No"},
+    };
+    for (const auto &[key, screen, gridTie] : steps) {
+        d.click(key);
+        QCOMPARE(d.currentScreen(), screen);
+        QCOMPARE(v.gridTie, QLatin1String(gridTie));
+    }
     // Both screens blank the help panel.
     for (const char *label : {"gridNo", "gridYes"}) {
         d.goTo(QLatin1String(label), SCENE_1);
