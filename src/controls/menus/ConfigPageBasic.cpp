@@ -9,6 +9,14 @@ ConfigPageBasic::ConfigPageBasic(ConfigMenuLocal *menu, QWidget *parent)
 {
 }
 
+void ConfigPageBasic::LinkLimits(QDoubleSpinBox *minimumVolts, QDoubleSpinBox *maximumVolts,
+                                 std::function<void(quint32)> outputAmpsMaximum)
+{
+    _minimumVolts = minimumVolts;
+    _maximumVolts = maximumVolts;
+    _outputAmpsMaximum = std::move(outputAmpsMaximum);
+}
+
 void ConfigPageBasic::FirstLoad(const ConfigMenuReply &)
 {
     const VantrelInfo *model = menu()->TypeInfo();

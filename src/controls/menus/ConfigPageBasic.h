@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QDoubleSpinBox>
+#include <QPointer>
+
+#include <functional>
+
 #include "controls/menus/ConfigPage.h"
 
 // The Basic page: the controller's name, charge stages, LED mode and the
@@ -11,5 +16,16 @@ class ConfigPageBasic : public ConfigPageSummary
 public:
     ConfigPageBasic(ConfigMenuLocal *menu, QWidget *parent);
 
+    // The Advanced page's "Limits" steppers that the voltage rules and quick
+    // set reach: "Minimum Volts", "Maximum Volts" and the maximum of
+    // "Output Amps" (in amps).
+    void LinkLimits(QDoubleSpinBox *minimumVolts, QDoubleSpinBox *maximumVolts,
+                    std::function<void(quint32 amps)> outputAmpsMaximum);
+
     void FirstLoad(const ConfigMenuReply &reply) override;
+
+private:
+    QPointer<QDoubleSpinBox> _minimumVolts;
+    QPointer<QDoubleSpinBox> _maximumVolts;
+    std::function<void(quint32)> _outputAmpsMaximum;
 };
