@@ -58,6 +58,8 @@ QSpinBox *wholeStepper(int minimum, int maximum, QWidget *parent)
     auto *s = new QSpinBox(parent);
     s->setFont(ConfigPage::Font());
     s->setRange(minimum, maximum);
+    // Until loaded it shows its least value.
+    s->setValue(minimum);
     return s;
 }
 
@@ -68,6 +70,7 @@ QDoubleSpinBox *realStepper(double minimum, double maximum, double step, QWidget
     s->setDecimals(1);
     s->setRange(minimum, maximum);
     s->setSingleStep(step);
+    s->setValue(minimum);
     return s;
 }
 

@@ -690,6 +690,8 @@ void TestConfigAuxAdvanced::indicatorAndTargetFollowEveryReply()
     QVERIFY(menu);
     ConfigPageAdvanced *page = menu->AdvancedPage();
     QCOMPARE(page->TargetVoltage()->text(), QStringLiteral("Target Voltage:\n10 V"));
+    // Not loaded yet: the least value.
+    QCOMPARE(page->Compensation()->value(), -10.0);
     QCOMPARE(page->CurrentLimitLamp()->toolTip(), ConfigPageAdvanced::CLIP_TOOLTIP);
     QVERIFY(rig.showPage(menu, ConfigMenuLocal::SUBMENU_VANTREL_ADVANCED));
     QCOMPARE(page->TargetVoltage()->text(), QStringLiteral("Compensation:\n57.2 V"));
