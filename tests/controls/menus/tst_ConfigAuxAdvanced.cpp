@@ -514,8 +514,11 @@ void TestConfigAuxAdvanced::limitsPerModel()
         QCOMPARE(limits->NoteText(), ConfigPageAdvanced::OUTPUT_LIMIT_NOTE.arg(battery));
         limits->CommitButton()->click();
         aux->Group()->CommitButton()->click();
-        QVERIFY(rig.pollsPass(6));
-        QCOMPARE(rig.writes().size(), auxVolts > 0 ? 3 : 0);
+        const qsizetype count = auxVolts > 0 ? 3 : 0;
+        QVERIFY(QTest::qWaitFor([&] { return rig.writes().size() >= count && rig.writesDone(); }, WAIT_MS));
+        QVERIFY(rig.pollsPass(4));
+        QCOMPARE(rig.writes().size(), count);
+        QVERIFY(rig.writes(4148).isEmpty());
     }
 }
 
