@@ -173,8 +173,7 @@ void ConfigPageAdvanced::addLimitsGroup()
 
     _limitsGroup->OnLoad([this](const ConfigMenuReply &r) {
         const VantrelInfo *model = menu()->TypeInfo();
-        _limitVolts = menu()->BatteryVoltage();
-        setOutputAmpsMaximum(model ? model->GetOutputCurrentLimit(_limitVolts) : 0);
+        setOutputAmpsMaximum(model ? model->GetOutputCurrentLimit(menu()->BatteryVoltage()) : 0);
         _limitsOutputAmps->setValue(qRound(decoded(r, OUTPUT_AMPS)));
         _limitsInputAmps->setValue(qRound(decoded(r, INPUT_AMPS)));
         // The minimums stay as the Basic page's voltage rules may have left them.
@@ -198,7 +197,7 @@ void ConfigPageAdvanced::setOutputAmpsMaximum(quint32 amps)
 
 QString ConfigPageAdvanced::limitsProblem() const
 {
-    return _outputLimit < quint32(OUTPUT_AMPS_MINIMUM) ? OUTPUT_LIMIT_NOTE.arg(_limitVolts) : QString();
+    return _outputLimit < quint32(OUTPUT_AMPS_MINIMUM) ? OUTPUT_LIMIT_NOTE : QString();
 }
 
 void ConfigPageAdvanced::handleBtnLmitsCommit()

@@ -60,7 +60,7 @@ public:
     static inline const QString TARGET_BEFORE = QStringLiteral("Target Voltage:\n10 V");
     static inline const QString TARGET_HEADING = QStringLiteral("Compensation:");
     static inline const QString OUTPUT_LIMIT_NOTE = QStringLiteral(
-        "The output current limit of this model with a %1 V battery is not known: the limits are not written.");
+        "The output current limit of this model at this battery voltage is not known: the limits are not written.");
     static inline const QString UNKNOWN_USB_MODE_NOTE =
         QStringLiteral("The controller's USB mode (code %1) is none of this list: choose a mode to write one.");
 
@@ -129,10 +129,8 @@ private:
     QDoubleSpinBox *_druvelAhCompPercent = nullptr;
     QComboBox *_usbMode = nullptr;
 
-    // The output current limit last given ("Output Amps" maximum), and the
-    // nominal voltage it was found for.
+    // The output current limit last given ("Output Amps" maximum).
     quint32 _outputLimit = 0;
-    quint32 _limitVolts = 0;
     // The temperature window was read, so it is written.
     bool _windowLoaded = false;
     std::optional<uint> _unknownUsbMode;

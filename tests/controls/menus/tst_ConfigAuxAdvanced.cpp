@@ -511,7 +511,7 @@ void TestConfigAuxAdvanced::limitsPerModel()
     QCOMPARE(o.page->OutputAmps()->value(), shown);
     QCOMPARE(limits->CanCommit(), outputLimit > 0);
     if (!outputLimit) {
-        QCOMPARE(limits->NoteText(), ConfigPageAdvanced::OUTPUT_LIMIT_NOTE.arg(battery));
+        QCOMPARE(limits->NoteText(), ConfigPageAdvanced::OUTPUT_LIMIT_NOTE);
         limits->CommitButton()->click();
         aux->Group()->CommitButton()->click();
         const qsizetype count = auxVolts > 0 ? 3 : 0;
