@@ -47,12 +47,6 @@ constexpr double AUX1_LOW_MINIMUM = 9.3;
 constexpr double AUX1_HIGH_MINIMUM = 9.5;
 constexpr double PWM_WIDTH_MAXIMUM = 5;
 
-// The register as the cache decodes it: volts for the thresholds.
-double volts(const ConfigMenuReply &r, uint reg)
-{
-    return r.Value(reg).toDouble();
-}
-
 double tenths(double value)
 {
     return std::round(value * 10);
@@ -72,13 +66,6 @@ QDoubleSpinBox *stepper(QWidget *parent)
     // A half-typed value must not move the other threshold.
     s->setKeyboardTracking(false);
     return s;
-}
-
-QLabel *caption(const QString &text, QWidget *parent, bool bold = false)
-{
-    auto *l = new QLabel(text, parent);
-    l->setFont(ConfigPage::Font(bold));
-    return l;
 }
 
 QComboBox *choice(const QList<L::Option> &options, QWidget *parent)
@@ -249,7 +236,7 @@ ConfigAuxOutputs::ConfigAuxOutputs(ConfigPage *page)
         grid->addWidget(enable, line++, 1);
     };
     const auto stepperRow = [&](const QString &text, QLabel *&label, QDoubleSpinBox *&spin) {
-        label = caption(text, body);
+        label = ConfigPage::Caption(text, body);
         spin = stepper(body);
         grid->addWidget(label, line, 0);
         grid->addWidget(spin, line++, 1);
@@ -261,7 +248,7 @@ ConfigAuxOutputs::ConfigAuxOutputs(ConfigPage *page)
     stepperRow(QStringLiteral("Delay Time"), _aux1DelayLabel, _aux1Delay);
     stepperRow(QStringLiteral("Hold Time"), _aux1HoldLabel, _aux1Hold);
 
-    grid->addWidget(caption(QStringLiteral("AUX 2:"), body, true), line++, 0, 1, 3);
+    grid->addWidget(ConfigPage::Caption(QStringLiteral("AUX 2:"), body, true), line++, 0, 1, 3);
     functionRow(_aux2FunctionList, _aux2Function, _aux2Enable);
     stepperRow(QStringLiteral("Low Voltage"), _aux2LowLabel, _aux2LowVoltage);
     stepperRow(QStringLiteral("High Voltage"), _aux2HighLabel, _aux2HiVoltage);
@@ -367,19 +354,19 @@ void ConfigAuxOutputs::source(QDoubleSpinBox *spin, const QString &key, const Ra
 QString ConfigAuxOutputs::load(const ConfigMenuReply &r)
 {
     const C::AuxSettings s = C::AuxSettings4165(r.Word(AUX_SETTINGS));
-    _aux1VoltsLowAbs = volts(r, AUX1_VOLTS_LO_ABS);
-    _aux1VoltsHighAbs = volts(r, AUX1_VOLTS_HI_ABS);
-    _aux1VoltsLowRel = volts(r, AUX1_VOLTS_LO_REL);
-    _aux1VoltsHighRel = volts(r, AUX1_VOLTS_HI_REL);
-    _aux1VoltsLoPv = volts(r, AUX1_VOLTS_LO_PV);
-    _aux1VoltsHiPv = volts(r, AUX1_VOLTS_HI_PV);
+    _aux1VoltsLowAbs = r.Real(AUX1_VOLTS_LO_ABS);
+    _aux1VoltsHighAbs = r.Real(AUX1_VOLTS_HI_ABS);
+    _aux1VoltsLowRel = r.Real(AUX1_VOLTS_LO_REL);
+    _aux1VoltsHighRel = r.Real(AUX1_VOLTS_HI_REL);
+    _aux1VoltsLoPv = r.Real(AUX1_VOLTS_LO_PV);
+    _aux1VoltsHiPv = r.Real(AUX1_VOLTS_HI_PV);
     _aux1DelayTime = r.Word(AUX1_DELAY) / 10.0;
     _aux1HoldTime = r.Word(AUX1_HOLD) / 10.0;
-    _aux2VoltsHiAbs = volts(r, AUX2_VOLTS_HI_ABS);
-    _aux2VoltsLoRel = volts(r, AUX2_VOLTS_LO_REL);
-    _aux2VoltsHiRel = volts(r, AUX2_VOLTS_HI_REL);
-    _aux2VoltsHiPv = volts(r, AUX2_VOLTS_HI_PV);
-    _aux2PwmVwidth = r.Value(AUX2_PWM_WIDTH).toDouble();
+    _aux2VoltsHiAbs = r.Real(AUX2_VOLTS_HI_ABS);
+    _aux2VoltsLoRel = r.Real(AUX2_VOLTS_LO_REL);
+    _aux2VoltsHiRel = r.Real(AUX2_VOLTS_HI_REL);
+    _aux2VoltsHiPv = r.Real(AUX2_VOLTS_HI_PV);
+    _aux2PwmVwidth = r.Real(AUX2_PWM_WIDTH);
     _aux2FanSpeed1PwmCompare = _page->menu()->LatestWord(FAN_SPEED).value_or(r.Word(FAN_SPEED));
     ConfigMenuGroup::Show(_aux2MaxVoltage, _aux2VoltsHiPv);
     const quint16 flags2 = _page->menu()->LatestWord(ENABLE_FLAGS_2).value_or(r.Word(ENABLE_FLAGS_2));
@@ -448,27 +435,28 @@ void ConfigAuxOutputs::handleAux2Change()
 
 void ConfigAuxOutputs::handleAux1LowVoltageChange()
 {
+    keepAux1Gap(true);
+}
+
+void ConfigAuxOutputs::handleAux1HighVoltageChange()
+{
+    keepAux1Gap(false);
+}
+
+void ConfigAuxOutputs::keepAux1Gap(bool lowChanged)
+{
     const Row *row = aux1Row();
     if (_configuring || !row || !row->diff)
         return;
     // In tenths: the gap compares exactly.
     const double gap = tenths(*row->diff);
     const double low = tenths(_aux1LowVoltage->value());
+    const double high = tenths(_aux1HiVoltage->value());
     // The user's change moves the other stepper, not the other way back.
     const QScopedValueRollback coupling(_configuring, true);
-    if (low > tenths(_aux1HiVoltage->value()) - gap)
+    if (lowChanged && low > high - gap)
         ConfigMenuGroup::Show(_aux1HiVoltage, (low + gap) / 10);
-}
-
-void ConfigAuxOutputs::handleAux1HighVoltageChange()
-{
-    const Row *row = aux1Row();
-    if (_configuring || !row || !row->diff)
-        return;
-    const double gap = tenths(*row->diff);
-    const double high = tenths(_aux1HiVoltage->value());
-    const QScopedValueRollback coupling(_configuring, true);
-    if (high < tenths(_aux1LowVoltage->value()) + gap)
+    else if (!lowChanged && high < low + gap)
         ConfigMenuGroup::Show(_aux1LowVoltage, (high - gap) / 10);
 }
 

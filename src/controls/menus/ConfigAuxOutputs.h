@@ -122,6 +122,7 @@ private:
     void handleAux2Change();
     void handleAux1LowVoltageChange();
     void handleAux1HighVoltageChange();
+    void keepAux1Gap(bool lowChanged);
     void handleAuxCommit();
     QList<WritePayload> writes();
     QString problem() const;

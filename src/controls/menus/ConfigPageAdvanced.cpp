@@ -40,19 +40,6 @@ constexpr uint AH_COMPENSATION = 4380;
 constexpr double TENTH = 0.1;
 constexpr double LAMP_SIZE = 16;
 
-// The register as the cache decodes it (amps, volts, degrees).
-double decoded(const ConfigMenuReply &r, uint reg)
-{
-    return r.Value(reg).toDouble();
-}
-
-QLabel *caption(const QString &text, QWidget *parent, bool bold = false)
-{
-    auto *l = new QLabel(text, parent);
-    l->setFont(ConfigPage::Font(bold));
-    return l;
-}
-
 QSpinBox *wholeStepper(int minimum, int maximum, QWidget *parent)
 {
     auto *s = new QSpinBox(parent);
@@ -161,26 +148,26 @@ void ConfigPageAdvanced::addLimitsGroup()
     keep.setRetainSizeWhenHidden(true);
     _limitsClip->setSizePolicy(keep);
     _limitsClip->hide();
-    g->addWidget(caption(QStringLiteral("Output Amps"), body), 0, 0);
+    g->addWidget(Caption(QStringLiteral("Output Amps"), body), 0, 0);
     g->addWidget(_limitsOutputAmps, 0, 1);
     g->addWidget(_limitsClip, 0, 2);
-    g->addWidget(caption(QStringLiteral("Input Amps"), body), 1, 0);
+    g->addWidget(Caption(QStringLiteral("Input Amps"), body), 1, 0);
     g->addWidget(_limitsInputAmps, 1, 1);
-    g->addWidget(caption(QStringLiteral("Minimum Volts"), body), 2, 0);
+    g->addWidget(Caption(QStringLiteral("Minimum Volts"), body), 2, 0);
     g->addWidget(_tempMinVolt, 2, 1);
-    g->addWidget(caption(QStringLiteral("Maximum Volts"), body), 3, 0);
+    g->addWidget(Caption(QStringLiteral("Maximum Volts"), body), 3, 0);
     g->addWidget(_tempMaxVolt, 3, 1);
 
     _limitsGroup->OnLoad([this](const ConfigMenuReply &r) {
         const VantrelInfo *model = menu()->TypeInfo();
         setOutputAmpsMaximum(model ? model->GetOutputCurrentLimit(menu()->BatteryVoltage()) : 0);
-        _limitsOutputAmps->setValue(qRound(decoded(r, OUTPUT_AMPS)));
-        _limitsInputAmps->setValue(qRound(decoded(r, INPUT_AMPS)));
+        _limitsOutputAmps->setValue(qRound(r.Real(OUTPUT_AMPS)));
+        _limitsInputAmps->setValue(qRound(r.Real(INPUT_AMPS)));
         // The minimums stay as the Basic page's voltage rules may have left them.
         _tempMaxVolt->setMaximum(MAXIMUM_VOLTS_TOP);
-        ConfigMenuGroup::Show(_tempMaxVolt, decoded(r, MAXIMUM_VOLTS));
+        ConfigMenuGroup::Show(_tempMaxVolt, r.Real(MAXIMUM_VOLTS));
         _tempMinVolt->setMaximum(_tempMaxVolt->maximum() - 1);
-        ConfigMenuGroup::Show(_tempMinVolt, decoded(r, MINIMUM_VOLTS));
+        ConfigMenuGroup::Show(_tempMinVolt, r.Real(MINIMUM_VOLTS));
         return limitsProblem();
     });
     _limitsGroup->OnCommit([this] { handleBtnLmitsCommit(); });
@@ -222,14 +209,14 @@ void ConfigPageAdvanced::addTempCompGroup()
     _tempCbCompEq = new QCheckBox(QStringLiteral("Compensate Equalize Voltage"), body);
     _tempCbCompEq->setFont(Font());
     _tempComp = realStepper(COMPENSATION_MINIMUM, 0, COMPENSATION_STEP, body);
-    _tempTargetV = caption(TARGET_BEFORE, body);
-    _tempWindowText = caption(QStringLiteral("Temperature Window (°C)"), body);
+    _tempTargetV = Caption(TARGET_BEFORE, body);
+    _tempWindowText = Caption(QStringLiteral("Temperature Window (°C)"), body);
     _tempWindow = realStepper(WINDOW_MINIMUM, WINDOW_MAXIMUM, TENTH, body);
     _tempWindowText->hide();
     _tempWindow->hide();
     g->addWidget(_tempCbCompEq, 0, 0, 1, 3);
     g->addWidget(_tempComp, 1, 0);
-    g->addWidget(caption(QStringLiteral("mv/°C/cell"), body), 1, 1);
+    g->addWidget(Caption(QStringLiteral("mv/°C/cell"), body), 1, 1);
     g->addWidget(_tempTargetV, 2, 0, 1, 3);
     g->addWidget(_tempWindowText, 3, 0);
     g->addWidget(_tempWindow, 3, 1);
@@ -241,7 +228,7 @@ void ConfigPageAdvanced::addTempCompGroup()
         // Only firmware that has the window reports it.
         _windowLoaded = r.Read(WINDOW);
         if (_windowLoaded)
-            ConfigMenuGroup::Show(_tempWindow, decoded(r, WINDOW));
+            ConfigMenuGroup::Show(_tempWindow, r.Real(WINDOW));
         _tempWindowText->setVisible(_windowLoaded);
         _tempWindow->setVisible(_windowLoaded);
         return QString();
@@ -275,18 +262,18 @@ void ConfigPageAdvanced::addDruvelGroup()
     _druvelEff = wholeStepper(EFFICIENCY_MINIMUM, EFFICIENCY_MAXIMUM, body);
     _druvelCapacity = wholeStepper(CAPACITY_MINIMUM, CAPACITY_MAXIMUM, body);
     _druvelAhCompPercent = realStepper(0, AH_COMPENSATION_MAXIMUM, TENTH, body);
-    g->addWidget(caption(QStringLiteral("Efficiency (%)"), body, true), 0, 0);
+    g->addWidget(Caption(QStringLiteral("Efficiency (%)"), body, true), 0, 0);
     g->addWidget(_druvelEff, 0, 1);
-    g->addWidget(caption(QStringLiteral("Capacity (Ah)"), body, true), 1, 0);
+    g->addWidget(Caption(QStringLiteral("Capacity (Ah)"), body, true), 1, 0);
     g->addWidget(_druvelCapacity, 1, 1);
-    g->addWidget(caption(QStringLiteral("Compensation"), body, true), 2, 0);
+    g->addWidget(Caption(QStringLiteral("Compensation"), body, true), 2, 0);
     g->addWidget(_druvelAhCompPercent, 2, 1);
-    g->addWidget(caption(QStringLiteral("%/C"), body, true), 2, 2);
+    g->addWidget(Caption(QStringLiteral("%/C"), body, true), 2, 2);
 
     _druvelGroup->OnLoad([this](const ConfigMenuReply &r) {
         _druvelCapacity->setValue(r.Word(CAPACITY));
         _druvelEff->setValue(r.Word(EFFICIENCY));
-        ConfigMenuGroup::Show(_druvelAhCompPercent, decoded(r, AH_COMPENSATION));
+        ConfigMenuGroup::Show(_druvelAhCompPercent, r.Real(AH_COMPENSATION));
         return QString();
     });
     _druvelGroup->OnCommit([this] { handleBtnDruvelCommit(); });

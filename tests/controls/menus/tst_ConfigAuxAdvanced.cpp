@@ -82,6 +82,12 @@ Opened openAdvanced(Rig &rig)
     return o;
 }
 
+Opened startAdvanced(Rig &rig)
+{
+    rig.start();
+    return openAdvanced(rig);
+}
+
 // Commits and waits for `count` writes in all to have been answered.
 QList<Write> commitAndWait(Rig &rig, ConfigMenuGroup *group, qsizetype count)
 {
@@ -128,8 +134,7 @@ void TestConfigAuxAdvanced::auxCommitWritesTheWholeBlockAndOnlyItsFlagBit()
 {
     Rig rig;
     loadAuxBlock(rig.controller);
-    rig.start();
-    const Opened o = openAdvanced(rig);
+    const Opened o = startAdvanced(rig);
     QVERIFY(o.aux);
     ConfigAuxOutputs *aux = o.aux;
     QVERIFY(aux->Group()->CanCommit());
@@ -188,8 +193,7 @@ void TestConfigAuxAdvanced::functionsShowTheirThresholds()
 {
     Rig rig;
     loadAuxBlock(rig.controller);
-    rig.start();
-    const Opened o = openAdvanced(rig);
+    const Opened o = startAdvanced(rig);
     QVERIFY(o.aux);
     ConfigAuxOutputs *aux = o.aux;
     const double m = 211; // the 150 model's highest aux volts
@@ -277,8 +281,7 @@ void TestConfigAuxAdvanced::gapRules()
     loadAuxBlock(rig.controller);
     rig.controller.setRegister(4172, word(13.0));
     rig.controller.setRegister(4166, word(12.0));
-    rig.start();
-    const Opened o = openAdvanced(rig);
+    const Opened o = startAdvanced(rig);
     QVERIFY(o.aux);
     QDoubleSpinBox *low = o.aux->Aux1LowVoltage();
     QDoubleSpinBox *high = o.aux->Aux1HiVoltage();
@@ -331,8 +334,7 @@ void TestConfigAuxAdvanced::choosingAFunctionShowsWhatWasLoadedOrCommitted()
     loadAuxBlock(rig.controller);
     rig.controller.setRegister(4165, 0x0001); // "Diversion", "Diversion High"
     rig.controller.setRegister(4167, 0);      // a delay below the stepper's least
-    rig.start();
-    Opened o = openAdvanced(rig);
+    Opened o = startAdvanced(rig);
     QVERIFY(o.aux);
     ConfigAuxOutputs *aux = o.aux;
     QCOMPARE(aux->Aux1Delay()->value(), 0.1);
@@ -390,8 +392,7 @@ void TestConfigAuxAdvanced::unknownCodesAreWrittenOnlyOnceChosen()
     loadAuxBlock(rig.controller);
     // AUX 1 code 5 with enable 3, AUX 2 code 9.
     rig.controller.setRegister(4165, 0x0900 | 0x00C0 | 5);
-    rig.start();
-    const Opened o = openAdvanced(rig);
+    const Opened o = startAdvanced(rig);
     QVERIFY(o.aux);
     ConfigAuxOutputs *aux = o.aux;
     QVERIFY(aux->Group()->Loaded());
@@ -430,8 +431,7 @@ void TestConfigAuxAdvanced::queuedFlagWritesOfTwoGroupsBothStay()
     Rig rig;
     loadAuxBlock(rig.controller);
     rig.controller.setRegister(4186, 0x0810);
-    rig.start();
-    const Opened o = openAdvanced(rig);
+    const Opened o = startAdvanced(rig);
     QVERIFY(o.aux);
     // Another group that shares 4186 and 4182, as the Tech page's do.
     ConfigMenuGroup *features = o.page->AddGroup(QStringLiteral("Features"));
@@ -494,8 +494,7 @@ void TestConfigAuxAdvanced::limitsPerModel()
     rig.controller.setRegister(4101, unit);
     rig.controller.setRegister(4245, battery);
     rig.controller.setRegister(4148, storedTenths);
-    rig.start();
-    const Opened o = openAdvanced(rig);
+    const Opened o = startAdvanced(rig);
     QVERIFY(o.page);
 
     ConfigAuxOutputs *aux = o.aux;
@@ -525,8 +524,7 @@ void TestConfigAuxAdvanced::limitsPerModel()
 void TestConfigAuxAdvanced::limitsCommit()
 {
     Rig rig;
-    rig.start();
-    const Opened o = openAdvanced(rig);
+    const Opened o = startAdvanced(rig);
     QVERIFY(o.page);
     ConfigPageAdvanced *page = o.page;
     QVERIFY(page->LimitsGroup()->CanCommit());
@@ -575,8 +573,7 @@ void TestConfigAuxAdvanced::revisionDependentWrites()
     rig.controller.setRegister(4157, 0x80 | 5);
     rig.controller.setRegisters(4248, {400, 0, 95});
     rig.controller.setRegisters(4379, {word(25.5), 12});
-    rig.start();
-    const Opened o = openAdvanced(rig);
+    const Opened o = startAdvanced(rig);
     QVERIFY(o.page);
     ConfigPageAdvanced *page = o.page;
     QVERIFY(page->TempCompGroup()->CanCommit());
@@ -625,8 +622,7 @@ void TestConfigAuxAdvanced::temperatureCompensationWord()
 {
     Rig rig;
     rig.controller.setRegister(4157, 33);
-    rig.start();
-    const Opened o = openAdvanced(rig);
+    const Opened o = startAdvanced(rig);
     QVERIFY(o.page);
     ConfigPageAdvanced *page = o.page;
     // The nearest step.
@@ -658,8 +654,7 @@ void TestConfigAuxAdvanced::usbMode()
 {
     Rig rig;
     rig.controller.setRegister(4146, 5);
-    rig.start();
-    Opened o = openAdvanced(rig);
+    Opened o = startAdvanced(rig);
     QVERIFY(o.page);
     QCOMPARE(o.page->UsbMode()->currentText(), QStringLiteral("Solar I/V"));
     QCOMPARE(o.page->UsbModeGroup()->CommitButton()->toolTip(), ConfigPageAdvanced::USB_MODE_TOOLTIP);
