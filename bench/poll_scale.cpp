@@ -16,6 +16,8 @@
 #include "controls/StatusPanelContainer.h"
 #include "support/FakePanel.h"
 
+#include "ProcessUsage.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -26,19 +28,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-
-namespace {
-double seconds(const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
-
-long residentKb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
-} // namespace
 
 int main(int argc, char *argv[])
 {

@@ -11,15 +11,15 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "controls/PollLoop.h"
 #include "controls/VantrelDataDictionary.h"
 #include "controls/menus/ConfigAuxOutputs.h"
 #include "controls/menus/ConfigMenuGroup.h"
 #include "controls/menus/ConfigMenuLocal.h"
 #include "controls/menus/ConfigPageAdvanced.h"
 #include "modules/VantrelRegisterConversions.h"
+#include "support/ConfigMenuRig.h"
 #include "support/ViewArtifacts.h"
-
-#include "ConfigMenuRig.h"
 
 namespace {
 

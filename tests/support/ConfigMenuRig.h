@@ -1,14 +1,14 @@
 #pragma once
 
 // The Config menu in the running application: the real root on the
-// offscreen platform, wired to loopback test controllers on 127.0.0.1. The
+// offscreen platform, wired to loopback test controllers on 127.0.0.1. A
 // menu's refresh is ticked by the test; the poll loop runs on its own timer
 // unless a test stops it to hold writes in the queue.
 
 #include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,11 +18,9 @@
 
 #include "QuennickMobile.h"
 #include "SettingsStorage.h"
-#include "controls/PollLoop.h"
 #include "controls/StatusPanel.h"
 #include "controls/StatusPanelContainer.h"
 #include "controls/menus/ConfigMenuLocal.h"
-#include "controls/menus/ConfigPage.h"
 #include "controls/monitor.h"
 #include "support/DemoController.h"
 #include "support/LoopbackController.h"
@@ -192,10 +190,10 @@ struct Rig
         return menu;
     }
 
-    static void tick(ConfigMenuLocal *menu) { QMetaObject::invokeMethod(menu->DataTimer(), "timeout"); }
+    static void tick(MonitorMenuClass *menu) { QMetaObject::invokeMethod(menu->DataTimer(), "timeout"); }
 
     // Ticks the menu until `done` holds.
-    static bool tickUntil(ConfigMenuLocal *menu, const std::function<bool()> &done)
+    static bool tickUntil(MonitorMenuClass *menu, const std::function<bool()> &done)
     {
         return QTest::qWaitFor(
             [&] {
@@ -253,15 +251,6 @@ inline bool choose(QComboBox *combo, const QString &text)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       QPoint(qMin(row.center().x(), list->viewport()->width() / 2), row.center().y()));
     return QTest::qWaitFor([&] { return !list->isVisible(); }, WAIT_MS) && combo->currentText() == text;
-}
-
-// Types into a stepper and finishes the entry.
-inline void type(QAbstractSpinBox *spin, const QString &text)
-{
-    spin->setFocus();
-    spin->selectAll();
-    QTest::keyClicks(spin, text);
-    QTest::keyClick(spin, Qt::Key_Return);
 }
 
 } // namespace ConfigMenuRig
