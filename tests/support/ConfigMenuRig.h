@@ -6,9 +6,10 @@
 // unless a test stops it to hold writes in the queue.
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateTime>
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,9 +19,11 @@
 
 #include "QuennickMobile.h"
 #include "SettingsStorage.h"
+#include "controls/PollLoop.h"
 #include "controls/StatusPanel.h"
 #include "controls/StatusPanelContainer.h"
 #include "controls/menus/ConfigMenuLocal.h"
+#include "controls/menus/ConfigPage.h"
 #include "controls/monitor.h"
 #include "support/DemoController.h"
 #include "support/LoopbackController.h"
@@ -251,6 +254,15 @@ inline bool choose(QComboBox *combo, const QString &text)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       QPoint(qMin(row.center().x(), list->viewport()->width() / 2), row.center().y()));
     return QTest::qWaitFor([&] { return !list->isVisible(); }, WAIT_MS) && combo->currentText() == text;
+}
+
+// Types into a stepper and finishes the entry.
+inline void type(QAbstractSpinBox *spin, const QString &text)
+{
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, text);
+    QTest::keyClick(spin, Qt::Key_Return);
 }
 
 } // namespace ConfigMenuRig

@@ -1,8 +1,11 @@
 #include "controls/menus/ConfigPage.h"
 
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "controls/menus/ConfigMenuGroup.h"
@@ -51,6 +54,37 @@ ConfigPage::ConfigPage(ConfigMenuLocal *menu, uint page, QWidget *parent)
     _layout->setSpacing(Scaled(2));
     _layout->addStretch(1);
     _scroll->setWidget(_content);
+}
+
+QMessageBox *ConfigPage::Tell(const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::NoIcon, window()->windowTitle(), text, QMessageBox::Ok, window());
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+    return box;
+}
+
+QDoubleSpinBox *ConfigPage::TenthsStepper(QWidget *parent, double minimum, double maximum)
+{
+    auto *s = new QDoubleSpinBox(parent);
+    s->setDecimals(1);
+    s->setSingleStep(0.1);
+    s->setRange(minimum, maximum);
+    s->setKeyboardTracking(false);
+    s->setFont(Font());
+    return s;
+}
+
+QSpinBox *ConfigPage::WholeStepper(QWidget *parent, int minimum, int maximum)
+{
+    auto *s = new QSpinBox(parent);
+    s->setSingleStep(1);
+    s->setRange(minimum, maximum);
+    s->setKeyboardTracking(false);
+    s->setFont(Font());
+    return s;
 }
 
 int ConfigPage::Scaled(double units)

@@ -17,6 +17,7 @@
 #include "controls/menus/ConfigMenuGroup.h"
 #include "controls/menus/ConfigMenuLocal.h"
 #include "controls/menus/ConfigPageAdvanced.h"
+#include "controls/menus/ConfigPageBasic.h"
 #include "modules/VantrelRegisterConversions.h"
 #include "support/ConfigMenuRig.h"
 #include "support/ViewArtifacts.h"
@@ -123,6 +124,7 @@ private slots:
     void limitsPerModel_data();
     void limitsPerModel();
     void limitsCommit();
+    void basicPageReachesTheLimits();
     void revisionDependentWrites_data();
     void revisionDependentWrites();
     void temperatureCompensationWord();
@@ -552,6 +554,34 @@ void TestConfigAuxAdvanced::limitsCommit()
     QCOMPARE(w[2].words, (QList<quint16>{584, 528}));
     QCOMPARE(w[3].reg, 4160u);
     QCOMPARE(w[3].words, QList<quint16>{STORE});
+}
+
+void TestConfigAuxAdvanced::basicPageReachesTheLimits()
+{
+    Rig rig;
+    const Opened o = startAdvanced(rig);
+    QVERIFY(o.page);
+    ConfigPageAdvanced *page = o.page;
+    QCOMPARE(page->MaximumVolts()->value(), 29.5);
+
+    // The Basic page's first load: "Maximum Volts" rises to its equalize volts.
+    QVERIFY(rig.showPage(o.menu, ConfigMenuLocal::SUBMENU_VANTREL_BASIC));
+    ConfigPageBasic *basic = o.menu->BasicPage();
+    QVERIFY(basic->BatteryGroup()->Loaded());
+    QCOMPARE(page->MaximumVolts()->value(), 30.0);
+    QCOMPARE(page->MaximumVolts()->minimum(), 30.0);
+
+    // Quick set for 48 V: the model's current limit there, and the volts.
+    QVERIFY(choose(basic->QuickSet(), QStringLiteral("48 V")));
+    QCOMPARE(page->OutputAmps()->maximum(), 86);
+    QCOMPARE(page->MaximumVolts()->value(), 58.4);
+    QCOMPARE(page->MinimumVolts()->value(), 52.8);
+
+    QVERIFY(rig.showPage(o.menu, ConfigMenuLocal::SUBMENU_VANTREL_ADVANCED));
+    const QList<Write> w = commitAndWait(rig, page->LimitsGroup(), 4);
+    QVERIFY2(w.size() == 4, qPrintable(describe(w)));
+    QCOMPARE(w[0].words, QList<quint16>{800});
+    QCOMPARE(w[2].words, (QList<quint16>{584, 528}));
 }
 
 void TestConfigAuxAdvanced::revisionDependentWrites_data()
