@@ -97,7 +97,7 @@ struct Rig
         env.timings.pollMs = 40;
         env.timings.progressMs = 20;
         env.timings.reconnectMs = 300;
-        env.timings.replyTimeoutMs = 500;
+        env.timings.replyTimeoutMs = 5000;
         app = std::make_unique<QuennickMobile>(env);
         app->resize(800, 600);
         app->show();

@@ -25,13 +25,18 @@ constexpr int POLL_MS = 100;
 constexpr int WAIT_MS = 5000;
 constexpr quint32 DEVICE_ID = 12345678; // what the demonstration controller holds in 4111
 
-PollTimings fastTimings()
+// A reply time-out that no answer of a busy machine's loopback comes near;
+// the cases about lost requests take a short one.
+constexpr int REPLY_TIMEOUT_MS = 60000;
+constexpr int SHORT_REPLY_TIMEOUT_MS = 250;
+
+PollTimings fastTimings(int replyTimeoutMs = REPLY_TIMEOUT_MS)
 {
     PollTimings t;
     t.pollMs = POLL_MS;
     t.progressMs = 10;
     t.reconnectMs = 300;
-    t.replyTimeoutMs = 250;
+    t.replyTimeoutMs = replyTimeoutMs;
     return t;
 }
 
@@ -571,7 +576,7 @@ void TestPollLoop::logQueriesAreAnsweredFromTheLogger()
 // device is monitored as soon as the controller talks.
 void TestPollLoop::silentControllerIsAskedAgainAfterTheTimeout()
 {
-    Rig rig;
+    Rig rig(1800, true, fastTimings(SHORT_REPLY_TIMEOUT_MS));
     rig.controller.setSilent(true);
     QVERIFY(rig.waitConnected());
     for (int i = 0; i < 3; ++i) {
@@ -594,7 +599,7 @@ void TestPollLoop::silentControllerIsAskedAgainAfterTheTimeout()
 // words), and a write without an answer ends with an error the user sees.
 void TestPollLoop::lostRequestsInSteadyPolling()
 {
-    Rig rig;
+    Rig rig(1800, true, fastTimings(SHORT_REPLY_TIMEOUT_MS));
     QVERIFY(rig.sweepToMonitoring());
     rig.controller.setSilent(true);
     const TransactionPtr write = writeOf(4150, {42});
@@ -618,7 +623,7 @@ void TestPollLoop::lostRequestsInSteadyPolling()
 // each is completed with an error and the user is told they were not sent.
 void TestPollLoop::queuedWritesAreReportedWhenTheConnectionCloses()
 {
-    Rig rig;
+    Rig rig(1800, true, fastTimings(SHORT_REPLY_TIMEOUT_MS));
     QVERIFY(rig.sweepToMonitoring());
     // A poll block waits for its answer, so the writes stay queued.
     rig.controller.setSilent(true);

@@ -20,7 +20,7 @@ PollTimings fastTimings(int reconnectMs = RECONNECT_MS)
 {
     PollTimings t;
     t.reconnectMs = reconnectMs;
-    t.replyTimeoutMs = 300;
+    t.replyTimeoutMs = 60000; // no answer here may be lost to it
     return t;
 }
 

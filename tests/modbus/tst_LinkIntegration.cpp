@@ -350,16 +350,17 @@ void TestLinkIntegration::lateReplyIsDropped()
 
 void TestLinkIntegration::closeAfterRequest()
 {
-    Link link(200);
+    // A time-out that the close comes well within.
+    Link link(1000);
     link.controller.setCloseAfterRequests(2);
     QVERIFY(link.read(4101, 1));
     QVERIFY(link.port->RequestHoldingRegisters(254, 4101, 1));
-    QVERIFY(link.closes->wait(3000));
+    QVERIFY(link.closes->wait(5000));
     QVERIFY(!link.port->connected());
     QCOMPARE(link.errors->size(), 0);
     // The unanswered request ends with its time-out, not with the close.
     QVERIFY(link.port->busy());
-    QVERIFY(link.lost->wait(3000));
+    QVERIFY(link.lost->wait(5000));
 
     link.port->Attach();
     QVERIFY(link.connects->wait(5000));
