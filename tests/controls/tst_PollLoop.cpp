@@ -572,21 +572,23 @@ void TestPollLoop::logQueriesAreAnsweredFromTheLogger()
 }
 
 // A controller that does not answer holds its device only until the port's
-// reply time-out: the version block is asked again, one at a time, and the
-// device is monitored as soon as the controller talks.
+// reply time-out: the version block is asked again, one at a time, the row
+// tells why after the third loss, and the device is monitored as soon as the
+// controller talks.
 void TestPollLoop::silentControllerIsAskedAgainAfterTheTimeout()
 {
     Rig rig(1800, true, fastTimings(SHORT_REPLY_TIMEOUT_MS));
     rig.controller.setSilent(true);
     QVERIFY(rig.waitConnected());
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 1; i <= C::K_LOST_BEFORE_REASON; ++i) {
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(rig.step(), QStringLiteral("3:16385x6"));
         // Given up no earlier than the reply time-out.
         QVERIFY(clock.elapsed() >= rig.timings.replyTimeoutMs);
+        QCOMPARE(rig.panel->lastState(), i < C::K_LOST_BEFORE_REASON ? S::STATE_CONNECTING : S::STATE_ERROR);
     }
-    QCOMPARE(rig.panel->lastState(), S::STATE_CONNECTING);
+    QCOMPARE(rig.panel->lastText(), C::NO_VALID_REPLY.arg(rig.container->key()));
 
     rig.controller.setSilent(false);
     QCOMPARE(rig.steps(5), QStringList{"3:16385x6"} + SWEEP_1758);
