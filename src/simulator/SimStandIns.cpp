@@ -49,6 +49,20 @@ SimScreenArt standInArt(int screen)
     return art;
 }
 
+// What the chemistry screens rely on of the charge menu's TYPE item: its
+// ENTER opens them in its role.
+void standInNeighbourKeys(SimRegistry &r, SimScreen &screen, int n)
+{
+    using namespace SimSceneName;
+    if (n == 825) {
+        const SimTarget chemistry = r.target(QStringLiteral("batChem"), SCENE_1);
+        screen.on(SimKey::Enter, QStringLiteral("standInTypeItem"), [chemistry](PanelSimulator &sim, const SimEvent &) {
+            sim.state().batChemNav = QStringLiteral("Yes");
+            sim.goToAndStop(chemistry);
+        });
+    }
+}
+
 } // namespace
 
 void registerStandIns(SimRegistry &registry, const QList<int> &screens)
@@ -73,6 +87,7 @@ void registerStandIns(SimRegistry &registry, const QList<int> &screens)
         }
         if (SimTimeline::setsHelpText(n))
             screen.help(NOT_BUILT);
+        standInNeighbourKeys(registry, screen, n);
         if (n == 1001) {
             // What the built screens rely on of the LCD menu: it turns the
             // first screen into the VERSION screen, and its ENTER (VERSION)
