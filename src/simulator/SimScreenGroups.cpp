@@ -24,6 +24,7 @@ void registerScreenGroups(SimRegistry &registry)
 
     // battery chemistry and bank voltage, capacity (202-246), energy source (253-255), charge limits (575-600)
     SIM_SCREEN_GROUP(WizardBattery);
+    SIM_SCREEN_GROUP(WizardEnergySource);
     SIM_SCREEN_GROUP(WizardChargeLimits);
 
     // "Scene 4": module ratings, cold-temperature correction, string count, combiner (273-395)
