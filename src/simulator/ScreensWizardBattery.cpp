@@ -1,6 +1,7 @@
 #include "simulator/ScreensWizardBattery.h"
 
 #include <array>
+#include <functional>
 
 #include "simulator/PanelSimulator.h"
 #include "simulator/SimScreenGroups.h"
@@ -183,11 +184,14 @@ SimHandler batteryVoltsClick(SimStepDirection direction)
 
 // ---- Screens -------------------------------------------------------------------
 
-void registerChemistry(SimRegistry &r)
+// The labels of "Scene 1" the screens go to.
+using LabelOf = std::function<SimTarget(const char *)>;
+
+void registerChemistry(SimRegistry &r, const LabelOf &at)
 {
     const SimTarget typeItem = r.target(QStringLiteral("typ"), SCENE_13);
-    const SimTarget sunrise = r.localTarget(QStringLiteral("sunCalc"), SCENE_1);
-    const SimTarget bankVolts = r.localTarget(QStringLiteral("batBank"), SCENE_1);
+    const SimTarget sunrise = at("sunCalc");
+    const SimTarget bankVolts = at("batBank");
     for (int index = 0; index < int(CHEMISTRIES.size()); ++index) {
         const Chemistry &chemistry = CHEMISTRIES[index];
         const QString tag = latin(chemistry.tag);
@@ -223,26 +227,43 @@ void registerChemistry(SimRegistry &r)
     r.label(198, QStringLiteral("sunCalc"));
 }
 
-void registerBankVoltage(SimRegistry &r)
+// The shape the bank-voltage and capacity screens share: MAIN MENU and
+// STATUS of one family, and a left soft key and ENTER that act on press.
+struct PressScreen
+{
+    int number;
+    const char *menuSuffix; // of `menuBtn…` and `statusBtn…`
+    const char *back;
+    SimTarget backTo;
+    const char *enter;
+    SimTarget enterTo;
+};
+
+SimScreen pressScreen(SimRegistry &r, const PressScreen &p, SimScreenArt art, const QString &help)
+{
+    SimScreen screen = r.screen(p.number);
+    screen.art(std::move(art))
+        .mainMenu(QStringLiteral("menuBtn") + latin(p.menuSuffix))
+        .status(QStringLiteral("statusBtn") + latin(p.menuSuffix))
+        .help(help)
+        .on(SimKey::SoftLeft, latin(p.back), SimGo::stopAt(p.backTo), SimInput::Press)
+        .on(SimKey::Enter, latin(p.enter), SimGo::stopAt(p.enterTo), SimInput::Press);
+    return screen;
+}
+
+void registerBankVoltage(SimRegistry &r, const LabelOf &at)
 {
     const SimStepper bank = SimStepper(&SimState::batVolts, &SimState::minVolts, &SimState::maxVolts,
                                        &SimState::voltUnits)
                                 .stepThenClamp()
                                 .shownIn(BANK_VOLTS)
                                 .then(charging);
-    SimScreen screen = r.screen(209);
-    screen
-        .art(valueArt(QStringLiteral("30"), QStringLiteral("BATTERY BANK VOLTAGE"), BANK_VOLTS, 4,
-                      QStringLiteral("VOLTS"), QStringLiteral("UP AND DOWN TO CHANGE"),
-                      QStringLiteral("Battery Bank Voltage")))
+    pressScreen(r, {209, "a30", "myBack35", at("batChem"), "myEnter35", at("ampHr")},
+                valueArt(QStringLiteral("30"), QStringLiteral("BATTERY BANK VOLTAGE"), BANK_VOLTS, 4,
+                         QStringLiteral("VOLTS"), QStringLiteral("UP AND DOWN TO CHANGE"),
+                         QStringLiteral("Battery Bank Voltage")),
+                BANK_VOLTS_HELP)
         .label(QStringLiteral("batBank"))
-        .mainMenu(QStringLiteral("menuBtna30"))
-        .status(QStringLiteral("statusBtna30"))
-        .help(BANK_VOLTS_HELP)
-        .on(SimKey::SoftLeft, QStringLiteral("myBack35"), SimGo::stopAt(screen.target(QStringLiteral("batChem"))),
-            SimInput::Press)
-        .on(SimKey::Enter, QStringLiteral("myEnter35"), SimGo::stopAt(screen.target(QStringLiteral("ampHr"))),
-            SimInput::Press)
         .pressKey(SimKey::Up, QStringLiteral("myUp35"), bank, SimStepDirection::Up)
         .pressKey(SimKey::Down, QStringLiteral("myDown35"), bank, SimStepDirection::Down)
         // The bank voltage is shown as it stands: a voltage the model does
@@ -256,63 +277,36 @@ void registerBankVoltage(SimRegistry &r)
         });
 }
 
-void registerCapacityKnown(SimRegistry &r)
+void registerCapacityKnown(SimRegistry &r, const LabelOf &at)
 {
-    const SimTarget bankVolts = r.localTarget(QStringLiteral("batBank"), SCENE_1);
-    r.screen(213)
-        .art(knownArt(QStringLiteral("31"), false))
+    pressScreen(r, {213, "a31", "myBack36", at("batBank"), "myEnter36", at("rating")},
+                knownArt(QStringLiteral("31"), false), KNOWN_HELP)
         .label(QStringLiteral("ampHr"))
-        .mainMenu(QStringLiteral("menuBtna31"))
-        .status(QStringLiteral("statusBtna31"))
-        .help(KNOWN_HELP)
-        .on(SimKey::SoftLeft, QStringLiteral("myBack36"), SimGo::stopAt(bankVolts), SimInput::Press)
-        .on(SimKey::Enter, QStringLiteral("myEnter36"), SimGo::stopAt(r.localTarget(QStringLiteral("rating"), SCENE_1)),
-            SimInput::Press)
         .on(SimKey::ArrowLeft, QStringLiteral("myLeft36"), SimGo::stepForward());
-    r.screen(214)
-        .art(knownArt(QStringLiteral("32"), true))
-        .mainMenu(QStringLiteral("menuBtna32"))
-        .status(QStringLiteral("statusBtna32"))
-        .help(KNOWN_HELP)
-        .on(SimKey::SoftLeft, QStringLiteral("myBack37"), SimGo::stopAt(bankVolts), SimInput::Press)
-        .on(SimKey::Enter, QStringLiteral("myEnter37"),
-            SimGo::stopAt(r.localTarget(QStringLiteral("capacity"), SCENE_1)), SimInput::Press)
+    pressScreen(r, {214, "a32", "myBack37", at("batBank"), "myEnter37", at("capacity")},
+                knownArt(QStringLiteral("32"), true), KNOWN_HELP)
         .on(SimKey::ArrowRight, QStringLiteral("myRight37"), SimGo::stepBack());
 }
 
-void registerBatteries(SimRegistry &r)
+void registerBatteries(SimRegistry &r, const LabelOf &at)
 {
     const SimStepper rating = SimStepper(&SimState::ampHours, 50.0, 2500.0, 10.0).shownIn(RATING);
-    SimScreen ratingScreen = r.screen(218);
-    ratingScreen
-        .art(valueArt(QStringLiteral("33a"), QStringLiteral("RATING OF ONE BATTERY"), RATING, 4,
-                      QStringLiteral("AMP-HOURS"), QStringLiteral("HOLD UP OR DOWN TO CHANGE"),
-                      QStringLiteral("Battery Rating")))
+    pressScreen(r, {218, "a33a", "myBack40", at("ampHr"), "myEnter40", at("batVolts2")},
+                valueArt(QStringLiteral("33a"), QStringLiteral("RATING OF ONE BATTERY"), RATING, 4,
+                         QStringLiteral("AMP-HOURS"), QStringLiteral("HOLD UP OR DOWN TO CHANGE"),
+                         QStringLiteral("Battery Rating")),
+                RATING_HELP)
         .label(QStringLiteral("rating"))
-        .mainMenu(QStringLiteral("menuBtna33a"))
-        .status(QStringLiteral("statusBtna33a"))
-        .help(RATING_HELP)
-        .on(SimKey::SoftLeft, QStringLiteral("myBack40"), SimGo::stopAt(ratingScreen.target(QStringLiteral("ampHr"))),
-            SimInput::Press)
-        .on(SimKey::Enter, QStringLiteral("myEnter40"),
-            SimGo::stopAt(ratingScreen.target(QStringLiteral("batVolts2"))), SimInput::Press)
         .hold(SimKey::Down, holdKey("39", rating, SimStepDirection::Down))
         .hold(SimKey::Up, holdKey("40", rating, SimStepDirection::Up))
         .script([](PanelSimulator &sim) { sim.setText(RATING, Sim::numberText(sim.state().ampHours)); });
 
-    SimScreen voltsScreen = r.screen(225);
-    voltsScreen
-        .art(valueArt(QStringLiteral("33"), QStringLiteral("VOLTAGE OF ONE BATTERY"), BATTERY_VOLTS, 4,
-                      QStringLiteral("VOLTS"), QStringLiteral("UP AND DOWN TO CHANGE"),
-                      QStringLiteral("Battery Voltage")))
+    pressScreen(r, {225, "a33", "myBack38", at("rating"), "myEnter38", at("batteries")},
+                valueArt(QStringLiteral("33"), QStringLiteral("VOLTAGE OF ONE BATTERY"), BATTERY_VOLTS, 4,
+                         QStringLiteral("VOLTS"), QStringLiteral("UP AND DOWN TO CHANGE"),
+                         QStringLiteral("Battery Voltage")),
+                BATTERY_VOLTS_HELP)
         .label(QStringLiteral("batVolts2"))
-        .mainMenu(QStringLiteral("menuBtna33"))
-        .status(QStringLiteral("statusBtna33"))
-        .help(BATTERY_VOLTS_HELP)
-        .on(SimKey::SoftLeft, QStringLiteral("myBack38"), SimGo::stopAt(voltsScreen.target(QStringLiteral("rating"))),
-            SimInput::Press)
-        .on(SimKey::Enter, QStringLiteral("myEnter38"),
-            SimGo::stopAt(voltsScreen.target(QStringLiteral("batteries"))), SimInput::Press)
         .on(SimKey::Up, QStringLiteral("myUp38"), batteryVoltsClick(SimStepDirection::Up))
         .on(SimKey::Down, QStringLiteral("myDown38"), batteryVoltsClick(SimStepDirection::Down))
         .script([](PanelSimulator &sim) {
@@ -325,19 +319,12 @@ void registerBatteries(SimRegistry &r)
 
     const SimStepper count =
         SimStepper(&SimState::numBatteries, &SimState::minBat, &SimState::maxBat, &SimState::batUnit).shownIn(VALUE);
-    SimScreen countScreen = r.screen(236);
-    countScreen
-        .art(valueArt(QStringLiteral("35"), QStringLiteral("NUMBER OF BATTERIES"), VALUE, 4,
-                      QStringLiteral("BATTERIES"), QStringLiteral("UP AND DOWN TO CHANGE"),
-                      QStringLiteral("Battery Bank")))
+    pressScreen(r, {236, "a35", "myBack41", at("batVolts2"), "myEnter41", at("totAmpHours")},
+                valueArt(QStringLiteral("35"), QStringLiteral("NUMBER OF BATTERIES"), VALUE, 4,
+                         QStringLiteral("BATTERIES"), QStringLiteral("UP AND DOWN TO CHANGE"),
+                         QStringLiteral("Battery Bank")),
+                COUNT_HELP)
         .label(QStringLiteral("batteries"))
-        .mainMenu(QStringLiteral("menuBtna35"))
-        .status(QStringLiteral("statusBtna35"))
-        .help(COUNT_HELP)
-        .on(SimKey::SoftLeft, QStringLiteral("myBack41"),
-            SimGo::stopAt(countScreen.target(QStringLiteral("batVolts2"))), SimInput::Press)
-        .on(SimKey::Enter, QStringLiteral("myEnter41"),
-            SimGo::stopAt(countScreen.target(QStringLiteral("totAmpHours"))), SimInput::Press)
         .on(SimKey::Up, QStringLiteral("myUp41"), clickStep(count, SimStepDirection::Up))
         .on(SimKey::Down, QStringLiteral("myDown41"), clickStep(count, SimStepDirection::Down))
         .script([](PanelSimulator &sim) {
@@ -351,18 +338,10 @@ void registerBatteries(SimRegistry &r)
         });
 }
 
-void registerBankCapacity(SimRegistry &r)
+void registerBankCapacity(SimRegistry &r, const LabelOf &at)
 {
     const SimTarget chargeLimits = r.screenOf(1, SCENE_6);
-
-    SimScreen total = r.screen(241);
-    total.art(totalArt())
-        .mainMenu(QStringLiteral("menuBtn36"))
-        .status(QStringLiteral("statusBtn36"))
-        .help(TOTAL_HELP)
-        .on(SimKey::SoftLeft, QStringLiteral("myBack42"), SimGo::stopAt(total.target(QStringLiteral("batteries"))),
-            SimInput::Press)
-        .on(SimKey::Enter, QStringLiteral("myEnter42"), SimGo::stopAt(chargeLimits), SimInput::Press)
+    pressScreen(r, {241, "36", "myBack42", at("batteries"), "myEnter42", chargeLimits}, totalArt(), TOTAL_HELP)
         .script([](PanelSimulator &sim) {
             SimState &v = sim.state();
             v.myNav4 = QStringLiteral("totAmpHours");
@@ -378,17 +357,11 @@ void registerBankCapacity(SimRegistry &r)
     const SimStepper capacity = SimStepper(&SimState::batBankCap, &SimState::minBatBank, &SimState::maxBatBank,
                                            &SimState::bankUnit)
                                     .shownIn(VALUE);
-    SimScreen known = r.screen(246);
-    known
-        .art(valueArt(QStringLiteral("37"), QStringLiteral("BATTERY BANK CAPACITY"), VALUE, 4,
-                      QStringLiteral("AMP-HOURS"), QStringLiteral("HOLD UP OR DOWN TO CHANGE"),
-                      QStringLiteral("Battery Bank")))
-        .mainMenu(QStringLiteral("menuBtn37"))
-        .status(QStringLiteral("statusBtn37"))
-        .help(CAPACITY_HELP)
-        .on(SimKey::SoftLeft, QStringLiteral("myBack43"), SimGo::stopAt(known.target(QStringLiteral("ampHr"))),
-            SimInput::Press)
-        .on(SimKey::Enter, QStringLiteral("myEnter43"), SimGo::stopAt(chargeLimits), SimInput::Press)
+    pressScreen(r, {246, "37", "myBack43", at("ampHr"), "myEnter43", chargeLimits},
+                valueArt(QStringLiteral("37"), QStringLiteral("BATTERY BANK CAPACITY"), VALUE, 4,
+                         QStringLiteral("AMP-HOURS"), QStringLiteral("HOLD UP OR DOWN TO CHANGE"),
+                         QStringLiteral("Battery Bank")),
+                CAPACITY_HELP)
         .hold(SimKey::Down, holdKey("43", capacity, SimStepDirection::Down))
         .hold(SimKey::Up, holdKey("44", capacity, SimStepDirection::Up))
         // Every entry proposes the same capacity, also on the way back.
@@ -455,9 +428,10 @@ BankAmpHours bankAmpHours(double bankVolts, double batteryVolts, double count, d
 
 void registerWizardBattery(SimRegistry &r)
 {
-    registerChemistry(r);
-    registerBankVoltage(r);
-    registerCapacityKnown(r);
-    registerBatteries(r);
-    registerBankCapacity(r);
+    const LabelOf at = [&r](const char *label) { return r.localTarget(latin(label), SCENE_1); };
+    registerChemistry(r, at);
+    registerBankVoltage(r, at);
+    registerCapacityKnown(r, at);
+    registerBatteries(r, at);
+    registerBankCapacity(r, at);
 }

@@ -43,15 +43,13 @@ private slots:
     void batteryCountAndTotal_data();
     void batteryCountAndTotal();
 
-    void chemistryKeys_data();
-    void chemistryKeys();
+    void screenKeys_data();
+    void screenKeys();
     void chemistryIsStoredWhenShown();
     void typeItemRole();
     void bankVoltageSteps_data();
     void bankVoltageSteps();
     void bankVoltageEntryChangesNothing();
-    void capacityKeys_data();
-    void capacityKeys();
     void pressKeysActOnPressAlone();
     void countScreenThroughKeys_data();
     void countScreenThroughKeys();
@@ -159,7 +157,7 @@ void TestSimWizardBattery::batteryCountAndTotal()
     QVERIFY(d.sim().problems().isEmpty());
 }
 
-void TestSimWizardBattery::chemistryKeys_data()
+void TestSimWizardBattery::screenKeys_data()
 {
     QTest::addColumn<bool>("typeItem"); // opened by the charge menu's TYPE item
     QTest::addColumn<int>("screen");
@@ -171,7 +169,7 @@ void TestSimWizardBattery::chemistryKeys_data()
     QTest::newRow("down from 205") << false << 205 << SimKey::Down << 204;
     QTest::newRow("down from 203") << false << 203 << SimKey::Down << 202;
     QTest::newRow("down on 202 does nothing") << false << 202 << SimKey::Down << 202;
-    QTest::newRow("ENTER") << false << 203 << SimKey::Enter << 209;
+    QTest::newRow("203 ENTER") << false << 203 << SimKey::Enter << 209;
     QTest::newRow("left soft key to the sunrise") << false << 205 << SimKey::SoftLeft << 198;
     QTest::newRow("MAIN MENU to the main-menu row") << false << 204 << SimKey::MainMenu << 772;
     QTest::newRow("STATUS") << false << 202 << SimKey::Status << 1283;
@@ -182,9 +180,39 @@ void TestSimWizardBattery::chemistryKeys_data()
     QTest::newRow("TYPE: MAIN MENU back to the item") << true << 205 << SimKey::MainMenu << 825;
     QTest::newRow("TYPE: STATUS") << true << 204 << SimKey::Status << 1283;
     QTest::newRow("TYPE: up") << true << 202 << SimKey::Up << 203;
+    QTest::newRow("TYPE: bank voltage's MAIN MENU to the row") << true << 209 << SimKey::MainMenu << 772;
+    QTest::newRow("209 back") << false << 209 << SimKey::SoftLeft << 202;
+    QTest::newRow("209 ENTER") << false << 209 << SimKey::Enter << 213;
+    QTest::newRow("209 arrows unbound") << false << 209 << SimKey::ArrowLeft << 209;
+    QTest::newRow("213 left arrow: yes") << false << 213 << SimKey::ArrowLeft << 214;
+    QTest::newRow("214 right arrow: no") << false << 214 << SimKey::ArrowRight << 213;
+    QTest::newRow("213 right arrow unbound") << false << 213 << SimKey::ArrowRight << 213;
+    QTest::newRow("214 left arrow unbound") << false << 214 << SimKey::ArrowLeft << 214;
+    QTest::newRow("213 ENTER: rating") << false << 213 << SimKey::Enter << 218;
+    QTest::newRow("214 ENTER: capacity") << false << 214 << SimKey::Enter << 246;
+    QTest::newRow("213 back") << false << 213 << SimKey::SoftLeft << 209;
+    QTest::newRow("214 back") << false << 214 << SimKey::SoftLeft << 209;
+    QTest::newRow("218 ENTER") << false << 218 << SimKey::Enter << 225;
+    QTest::newRow("218 back") << false << 218 << SimKey::SoftLeft << 213;
+    QTest::newRow("225 ENTER") << false << 225 << SimKey::Enter << 236;
+    QTest::newRow("225 back") << false << 225 << SimKey::SoftLeft << 218;
+    QTest::newRow("236 ENTER") << false << 236 << SimKey::Enter << 241;
+    QTest::newRow("236 back") << false << 236 << SimKey::SoftLeft << 225;
+    QTest::newRow("241 ENTER: charge limits") << false << 241 << SimKey::Enter << 575;
+    QTest::newRow("241 back") << false << 241 << SimKey::SoftLeft << 236;
+    QTest::newRow("246 ENTER: charge limits") << false << 246 << SimKey::Enter << 575;
+    QTest::newRow("246 back: the question's no") << false << 246 << SimKey::SoftLeft << 213;
+    QTest::newRow("213 up unbound") << false << 213 << SimKey::Up << 213;
+    QTest::newRow("214 down unbound") << false << 214 << SimKey::Down << 214;
+    QTest::newRow("241 up unbound") << false << 241 << SimKey::Up << 241;
+    QTest::newRow("236 right soft key unbound") << false << 236 << SimKey::SoftRight << 236;
+    QTest::newRow("218 left arrow unbound") << false << 218 << SimKey::ArrowLeft << 218;
+    QTest::newRow("241 MAIN MENU") << false << 241 << SimKey::MainMenu << 772;
+    QTest::newRow("246 STATUS") << false << 246 << SimKey::Status << 1283;
+    QTest::newRow("225 MAIN MENU") << false << 225 << SimKey::MainMenu << 772;
 }
 
-void TestSimWizardBattery::chemistryKeys()
+void TestSimWizardBattery::screenKeys()
 {
     QFETCH(bool, typeItem);
     QFETCH(int, screen);
@@ -194,7 +222,8 @@ void TestSimWizardBattery::chemistryKeys()
     startFresh(d);
     d.sim().state().batChemNav = typeItem ? QStringLiteral("Yes") : QString();
     QVERIFY(goToScreen(d, screen));
-    QCOMPARE(d.text(QStringLiteral("chemBack_txt")), typeItem ? QString() : QStringLiteral("BACK"));
+    if (screen <= 205)
+        QCOMPARE(d.text(QStringLiteral("chemBack_txt")), typeItem ? QString() : QStringLiteral("BACK"));
     d.click(key);
     QCOMPARE(d.currentScreen(), target);
     QVERIFY(!d.isPlaying());
@@ -330,53 +359,6 @@ void TestSimWizardBattery::bankVoltageEntryChangesNothing()
     QCOMPARE(v.voltUnits, 12.0);
     d.click(SimKey::SoftLeft);
     QCOMPARE(d.currentScreen(), 202);
-}
-
-void TestSimWizardBattery::capacityKeys_data()
-{
-    QTest::addColumn<int>("screen");
-    QTest::addColumn<SimKey>("key");
-    QTest::addColumn<int>("target");
-    QTest::newRow("213 left arrow: yes") << 213 << SimKey::ArrowLeft << 214;
-    QTest::newRow("214 right arrow: no") << 214 << SimKey::ArrowRight << 213;
-    QTest::newRow("213 right arrow unbound") << 213 << SimKey::ArrowRight << 213;
-    QTest::newRow("214 left arrow unbound") << 214 << SimKey::ArrowLeft << 214;
-    QTest::newRow("213 ENTER: rating") << 213 << SimKey::Enter << 218;
-    QTest::newRow("214 ENTER: capacity") << 214 << SimKey::Enter << 246;
-    QTest::newRow("213 back") << 213 << SimKey::SoftLeft << 209;
-    QTest::newRow("214 back") << 214 << SimKey::SoftLeft << 209;
-    QTest::newRow("218 ENTER") << 218 << SimKey::Enter << 225;
-    QTest::newRow("218 back") << 218 << SimKey::SoftLeft << 213;
-    QTest::newRow("225 ENTER") << 225 << SimKey::Enter << 236;
-    QTest::newRow("225 back") << 225 << SimKey::SoftLeft << 218;
-    QTest::newRow("236 ENTER") << 236 << SimKey::Enter << 241;
-    QTest::newRow("236 back") << 236 << SimKey::SoftLeft << 225;
-    QTest::newRow("241 ENTER: charge limits") << 241 << SimKey::Enter << 575;
-    QTest::newRow("241 back") << 241 << SimKey::SoftLeft << 236;
-    QTest::newRow("246 ENTER: charge limits") << 246 << SimKey::Enter << 575;
-    QTest::newRow("246 back: the question's no") << 246 << SimKey::SoftLeft << 213;
-    QTest::newRow("213 up unbound") << 213 << SimKey::Up << 213;
-    QTest::newRow("214 down unbound") << 214 << SimKey::Down << 214;
-    QTest::newRow("241 up unbound") << 241 << SimKey::Up << 241;
-    QTest::newRow("236 right soft key unbound") << 236 << SimKey::SoftRight << 236;
-    QTest::newRow("218 left arrow unbound") << 218 << SimKey::ArrowLeft << 218;
-    QTest::newRow("241 MAIN MENU") << 241 << SimKey::MainMenu << 772;
-    QTest::newRow("246 STATUS") << 246 << SimKey::Status << 1283;
-    QTest::newRow("225 MAIN MENU") << 225 << SimKey::MainMenu << 772;
-}
-
-void TestSimWizardBattery::capacityKeys()
-{
-    QFETCH(int, screen);
-    QFETCH(SimKey, key);
-    QFETCH(int, target);
-    PanelSimulatorDriver d;
-    startFresh(d);
-    QVERIFY(goToScreen(d, screen));
-    d.click(key);
-    QCOMPARE(d.currentScreen(), target);
-    QVERIFY(!d.isPlaying());
-    QVERIFY(d.sim().problems().isEmpty());
 }
 
 void TestSimWizardBattery::pressKeysActOnPressAlone()
