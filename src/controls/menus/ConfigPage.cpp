@@ -1,6 +1,7 @@
 #include "controls/menus/ConfigPage.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -81,6 +82,17 @@ ConfigMenuGroup *ConfigPage::Group(const QString &title) const
         if (g->title() == title)
             return g;
     return nullptr;
+}
+
+QMessageBox *ConfigPage::Tell(const QString &text, const QString &more)
+{
+    auto *box = new QMessageBox(QMessageBox::NoIcon, window()->windowTitle(), text, QMessageBox::Ok, window());
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(more);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+    return box;
 }
 
 void ConfigPage::FirstLoad(const ConfigMenuReply &) {}

@@ -9,6 +9,7 @@ class ConfigMenuGroup;
 class ConfigMenuLocal;
 class ConfigMenuReply;
 class QLabel;
+class QMessageBox;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -55,6 +56,10 @@ public:
     // Sizes in layout units and fonts in text units, scaled.
     static int Scaled(double units);
     static QFont Font(bool bold = false);
+
+    // A message box with an OK button, modal without holding up the event
+    // loop (polls and writes go on); `more` is its smaller second text.
+    QMessageBox *Tell(const QString &text, const QString &more = {});
 
 protected:
     void paintEvent(QPaintEvent *event) override;
