@@ -5,6 +5,7 @@
 
 #pragma once
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
