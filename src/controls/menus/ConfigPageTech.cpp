@@ -246,10 +246,10 @@ void ConfigPageTech::addFeaturesGroup()
     _arcFaultMode = wholeStepper(body, 0, 1);
     _arcFaultTime = wholeStepper(body, 0, 7);
     _arcFaultSensitivity = wholeStepper(body, 0, 15);
-    QFormLayout *arc = rowsOf(g);
-    arc->addRow(tr("Mode:"), _arcFaultMode);
-    arc->addRow(tr("Time(s):"), _arcFaultTime);
-    arc->addRow(tr("Sensitivity:"), _arcFaultSensitivity);
+    QFormLayout *arcRows = rowsOf(g);
+    arcRows->addRow(tr("Mode:"), _arcFaultMode);
+    arcRows->addRow(tr("Time(s):"), _arcFaultTime);
+    arcRows->addRow(tr("Sensitivity:"), _arcFaultSensitivity);
     for (QSpinBox *spin : {_arcFaultMode, _arcFaultTime, _arcFaultSensitivity})
         connect(spin, &QSpinBox::valueChanged, this, &ConfigPageTech::handleArcChange);
     connect(_arcFaultEnable, &QCheckBox::toggled, this, [this](bool on) {
