@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -14,6 +15,7 @@
 #include "controls/menus/ConfigMenuGroup.h"
 #include "controls/menus/ConfigMenuLocal.h"
 #include "controls/menus/ConfigMenuReply.h"
+#include "modules/VantrelMpptMode.h"
 #include "modules/VantrelRegisterConversions.h"
 
 namespace {
@@ -68,7 +70,14 @@ ConfigPageTech::ConfigPageTech(ConfigMenuLocal *menu, QWidget *parent)
     : ConfigPage(menu, ConfigMenuLocal::SUBMENU_VANTREL_TECH, parent)
 {
     // The MPPT Mode group stands first: it is built with the Basic page's
-    // MPPT group, whose mode choice it shares.
+    // MPPT group, whose mode choice it shares. Until it is, the "Wind Graph"
+    // button stands in its place.
+    _modeWindButton = new QPushButton(tr("Wind Graph"), Content());
+    _modeWindButton->setFont(Font());
+    _modeWindButton->hide();
+    ContentLayout()->insertWidget(ContentLayout()->count() - 1, _modeWindButton, 0, Qt::AlignLeft);
+    connect(_modeWindButton, &QPushButton::clicked, menu, &ConfigMenuLocal::handleWindButton);
+
     addEndAmpsGroup();
     addRebulkGroup();
     addDaysBulkGroup();
@@ -384,8 +393,9 @@ void ConfigPageTech::handleBtnFmeCommit()
 
 // Page.
 
-void ConfigPageTech::FirstLoad(const ConfigMenuReply &)
+void ConfigPageTech::FirstLoad(const ConfigMenuReply &reply)
 {
+    _modeWindButton->setVisible(VantrelMpptMode::GetMpptModeRaw(reply.Word(4164)) == ConfigMenuLocal::ENUM_WIND_TRACK);
     const bool features = menu()->AppRevision() >= ConfigMenuLocal::FEATURES_REVISION;
     _druvel = features && menu()->FirmwareRevision() > DRUVEL_AFTER_REVISION;
     for (QCheckBox *box : {_endAmpsDruvel, _druvelResetAhonSOC}) {
@@ -397,6 +407,12 @@ void ConfigPageTech::FirstLoad(const ConfigMenuReply &)
     }
     // Below the features' revision it is neither loaded nor sent.
     _batteryNet->setEnabled(features);
+}
+
+void ConfigPageTech::ApplyLock(bool locked, quint32 appRevision)
+{
+    ConfigPage::ApplyLock(locked, appRevision);
+    _modeWindButton->setEnabled(!locked);
 }
 
 void ConfigPageTech::EveryReply(const ConfigMenuReply &reply)

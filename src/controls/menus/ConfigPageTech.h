@@ -16,6 +16,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QFormLayout;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 class StatusPanelContainer;
 
@@ -74,12 +75,16 @@ public:
     void FirstLoad(const ConfigMenuReply &reply) override;
     void EveryReply(const ConfigMenuReply &reply) override;
     void TransactionComplete(const TransactionPtr &transaction) override;
+    void ApplyLock(bool locked, quint32 appRevision) override;
 
     // The preview of a measured voltage with its offset, both in tenths: the
     // sum in volts to the nearest tenth ("12.8", "-0.5", "12").
     static QString VoltsText(int tenths);
     // The offsets preview's rich text.
     static QString OffsetPreview(int inputTenths, int batteryTenths);
+
+    // Opens the wind power-curve editor; shown in Wind Track mode only.
+    QPushButton *WindGraphButton() const { return _modeWindButton; }
 
     // Controls, for the page's own tests and its neighbours.
     QDoubleSpinBox *EndAmps() const { return _endAmpsEnd; }
@@ -165,6 +170,8 @@ private:
     void watchConnection(QLabel *notice, const QString &where, const QList<TransactionPtr> &sent);
     // The first drop after it: says so, in the group and in a message box.
     void connectionDropped(const QString &pattern);
+
+    QPushButton *_modeWindButton = nullptr;
 
     QDoubleSpinBox *_endAmpsEnd = nullptr;
     QCheckBox *_endAmpsDruvel = nullptr;

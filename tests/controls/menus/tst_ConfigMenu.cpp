@@ -1,5 +1,7 @@
-// The Config menu frame in the running application (the world the tests
-// run in is ConfigMenuRig.h).
+// The Config menu in the running application: the real root on the
+// offscreen platform, wired to loopback test controllers on 127.0.0.1. The
+// menu's refresh is ticked by the test; the poll loop runs on its own timer
+// unless a test stops it to hold writes in the queue.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,6 +37,7 @@
 #include "controls/monitor.h"
 #include "modules/VantrelDataLogger.h"
 #include "modules/VantrelRegisterConversions.h"
+#include "support/ConfigMenuRig.h"
 #include "support/DemoController.h"
 #include "support/LoopbackController.h"
 #include "support/MemorySecretStore.h"
@@ -42,13 +45,15 @@
 #include "support/ViewArtifacts.h"
 #include "utils/ObjectSerializer.h"
 
-#include "ConfigMenuRig.h"
-
 namespace {
 
+using namespace ConfigMenuRig;
 using C = VantrelRegisterConversions;
 using Store = ConfigMenuLocal::Store;
-using namespace ConfigMenuRig;
+
+using MessageBoxes::boxWithText;
+using MessageBoxes::closeBoxes;
+using MessageBoxes::openBoxes;
 
 // A settings group as a page adds one: a stepper loaded from `reg`, and a
 // commit of what `build` makes of the stepper's value.

@@ -19,13 +19,15 @@
 #include "controls/menus/ConfigMenuLocal.h"
 #include "controls/menus/ConfigPageTech.h"
 #include "modules/VantrelRegisterConversions.h"
+#include "support/ConfigMenuRig.h"
 #include "support/ViewArtifacts.h"
-
-#include "ConfigMenuRig.h"
 
 namespace {
 
 using namespace ConfigMenuRig;
+using MessageBoxes::boxWithText;
+using MessageBoxes::closeBoxes;
+using MessageBoxes::openBoxes;
 using C = VantrelRegisterConversions;
 using T = ConfigPageTech;
 using Words = QList<quint16>;

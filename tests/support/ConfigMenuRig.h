@@ -1,10 +1,12 @@
-// The Config menu tests' world: the real root on the offscreen platform,
-// wired to loopback test controllers on 127.0.0.1, and what the controller
-// received. The menu's refresh is ticked by the test; the poll loop runs on
-// its own timer unless a test stops it to hold writes in the queue.
-
 #pragma once
 
+// The Config menu in the running application: the real root on the
+// offscreen platform, wired to loopback test controllers on 127.0.0.1. A
+// menu's refresh is ticked by the test; the poll loop runs on its own timer
+// unless a test stops it to hold writes in the queue.
+
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -15,11 +17,9 @@
 
 #include "QuennickMobile.h"
 #include "SettingsStorage.h"
-#include "controls/PollLoop.h"
 #include "controls/StatusPanel.h"
 #include "controls/StatusPanelContainer.h"
 #include "controls/menus/ConfigMenuLocal.h"
-#include "controls/menus/ConfigPage.h"
 #include "controls/monitor.h"
 #include "support/DemoController.h"
 #include "support/LoopbackController.h"
@@ -29,14 +29,10 @@
 
 namespace ConfigMenuRig {
 
-inline constexpr int WAIT_MS = 10000;
-inline constexpr quint32 DEVICE = 12345678; // the demo controller's id
-inline constexpr quint32 SECOND_DEVICE = 87654321;
+constexpr int WAIT_MS = 10000;
+constexpr quint32 DEVICE = 12345678; // the demo controller's id
+constexpr quint32 SECOND_DEVICE = 87654321;
 inline const QString MAKER_SITE = QStringLiteral("https://maker.test/");
-
-using MessageBoxes::boxWithText;
-using MessageBoxes::closeBoxes;
-using MessageBoxes::openBoxes;
 
 // One register write as the controller received it.
 struct Write
@@ -60,6 +56,7 @@ inline QList<Write> writesOf(const LoopbackController &controller, uint onlyRegi
     return writes;
 }
 
+// The writes as text, for a failure message.
 inline QString describe(const QList<Write> &writes)
 {
     QStringList parts;
@@ -95,7 +92,7 @@ struct Rig
     }
     ~Rig()
     {
-        closeBoxes();
+        MessageBoxes::closeBoxes();
         app.reset();
         ObjectSerializer::SetStorageDirectory({});
     }
@@ -136,7 +133,7 @@ struct Rig
 
     QuennickMobile &launch()
     {
-        closeBoxes();
+        MessageBoxes::closeBoxes();
         app.reset();
         QuennickMobile::Environment env;
         env.storageDirectory = storage.path();
@@ -193,10 +190,10 @@ struct Rig
         return menu;
     }
 
-    static void tick(ConfigMenuLocal *menu) { QMetaObject::invokeMethod(menu->DataTimer(), "timeout"); }
+    static void tick(MonitorMenuClass *menu) { QMetaObject::invokeMethod(menu->DataTimer(), "timeout"); }
 
     // Ticks the menu until `done` holds.
-    static bool tickUntil(ConfigMenuLocal *menu, const std::function<bool()> &done)
+    static bool tickUntil(MonitorMenuClass *menu, const std::function<bool()> &done)
     {
         return QTest::qWaitFor(
             [&] {
