@@ -5,6 +5,9 @@
 // menu's refresh is ticked by the test; the poll loop runs on its own timer
 // unless a test stops it to hold writes in the queue.
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPushButton>
@@ -17,9 +20,11 @@
 
 #include "QuennickMobile.h"
 #include "SettingsStorage.h"
+#include "controls/PollLoop.h"
 #include "controls/StatusPanel.h"
 #include "controls/StatusPanelContainer.h"
 #include "controls/menus/ConfigMenuLocal.h"
+#include "controls/menus/ConfigPage.h"
 #include "controls/monitor.h"
 #include "support/DemoController.h"
 #include "support/LoopbackController.h"
@@ -233,5 +238,33 @@ struct Rig
         QVERIFY(QTest::qWaitFor([this] { return ended->size() == 1; }, WAIT_MS));
     }
 };
+
+// Takes an entry of a combo box as the user does: the list opened and the
+// entry clicked.
+inline bool choose(QComboBox *combo, const QString &text)
+{
+    const int i = combo->findText(text);
+    if (i < 0)
+        return false;
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    if (!QTest::qWaitForWindowExposed(list->window()))
+        return false;
+    const QModelIndex entry = list->model()->index(i, combo->modelColumn(), list->rootIndex());
+    list->scrollTo(entry);
+    const QRect row = list->visualRect(entry);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(qMin(row.center().x(), list->viewport()->width() / 2), row.center().y()));
+    return QTest::qWaitFor([&] { return !list->isVisible(); }, WAIT_MS) && combo->currentText() == text;
+}
+
+// Types into a stepper and finishes the entry.
+inline void type(QAbstractSpinBox *spin, const QString &text)
+{
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, text);
+    QTest::keyClick(spin, Qt::Key_Return);
+}
 
 } // namespace ConfigMenuRig

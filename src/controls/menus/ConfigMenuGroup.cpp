@@ -166,6 +166,14 @@ void ConfigMenuGroup::Reload()
     updateCommit();
 }
 
+void ConfigMenuGroup::SetProblem(const QString &why)
+{
+    if (!_loaded)
+        return;
+    _problem = why;
+    updateCommit();
+}
+
 void ConfigMenuGroup::ApplyGates(bool locked, quint32 appRevision)
 {
     _belowRevision = appRevision < _minimumRevision;

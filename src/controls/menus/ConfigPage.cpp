@@ -1,9 +1,11 @@
 #include "controls/menus/ConfigPage.h"
 
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "controls/menus/ConfigMenuGroup.h"
@@ -54,6 +56,38 @@ ConfigPage::ConfigPage(ConfigMenuLocal *menu, uint page, QWidget *parent)
     _scroll->setWidget(_content);
 }
 
+QMessageBox *ConfigPage::Tell(const QString &text, const QString &more)
+{
+    auto *box = new QMessageBox(QMessageBox::NoIcon, window()->windowTitle(), text, QMessageBox::Ok, window());
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(more);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+    return box;
+}
+
+QDoubleSpinBox *ConfigPage::TenthsStepper(QWidget *parent, double minimum, double maximum)
+{
+    auto *s = new QDoubleSpinBox(parent);
+    s->setDecimals(1);
+    s->setSingleStep(0.1);
+    s->setRange(minimum, maximum);
+    s->setKeyboardTracking(false);
+    s->setFont(Font());
+    return s;
+}
+
+QSpinBox *ConfigPage::WholeStepper(QWidget *parent, int minimum, int maximum)
+{
+    auto *s = new QSpinBox(parent);
+    s->setSingleStep(1);
+    s->setRange(minimum, maximum);
+    s->setKeyboardTracking(false);
+    s->setFont(Font());
+    return s;
+}
+
 int ConfigPage::Scaled(double units)
 {
     return qRound(units * ConfigMenuLocal::_Scaling);
@@ -82,17 +116,6 @@ ConfigMenuGroup *ConfigPage::Group(const QString &title) const
         if (g->title() == title)
             return g;
     return nullptr;
-}
-
-QMessageBox *ConfigPage::Tell(const QString &text, const QString &more)
-{
-    auto *box = new QMessageBox(QMessageBox::NoIcon, window()->windowTitle(), text, QMessageBox::Ok, window());
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(more);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::ApplicationModal);
-    box->show();
-    return box;
 }
 
 void ConfigPage::FirstLoad(const ConfigMenuReply &) {}

@@ -9,7 +9,9 @@ class ConfigMenuGroup;
 class ConfigMenuLocal;
 class ConfigMenuReply;
 class QLabel;
+class QDoubleSpinBox;
 class QMessageBox;
+class QSpinBox;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -53,13 +55,20 @@ public:
     void OfferToGroups(const ConfigMenuReply &reply);
     void ReloadGroups();
 
+    // A message for the user, modal, without holding up the event loop
+    // (polls and writes go on); it deletes itself when closed. `more` is its
+    // smaller second text.
+    QMessageBox *Tell(const QString &text, const QString &more = {});
+
+    // Steppers in the page's font, of tenths (one decimal, step 0.1) and of
+    // whole numbers. A typed value counts once the entry is finished, so a
+    // half-typed one moves nothing that follows it.
+    static QDoubleSpinBox *TenthsStepper(QWidget *parent, double minimum, double maximum);
+    static QSpinBox *WholeStepper(QWidget *parent, int minimum, int maximum);
+
     // Sizes in layout units and fonts in text units, scaled.
     static int Scaled(double units);
     static QFont Font(bool bold = false);
-
-    // A message box with an OK button, modal without holding up the event
-    // loop (polls and writes go on); `more` is its smaller second text.
-    QMessageBox *Tell(const QString &text, const QString &more = {});
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -5,7 +5,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -15,7 +14,8 @@
 #include "controls/menus/ConfigMenuGroup.h"
 #include "controls/menus/ConfigMenuLocal.h"
 #include "controls/menus/ConfigMenuReply.h"
-#include "modules/VantrelMpptMode.h"
+#include "controls/menus/ConfigMpptSettings.h"
+#include "controls/menus/ConfigPageBasic.h"
 #include "modules/VantrelRegisterConversions.h"
 
 namespace {
@@ -41,22 +41,6 @@ bool has(quint32 word, quint32 bit)
     return (word & bit) != 0;
 }
 
-QDoubleSpinBox *tenthsStepper(QWidget *parent, double low, double high)
-{
-    auto *spin = new QDoubleSpinBox(parent);
-    spin->setDecimals(1);
-    spin->setRange(low, high);
-    spin->setSingleStep(0.1);
-    return spin;
-}
-
-QSpinBox *wholeStepper(QWidget *parent, int low, int high)
-{
-    auto *spin = new QSpinBox(parent);
-    spin->setRange(low, high);
-    return spin;
-}
-
 QCheckBox *checkBox(QWidget *parent, const QString &text, const QString &tip)
 {
     auto *box = new QCheckBox(text, parent);
@@ -69,14 +53,11 @@ QCheckBox *checkBox(QWidget *parent, const QString &text, const QString &tip)
 ConfigPageTech::ConfigPageTech(ConfigMenuLocal *menu, QWidget *parent)
     : ConfigPage(menu, ConfigMenuLocal::SUBMENU_VANTREL_TECH, parent)
 {
-    // The MPPT Mode group stands first: it is built with the Basic page's
-    // MPPT group, whose mode choice it shares. Until it is, the "Wind Graph"
-    // button stands in its place.
-    _modeWindButton = new QPushButton(tr("Wind Graph"), Content());
-    _modeWindButton->setFont(Font());
-    _modeWindButton->hide();
-    ContentLayout()->insertWidget(ContentLayout()->count() - 1, _modeWindButton, 0, Qt::AlignLeft);
-    connect(_modeWindButton, &QPushButton::clicked, menu, &ConfigMenuLocal::handleWindButton);
+    // First: the sweep settings of the mode chosen on the Basic page, with
+    // the Wind Graph button that opens the power-curve editor.
+    ConfigMpptSettings *mppt = menu->BasicPage()->Mppt();
+    mppt->AddTechGroup(this);
+    connect(mppt, &ConfigMpptSettings::windGraphRequested, menu, &ConfigMenuLocal::handleWindButton);
 
     addEndAmpsGroup();
     addRebulkGroup();
@@ -89,7 +70,7 @@ ConfigPageTech::ConfigPageTech(ConfigMenuLocal *menu, QWidget *parent)
     addModbusAddressGroup();
 }
 
-ConfigMenuGroup *ConfigPageTech::addTechGroup(const QString &title, const QString &commitTip)
+ConfigMenuGroup *ConfigPageTech::addSettingsGroup(const QString &title, const QString &commitTip)
 {
     ConfigMenuGroup *group = AddGroup(title);
     group->Body()->setFont(Font());
@@ -112,10 +93,10 @@ QFormLayout *ConfigPageTech::rowsOf(ConfigMenuGroup *group)
 
 void ConfigPageTech::addEndAmpsGroup()
 {
-    ConfigMenuGroup *g = addTechGroup(END_AMPS, tr("Write End Amps Settings to the Vantrel"));
+    ConfigMenuGroup *g = addSettingsGroup(END_AMPS, tr("Write End Amps Settings to the Vantrel"));
     _endAmpsGroup = g;
     g->Needs({END_AMPS_REG, ENABLE_FLAGS_2});
-    _endAmpsEnd = tenthsStepper(g->Body(), 0, 80);
+    _endAmpsEnd = TenthsStepper(g->Body(), 0, 80);
     _endAmpsDruvel = checkBox(g->Body(), tr("Use Druvel for End Amps"), tr("Uses the Druvel to calculate end amps"));
     // The label stands to the left of the box.
     _endAmpsDruvel->setLayoutDirection(Qt::RightToLeft);
@@ -144,9 +125,9 @@ void ConfigPageTech::handleBtnEndAmpsCommit()
 
 void ConfigPageTech::addRebulkGroup()
 {
-    ConfigMenuGroup *g = addTechGroup(REBULK, tr("Write Rebulk Settings to the Vantrel"));
+    ConfigMenuGroup *g = addSettingsGroup(REBULK, tr("Write Rebulk Settings to the Vantrel"));
     g->Needs({REBULK_REG});
-    _rebulkRebulk = tenthsStepper(g->Body(), 0, 150);
+    _rebulkRebulk = TenthsStepper(g->Body(), 0, 150);
     rowsOf(g)->addRow(tr("Volts"), _rebulkRebulk);
     g->OnLoad([this](const ConfigMenuReply &r) {
         _rebulkRebulk->setValue(r.Value(REBULK_REG).toDouble());
@@ -162,10 +143,10 @@ void ConfigPageTech::handleBtnRebulkCommit()
 
 void ConfigPageTech::addDaysBulkGroup()
 {
-    ConfigMenuGroup *g = addTechGroup(DAYS_BULK, tr("Write Bulk Settings to the Vantrel"));
+    ConfigMenuGroup *g = addSettingsGroup(DAYS_BULK, tr("Write Bulk Settings to the Vantrel"));
     // Shown from the controller, so a commit never writes a count nobody saw.
     g->Needs({DAYS_BULK_REG});
-    _daysBulk = wholeStepper(g->Body(), 0, 32);
+    _daysBulk = WholeStepper(g->Body(), 0, 32);
     rowsOf(g)->addRow(tr("Days"), _daysBulk);
     g->OnLoad([this](const ConfigMenuReply &r) {
         _daysBulk->setValue(int(r.Word(DAYS_BULK_REG)));
@@ -183,10 +164,10 @@ void ConfigPageTech::handleBtnDaysBulkCommit()
 
 void ConfigPageTech::addOffsetsGroup()
 {
-    ConfigMenuGroup *g = addTechGroup(OFFSETS, tr("Write offset values to the Vantrel"));
+    ConfigMenuGroup *g = addSettingsGroup(OFFSETS, tr("Write offset values to the Vantrel"));
     g->Needs({BATTERY_OFFSET, INPUT_OFFSET});
-    _offsetBattVoltage = tenthsStepper(g->Body(), -2.5, 2.5);
-    _offsetPvVoltage = tenthsStepper(g->Body(), -5, 5);
+    _offsetBattVoltage = TenthsStepper(g->Body(), -2.5, 2.5);
+    _offsetPvVoltage = TenthsStepper(g->Body(), -5, 5);
     _offsetDisplay = new QLabel(g->Body());
     _offsetDisplay->setTextFormat(Qt::RichText);
     _offsetDisplay->setToolTip(tr("These are the resultant values of the voltages adjusted by the offset controls"));
@@ -234,7 +215,7 @@ void ConfigPageTech::updatePreview(const ConfigMenuReply &reply)
 
 void ConfigPageTech::addFeaturesGroup()
 {
-    ConfigMenuGroup *g = addTechGroup(FEATURES, tr("Write features to Vantrel"));
+    ConfigMenuGroup *g = addSettingsGroup(FEATURES, tr("Write features to Vantrel"));
     _featuresGroup = g;
     g->Needs({ENABLE_FLAGS_1, ENABLE_FLAGS_2, ARC_FAULT, ENABLE_FLAGS_3});
     g->SetMinimumRevision(ConfigMenuLocal::FEATURES_REVISION);
@@ -252,9 +233,9 @@ void ConfigPageTech::addFeaturesGroup()
     arcRow->addStretch(1);
     g->BodyLayout()->addLayout(arcRow);
 
-    _arcFaultMode = wholeStepper(body, 0, 1);
-    _arcFaultTime = wholeStepper(body, 0, 7);
-    _arcFaultSensitivity = wholeStepper(body, 0, 15);
+    _arcFaultMode = WholeStepper(body, 0, 1);
+    _arcFaultTime = WholeStepper(body, 0, 7);
+    _arcFaultSensitivity = WholeStepper(body, 0, 15);
     QFormLayout *arcRows = rowsOf(g);
     arcRows->addRow(tr("Mode:"), _arcFaultMode);
     arcRows->addRow(tr("Time(s):"), _arcFaultTime);
@@ -355,7 +336,7 @@ void ConfigPageTech::handleBtnFeaturesCommit()
 
 void ConfigPageTech::addFollowMeGroup()
 {
-    ConfigMenuGroup *g = addTechGroup(FOLLOW_ME, tr("Write Follow Me settings to Vantrel"));
+    ConfigMenuGroup *g = addSettingsGroup(FOLLOW_ME, tr("Write Follow Me settings to Vantrel"));
     _followMeGroup = g;
     // Unread below revision 1339: never written there.
     g->Needs({FOLLOW_ME_REG});
@@ -393,9 +374,8 @@ void ConfigPageTech::handleBtnFmeCommit()
 
 // Page.
 
-void ConfigPageTech::FirstLoad(const ConfigMenuReply &reply)
+void ConfigPageTech::FirstLoad(const ConfigMenuReply &)
 {
-    _modeWindButton->setVisible(VantrelMpptMode::GetMpptModeRaw(reply.Word(4164)) == ConfigMenuLocal::ENUM_WIND_TRACK);
     const bool features = menu()->AppRevision() >= ConfigMenuLocal::FEATURES_REVISION;
     _druvel = features && menu()->FirmwareRevision() > DRUVEL_AFTER_REVISION;
     for (QCheckBox *box : {_endAmpsDruvel, _druvelResetAhonSOC}) {
@@ -409,10 +389,9 @@ void ConfigPageTech::FirstLoad(const ConfigMenuReply &reply)
     _batteryNet->setEnabled(features);
 }
 
-void ConfigPageTech::ApplyLock(bool locked, quint32 appRevision)
+QPushButton *ConfigPageTech::WindGraphButton() const
 {
-    ConfigPage::ApplyLock(locked, appRevision);
-    _modeWindButton->setEnabled(!locked);
+    return menu()->BasicPage()->Mppt()->WindGraphButton();
 }
 
 void ConfigPageTech::EveryReply(const ConfigMenuReply &reply)

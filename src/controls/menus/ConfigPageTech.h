@@ -20,10 +20,10 @@ class QPushButton;
 class QSpinBox;
 class StatusPanelContainer;
 
-// The Tech page: from the top, the MPPT Mode group (built with the Basic
-// page's), then Ending Amps, Rebulk Volts, Days Between Bulk, the network
-// group, MODBUS Port, Offsets, Features, Follow Me and Modbus Address. Each
-// group loads once from the controller's registers and commits on its own,
+// The Tech page: from the top, the MPPT Mode group (the Basic page's MPPT
+// settings place it here), then Ending Amps, Rebulk Volts, Days Between
+// Bulk, the network group, MODBUS Port, Offsets, Features, Follow Me and
+// Modbus Address. Each group loads once from the controller's registers and commits on its own,
 // most of them followed by the store-to-memory write.
 //
 // Safety rules beyond the frame's:
@@ -75,7 +75,6 @@ public:
     void FirstLoad(const ConfigMenuReply &reply) override;
     void EveryReply(const ConfigMenuReply &reply) override;
     void TransactionComplete(const TransactionPtr &transaction) override;
-    void ApplyLock(bool locked, quint32 appRevision) override;
 
     // The preview of a measured voltage with its offset, both in tenths: the
     // sum in volts to the nearest tenth ("12.8", "-0.5", "12").
@@ -84,7 +83,7 @@ public:
     static QString OffsetPreview(int inputTenths, int batteryTenths);
 
     // Opens the wind power-curve editor; shown in Wind Track mode only.
-    QPushButton *WindGraphButton() const { return _modeWindButton; }
+    QPushButton *WindGraphButton() const;
 
     // Controls, for the page's own tests and its neighbours.
     QDoubleSpinBox *EndAmps() const { return _endAmpsEnd; }
@@ -141,7 +140,7 @@ private:
     void addFeaturesGroup();
     void addFollowMeGroup();
     void addModbusAddressGroup();
-    ConfigMenuGroup *addTechGroup(const QString &title, const QString &commitTip);
+    ConfigMenuGroup *addSettingsGroup(const QString &title, const QString &commitTip);
     static QFormLayout *rowsOf(ConfigMenuGroup *group);
     QLabel *addNotice(ConfigMenuGroup *group);
 
@@ -170,8 +169,6 @@ private:
     void watchConnection(QLabel *notice, const QString &where, const QList<TransactionPtr> &sent);
     // The first drop after it: says so, in the group and in a message box.
     void connectionDropped(const QString &pattern);
-
-    QPushButton *_modeWindButton = nullptr;
 
     QDoubleSpinBox *_endAmpsEnd = nullptr;
     QCheckBox *_endAmpsDruvel = nullptr;

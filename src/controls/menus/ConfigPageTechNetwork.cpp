@@ -106,7 +106,7 @@ QList<QLineEdit *> ConfigPageTech::addressFields() const
 
 void ConfigPageTech::addNetworkGroup()
 {
-    ConfigMenuGroup *g = addTechGroup(NETWORK, tr("Write network settings to the Vantrel"));
+    ConfigMenuGroup *g = addSettingsGroup(NETWORK, tr("Write network settings to the Vantrel"));
     _networkGroup = g;
     g->Needs({NETWORK_WORD, IP_ADDRESS, GATEWAY, SUBNET, PRIMARY_DNS, DNS_OVERRIDE});
     QWidget *body = g->Body();
@@ -223,7 +223,7 @@ void ConfigPageTech::handleBtnChangePort()
 
 void ConfigPageTech::addModbusPortGroup()
 {
-    ConfigMenuGroup *g = addTechGroup(MODBUS_PORT, tr("Write port settings to the Vantrel"));
+    ConfigMenuGroup *g = addSettingsGroup(MODBUS_PORT, tr("Write port settings to the Vantrel"));
     _portGroup = g;
     g->Needs({MODBUS_PORT_REG});
     _modbusPort = textField(g->Body(), QStringLiteral("[0-9]*"));
@@ -266,11 +266,10 @@ void ConfigPageTech::handleBtnChangeModbusPort()
 
 void ConfigPageTech::addModbusAddressGroup()
 {
-    ConfigMenuGroup *g = addTechGroup(MODBUS_ADDRESS, tr("Write Modbus Address to Vantrel"));
+    ConfigMenuGroup *g = addSettingsGroup(MODBUS_ADDRESS, tr("Write Modbus Address to Vantrel"));
     // Unread below revision 1339: never written there.
     g->Needs({MODBUS_ADDRESS_REG});
-    _mbAddr = new QSpinBox(g->Body());
-    _mbAddr->setRange(1, 255);
+    _mbAddr = WholeStepper(g->Body(), 1, 255);
     g->BodyLayout()->addWidget(_mbAddr, 0, Qt::AlignLeft);
     g->OnLoad([this](const ConfigMenuReply &r) {
         _mbAddr->setValue(int(r.Word(MODBUS_ADDRESS_REG)));

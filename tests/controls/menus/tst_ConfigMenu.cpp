@@ -1,7 +1,5 @@
-// The Config menu in the running application: the real root on the
-// offscreen platform, wired to loopback test controllers on 127.0.0.1. The
-// menu's refresh is ticked by the test; the poll loop runs on its own timer
-// unless a test stops it to hold writes in the queue.
+// The Config menu in the running application (see ConfigMenuRig.h): its
+// pages, gates, write path and the Settings page.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -191,7 +189,7 @@ void TestConfigMenu::pagesShowWithTheirFirstReplyAndLoadOnce()
     QVERIFY(led.group->Loaded());
     QCOMPARE(led.stepper->value(), 0);
     QVERIFY(led.group->CommitButton()->isEnabled());
-    QVERIFY(menu->BasicPage()->SummaryLabel()->text().contains(QStringLiteral("24 V")));
+    QCOMPARE(menu->BasicPage()->QuickSet()->currentText(), QStringLiteral("24 V"));
     QCOMPARE(menu->BatteryVoltage(), 24u);
     QTRY_VERIFY(!view->GrowPaneSliding());
     QVERIFY(ViewArtifacts::Save(ViewArtifacts::Grab(*rig.app), QStringLiteral("config-basic-page")));
