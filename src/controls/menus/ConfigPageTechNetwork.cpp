@@ -227,7 +227,6 @@ void ConfigPageTech::addModbusPortGroup()
     _portGroup = g;
     g->Needs({MODBUS_PORT_REG});
     _modbusPort = textField(g->Body(), QStringLiteral("[0-9]*"));
-    _modbusPort->clear();
     // The heading is its label.
     g->BodyLayout()->addWidget(_modbusPort, 0, Qt::AlignLeft);
     _portNotice = addNotice(g);

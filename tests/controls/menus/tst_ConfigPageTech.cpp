@@ -70,25 +70,9 @@ bool open(Rig &rig, TechPage &tech)
     return tech.menu->PageInitialized(ConfigMenuLocal::SUBMENU_VANTREL_TECH);
 }
 
-// The writes since `from`, and whether they are the expected ones.
-QList<Write> writesSince(const Rig &rig, qsizetype from)
-{
-    return rig.writes().mid(from);
-}
-
 bool waitForWrites(Rig &rig, qsizetype count)
 {
     return QTest::qWaitFor([&] { return rig.writes().size() >= count && rig.writesDone(); }, WAIT_MS);
-}
-
-void compareWrites(const QList<Write> &got, const QList<Write> &expected)
-{
-    QVERIFY2(got.size() == expected.size(), qPrintable(QStringLiteral("got %1, expected %2")
-                                                           .arg(describe(got), describe(expected))));
-    for (qsizetype i = 0; i < got.size(); ++i) {
-        QVERIFY2(got[i].reg == expected[i].reg && got[i].words == expected[i].words,
-                 qPrintable(QStringLiteral("got %1, expected %2").arg(describe(got), describe(expected))));
-    }
 }
 
 void typeInto(QLineEdit *field, const QString &text)
@@ -97,13 +81,6 @@ void typeInto(QLineEdit *field, const QString &text)
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
-}
-
-void setStepper(QAbstractSpinBox *spin, const QString &text)
-{
-    spin->setFocus();
-    spin->selectAll();
-    QTest::keyClicks(spin, text);
 }
 
 } // namespace
@@ -181,26 +158,26 @@ void TestConfigPageTech::chargeEndGroups()
     // Shown from the controller: a commit never writes a count nobody saw.
     QCOMPARE(page->DaysBulk()->value(), 9);
 
-    setStepper(page->EndAmps(), QStringLiteral("12.5"));
+    type(page->EndAmps(), QStringLiteral("12.5"));
     if (shown)
         page->EndAmpsDruvel()->setChecked(tick);
     QTest::mouseClick(tech.group(T::END_AMPS)->CommitButton(), Qt::LeftButton);
     QTest::mouseClick(tech.group(T::REBULK)->CommitButton(), Qt::LeftButton);
     QTest::mouseClick(tech.group(T::DAYS_BULK)->CommitButton(), Qt::LeftButton);
     QVERIFY(waitForWrites(rig, 7));
-    compareWrites(rig.writes(), {{4246, {125}},
-                                 {4186, {written}},
-                                 {4160, {STORE}},
-                                 {4249, {252}},
-                                 {4160, {STORE}},
-                                 {4252, {9}},
-                                 {4160, {STORE}}});
+    QCOMPARE(describe(rig.writes()), describe({{4246, {125}},
+                                               {4186, {written}},
+                                               {4160, {STORE}},
+                                               {4249, {252}},
+                                               {4160, {STORE}},
+                                               {4252, {9}},
+                                               {4160, {STORE}}}));
 
     // The user's own count.
-    setStepper(page->DaysBulk(), QStringLiteral("7"));
+    type(page->DaysBulk(), QStringLiteral("7"));
     QTest::mouseClick(tech.group(T::DAYS_BULK)->CommitButton(), Qt::LeftButton);
     QVERIFY(waitForWrites(rig, 9));
-    compareWrites(writesSince(rig, 7), {{4252, {7}}, {4160, {STORE}}});
+    QCOMPARE(describe(rig.writes().mid(7)), describe({{4252, {7}}, {4160, {STORE}}}));
 }
 
 void TestConfigPageTech::offsetsPreviewAndWrite()
@@ -226,11 +203,11 @@ void TestConfigPageTech::offsetsPreviewAndWrite()
     QCOMPARE(rig.writes().size(), 0);
 
     // Negative offsets in 16-bit two's complement.
-    setStepper(page->BatteryOffset(), QStringLiteral("-0.5"));
-    setStepper(page->InputOffset(), QStringLiteral("-5"));
+    type(page->BatteryOffset(), QStringLiteral("-0.5"));
+    type(page->InputOffset(), QStringLiteral("-5"));
     QTest::mouseClick(tech.group(T::OFFSETS)->CommitButton(), Qt::LeftButton);
     QVERIFY(waitForWrites(rig, 2));
-    compareWrites(rig.writes(), {{4189, {0xFFFB, 0xFFCE}}, {4160, {STORE}}});
+    QCOMPARE(describe(rig.writes()), describe({{4189, {0xFFFB, 0xFFCE}}, {4160, {STORE}}}));
     QCOMPARE(rig.controller.registerValue(4190), std::optional<quint16>(0xFFCE));
 
     // A stored offset beyond the range shows as the nearer limit.
@@ -307,9 +284,9 @@ void TestConfigPageTech::featuresAndFollowMeByRevision()
         QVERIFY(page->ArcFaultWarning()->isHidden());
         Rig::tick(tech.menu);
         QVERIFY(page->ArcFaultMode()->isEnabled());
-        setStepper(page->ArcFaultMode(), QStringLiteral("1"));
-        setStepper(page->ArcFaultTime(), QStringLiteral("3"));
-        setStepper(page->ArcFaultSensitivity(), QStringLiteral("9"));
+        type(page->ArcFaultMode(), QStringLiteral("1"));
+        type(page->ArcFaultTime(), QStringLiteral("3"));
+        type(page->ArcFaultSensitivity(), QStringLiteral("9"));
         QVERIFY(page->ArcFaultWarning()->isVisible());
         QCOMPARE(page->ArcFaultWarning()->text(), T::REBOOT_REQUIRED);
         QTest::mouseClick(page->GroundFaultEnable(), Qt::LeftButton);
@@ -327,7 +304,7 @@ void TestConfigPageTech::featuresAndFollowMeByRevision()
         return;
     }
     QVERIFY(waitForWrites(rig, expected.size()));
-    compareWrites(rig.writes(), expected);
+    QCOMPARE(describe(rig.writes()), describe(expected));
     // What was written reads back as it was set.
     const C::ArcFault written = C::Register4183ToArcFault(rig.controller.registerValue(4183).value());
     QCOMPARE(written.mode, 1u);
@@ -394,7 +371,7 @@ void TestConfigPageTech::networkBlock()
     Words expected{first};
     expected << address(192, 168, 1, 20) << address(192, 168, 1, 1) << address(255, 255, 255, 0)
              << address(192, 168, 1, 1) << address(8, 8, 4, 4);
-    compareWrites(rig.writes(), {{20481, expected}, {4160, {STORE}}});
+    QCOMPARE(describe(rig.writes()), describe({{20481, expected}, {4160, {STORE}}}));
     // The worked example: 192.168.1.20 is 168 x 256 + 192, then 20 x 256 + 1.
     QCOMPARE(rig.controller.registerValue(20482), std::optional<quint16>(0xA8C0));
     QCOMPARE(rig.controller.registerValue(20483), std::optional<quint16>(0x1401));
@@ -484,7 +461,7 @@ void TestConfigPageTech::modbusPortAndAddress()
 
     QTest::mouseClick(tech.group(T::MODBUS_ADDRESS)->CommitButton(), Qt::LeftButton);
     QVERIFY(waitForWrites(rig, 4));
-    compareWrites(rig.writes(), {{4137, {502}}, {4160, {STORE}}, {4326, {1}}, {4160, {STORE}}});
+    QCOMPARE(describe(rig.writes()), describe({{4137, {502}}, {4160, {STORE}}, {4326, {1}}, {4160, {STORE}}}));
     // The address changes no connection: no box for it.
     QVERIFY(openBoxes().isEmpty());
 }
