@@ -19,6 +19,7 @@ void registerScreenGroups(SimRegistry &registry)
     SIM_SCREEN_GROUP(WizardOpening);
 
     // installer password, model, grid tie, clock and daylight saving (154-181)
+    SIM_SCREEN_GROUP(WizardModelAndClock);
 
     // location maps, latitude and longitude, sunrise and sunset (185-198)
 

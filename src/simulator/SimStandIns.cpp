@@ -82,5 +82,14 @@ void registerStandIns(SimRegistry &registry, const QList<int> &screens)
                 .on(SimKey::Enter, QStringLiteral("standInLcdVersion"), SimGo::stopAt(first))
                 .script([](PanelSimulator &sim) { sim.state().verNav = QStringLiteral("yes"); });
         }
+        if (n == 976) {
+            // What the clock screens rely on of the panel menu's TIME item:
+            // its ENTER makes them its settings screen.
+            const SimTarget hours = registry.target(QStringLiteral("hrs"), SCENE_1);
+            screen.on(SimKey::Enter, QStringLiteral("standInTimeItem"), [hours](PanelSimulator &sim, const SimEvent &) {
+                sim.state().timeNav = QStringLiteral("time");
+                sim.goToAndStop(hours);
+            });
+        }
     }
 }
