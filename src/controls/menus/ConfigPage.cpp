@@ -56,10 +56,11 @@ ConfigPage::ConfigPage(ConfigMenuLocal *menu, uint page, QWidget *parent)
     _scroll->setWidget(_content);
 }
 
-QMessageBox *ConfigPage::Tell(const QString &text)
+QMessageBox *ConfigPage::Tell(const QString &text, const QString &more)
 {
     auto *box = new QMessageBox(QMessageBox::NoIcon, window()->windowTitle(), text, QMessageBox::Ok, window());
     box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(more);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
     box->show();

@@ -56,8 +56,9 @@ public:
     void ReloadGroups();
 
     // A message for the user, modal, without holding up the event loop
-    // (polls and writes go on); it deletes itself when closed.
-    QMessageBox *Tell(const QString &text);
+    // (polls and writes go on); it deletes itself when closed. `more` is its
+    // smaller second text.
+    QMessageBox *Tell(const QString &text, const QString &more = {});
 
     // Steppers in the page's font, of tenths (one decimal, step 0.1) and of
     // whole numbers. A typed value counts once the entry is finished, so a
