@@ -2,7 +2,7 @@
 
 #include <QResizeEvent>
 
-#include "QuennickMobile.h"
+#include "QuennickSettings.h"
 #include "controls/StatusPanel.h"
 #include "controls/menus/ConfigMenuSharedWords.h"
 #include "controls/menus/ConfigPageAdvanced.h"
@@ -98,7 +98,12 @@ int ConfigMenuLocal::IndexOf(const QList<Option> &list, int value)
 }
 
 ConfigMenuLocal::ConfigMenuLocal(QWidget *parent)
-    : MonitorMenuClass(parent)
+    : ConfigMenuLocal(ViewContext(), parent)
+{
+}
+
+ConfigMenuLocal::ConfigMenuLocal(const ViewContext &context, QWidget *parent)
+    : MonitorMenuClass(context, parent)
 {
     SetSubMenuList(QStringLiteral("<menus>"
                                   "<menu title='Settings' help='' active='true'/>"
@@ -106,9 +111,10 @@ ConfigMenuLocal::ConfigMenuLocal(QWidget *parent)
                                   "<menu title='Advanced' help='' active='true'/>"
                                   "<menu title='Tech' help='' active='true'/>"
                                   "</menus>"));
-    _Scaling = QuennickMobile::_Scaling;
-    _ScalingList = QuennickMobile::_ScalingList;
-    _ScalingText = QuennickMobile::_ScalingText;
+    // The pages read the factors of the menu made last.
+    _Scaling = context.scale.scaling;
+    _ScalingList = context.scale.list;
+    _ScalingText = context.scale.text;
 }
 
 ConfigMenuLocal::~ConfigMenuLocal() = default;
@@ -118,10 +124,9 @@ bool ConfigMenuLocal::FirmwareTooOld(quint32 appRevision, quint32 networkRevisio
     return appRevision < MIN_APP_REVISION && networkRevision < MIN_NETWORK_REVISION;
 }
 
-QUrl ConfigMenuLocal::MakerSite()
+QUrl ConfigMenuLocal::MakerSite() const
 {
-    const QuennickMobile *root = QuennickMobile::Root();
-    return root ? root->MakerSite() : QUrl(OfflineAbout::DEFAULT_MAKER_SITE);
+    return _context.makerSite.isEmpty() ? QUrl(OfflineAbout::DEFAULT_MAKER_SITE) : _context.makerSite;
 }
 
 bool ConfigMenuLocal::MenuActive(uint page) const
