@@ -422,10 +422,15 @@ void checkReach(const Spot &spot, QList<Finding> &findings)
             scrollInto(left, right, edge.left(), edge.right());
         if (alongY)
             scrollInto(top, bottom, edge.top(), edge.bottom());
-        const QRect moved(QPoint(left, top), QPoint(right, bottom));
-        // Out of view it is judged when scrolled to.
-        scrolledAway = scrolledAway || !moved.intersects(where);
-        where = moved;
+        // Out of view it is judged when scrolled to; partly in view, by the
+        // part that shows.
+        if (alongX || alongY) {
+            if (!where.intersects(edge))
+                scrolledAway = true;
+            else
+                where = where.intersected(edge);
+        }
+        (void)QRect(QPoint(left, top), QPoint(right, bottom));
     }
     if (scrolledAway)
         return;
