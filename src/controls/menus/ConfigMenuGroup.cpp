@@ -223,3 +223,13 @@ int ConfigMenuGroup::Tenths(QDoubleSpinBox *spin)
 {
     return int(std::lround(Stepper(spin) * 10));
 }
+
+void ConfigMenuGroup::Show(QDoubleSpinBox *spin, double value)
+{
+    if (!std::isfinite(value))
+        value = spin->minimum();
+    const double step = spin->singleStep();
+    if (step > 0)
+        value = std::round(value / step) * step;
+    spin->setValue(std::clamp(value, spin->minimum(), spin->maximum()));
+}

@@ -131,6 +131,9 @@ public:
     static int Stepper(QSpinBox *spin);
     static double Stepper(QDoubleSpinBox *spin);
     static int Tenths(QDoubleSpinBox *spin);
+    // Shows a value as a stepper holds it: limited to its range and rounded
+    // to its step.
+    static void Show(QDoubleSpinBox *spin, double value);
 
 private:
     void setNote(const QString &text, const QString &detail = {});

@@ -100,6 +100,13 @@ QFont ConfigPage::Font(bool bold)
     return font;
 }
 
+QLabel *ConfigPage::Caption(const QString &text, QWidget *parent, bool bold)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(Font(bold));
+    return label;
+}
+
 ConfigMenuGroup *ConfigPage::AddGroup(const QString &title)
 {
     auto *group = new ConfigMenuGroup(this, title, _content);

@@ -68,6 +68,8 @@ public:
     // Sizes in layout units and fonts in text units, scaled.
     static int Scaled(double units);
     static QFont Font(bool bold = false);
+    // A label in the page's font.
+    static QLabel *Caption(const QString &text, QWidget *parent, bool bold = false);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

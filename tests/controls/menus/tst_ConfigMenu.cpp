@@ -226,7 +226,7 @@ void TestConfigMenu::pageBeforeAnySettingsReplyTakesItsOwnModel()
     QVERIFY(menu->TypeInfo());
     QCOMPARE(menu->TypeInfo()->name(), QStringLiteral("150"));
     QCOMPARE(menu->UnitType(), 150u);
-    QVERIFY(menu->AdvancedPage()->SummaryLabel()->text().contains(QStringLiteral("94 A")));
+    QCOMPARE(menu->AdvancedPage()->OutputAmps()->maximum(), 94);
     // The firmware revision of the Settings page is still unknown: the list
     // keeps its placeholders, and what they stand for counts as not read.
     QCOMPARE(menu->FirmwareRevision(), 0u);
