@@ -422,15 +422,16 @@ void checkReach(const Spot &spot, QList<Finding> &findings)
             scrollInto(left, right, edge.left(), edge.right());
         if (alongY)
             scrollInto(top, bottom, edge.top(), edge.bottom());
-        // Out of view it is judged when scrolled to; partly in view, by the
-        // part that shows.
+        // Out of view it is judged where scrolling brings it; partly in view,
+        // by the part that shows.
         if (alongX || alongY) {
-            if (!where.intersects(edge))
+            if (!where.intersects(edge)) {
                 scrolledAway = true;
-            else
+                where = QRect(QPoint(left, top), QPoint(right, bottom));
+            } else {
                 where = where.intersected(edge);
+            }
         }
-        (void)QRect(QPoint(left, top), QPoint(right, bottom));
     }
     if (scrolledAway)
         return;
