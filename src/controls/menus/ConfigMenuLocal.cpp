@@ -46,9 +46,6 @@ const QList<Option> ConfigMenuLocal::_usbModeData{
     {QStringLiteral("Advanced Test"), 6}, {QStringLiteral("Advanced Test 2"), 7},
 };
 
-double ConfigMenuLocal::_Scaling = 1;
-double ConfigMenuLocal::_ScalingList = 2;
-double ConfigMenuLocal::_ScalingText = 1;
 
 namespace {
 
@@ -111,10 +108,6 @@ ConfigMenuLocal::ConfigMenuLocal(const ViewContext &context, QWidget *parent)
                                   "<menu title='Advanced' help='' active='true'/>"
                                   "<menu title='Tech' help='' active='true'/>"
                                   "</menus>"));
-    // The pages read the factors of the menu made last.
-    _Scaling = context.scale.scaling;
-    _ScalingList = context.scale.list;
-    _ScalingText = context.scale.text;
 }
 
 ConfigMenuLocal::~ConfigMenuLocal() = default;

@@ -169,10 +169,6 @@ public:
     static int PanelHeight(int menuHeight);
     static int PanelWidth(int menuWidth);
 
-    static double _Scaling;
-    static double _ScalingList;
-    static double _ScalingText;
-
 protected:
     void createChildren() override;
     void handleTimerEvent() override;

@@ -27,8 +27,9 @@ constexpr double ROW_HEIGHT = 20;
 
 // Colour picker.
 
-ConfigColorPicker::ConfigColorPicker(QWidget *parent)
+ConfigColorPicker::ConfigColorPicker(int side, QWidget *parent)
     : QAbstractButton(parent)
+    , _side(side)
 {
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, &ConfigColorPicker::openDialog);
@@ -42,8 +43,7 @@ void ConfigColorPicker::setColor(quint32 rgb)
 
 QSize ConfigColorPicker::sizeHint() const
 {
-    const int side = ConfigPage::Scaled(ROW_HEIGHT);
-    return {side * 2, side};
+    return {_side * 2, _side};
 }
 
 void ConfigColorPicker::paintEvent(QPaintEvent *)
@@ -99,7 +99,7 @@ ConfigPageSettings::ConfigPageSettings(ConfigMenuLocal *menu, QWidget *parent)
     QHBoxLayout *colorRow = row();
     auto *colorLabel = sized(new QLabel(tr("Monitor Color"), Content()));
     colorLabel->setFont(Font(true));
-    _themeColor = sized(new ConfigColorPicker(Content()));
+    _themeColor = sized(new ConfigColorPicker(rowHeight, Content()));
     _themeColor->setColor(s.themeColor);
     colorRow->addWidget(colorLabel);
     colorRow->addWidget(_themeColor);
@@ -148,7 +148,7 @@ ConfigPageSettings::ConfigPageSettings(ConfigMenuLocal *menu, QWidget *parent)
     _vantrelPass->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), _vantrelPass));
     _vantrelPass->setToolTip(UNLOCK_TOOLTIP);
-    _vantrelPassCommit = new ConfigCommitButton(Content());
+    _vantrelPassCommit = new ConfigCommitButton(*this, Content());
     _vantrelPassCommit->setToolTip(UNLOCK_COMMIT_TOOLTIP);
     // An empty field has nothing to send.
     _vantrelPassCommit->setEnabled(false);
