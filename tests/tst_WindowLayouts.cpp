@@ -1,10 +1,12 @@
 // The window as a new user meets it on screens of the usual widths: the
-// device list, every page of the dashboard's menus, the Configuration dialog,
-// the About box and the agreement, each checked for texts that are cut,
-// clipped or covered, and saved as a screenshot.
+// device list, every page of the dashboard's menus, the wind power-curve
+// editor, the Configuration dialog, the About box and the agreement, each
+// checked for texts that are cut, clipped or covered, and saved as a
+// screenshot.
 
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -25,6 +27,7 @@
 #include "controls/menus/StatusMenu.h"
 #include "controls/monitor.h"
 #include "dialogs/EULAShower.h"
+#include "dialogs/WindGraphControlDialog.h"
 #include "support/DemoController.h"
 #include "support/LayoutCheck.h"
 #include "support/LoopbackController.h"
@@ -179,6 +182,15 @@ void TestWindowLayouts::everyViewHoldsItsTexts()
             // Two refreshes: the texts as they stay.
             QTest::qWait(2 * MonitorMenuClass::REFRESH_INTERVAL_MS);
             rig.look(&app, QStringLiteral("layout-%1-%2-%3").arg(at, menuName, pageName));
+        }
+        // The wind power-curve editor over the Config menu, once it shows the curve.
+        if (auto *configMenu = qobject_cast<ConfigMenuLocal *>(view->CurrentMenu())) {
+            QPointer<WindGraphControlDialog> wind = WindGraphControlDialog::Open(configMenu);
+            QVERIFY(wind);
+            QTRY_VERIFY_WITH_TIMEOUT(wind->isVisible() && wind->CurveKnown(), WAIT_MS);
+            rig.look(wind, QStringLiteral("layout-%1-wind-curve").arg(at));
+            wind->close();
+            QTRY_VERIFY_WITH_TIMEOUT(wind.isNull(), WAIT_MS);
         }
     }
     // The panel simulator over the dashboard.
