@@ -63,14 +63,15 @@ public:
     // Steppers in the page's font, of tenths (one decimal, step 0.1) and of
     // whole numbers. A typed value counts once the entry is finished, so a
     // half-typed one moves nothing that follows it.
-    static QDoubleSpinBox *TenthsStepper(QWidget *parent, double minimum, double maximum);
-    static QSpinBox *WholeStepper(QWidget *parent, int minimum, int maximum);
+    QDoubleSpinBox *TenthsStepper(QWidget *parent, double minimum, double maximum) const;
+    QSpinBox *WholeStepper(QWidget *parent, int minimum, int maximum) const;
 
-    // Sizes in layout units and fonts in text units, scaled.
-    static int Scaled(double units);
-    static QFont Font(bool bold = false);
+    // Sizes in layout units and fonts in text units, scaled by the factors
+    // the menu was made with.
+    int Scaled(double units) const;
+    QFont Font(bool bold = false) const;
     // A label in the page's font.
-    static QLabel *Caption(const QString &text, QWidget *parent, bool bold = false);
+    QLabel *Caption(const QString &text, QWidget *parent, bool bold = false) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
