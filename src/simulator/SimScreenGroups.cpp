@@ -21,6 +21,7 @@ void registerScreenGroups(SimRegistry &registry)
     // installer password, model, grid tie, clock and daylight saving (154-181)
 
     // location maps, latitude and longitude, sunrise and sunset (185-198)
+    SIM_SCREEN_GROUP(WizardSite);
 
     // battery chemistry and bank voltage, capacity (202-246), energy source (253-255), charge limits (575-600)
 
