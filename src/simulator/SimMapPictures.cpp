@@ -313,7 +313,7 @@ Picture build(const SimSite::MapSpec &m)
         QPolygonF shape;
         for (const Point &p : outline.points)
             shape << at(p.lonEast, p.lat);
-        picture.land.append({shape, !world && outline.area == own});
+        picture.land.append({shape, world || outline.area == own});
     }
     if (!world) {
         for (const Islet &i : ISLETS) {

@@ -15,7 +15,7 @@ namespace SimMapPictures {
 struct Land
 {
     QPolygonF outline;
-    bool ownRegion = false; // the land the map is about, drawn stronger
+    bool ownRegion = false; // the land the map is about (all of it on the world map), drawn stronger
 };
 
 struct Picture
