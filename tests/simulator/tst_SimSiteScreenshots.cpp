@@ -32,6 +32,7 @@ private slots:
     void eachMapShowsItsCrossHairOverItsPicture_data();
     void eachMapShowsItsCrossHairOverItsPicture();
     void aHeldKeyMovesTheCrossHairThenThePicture();
+    void latitudeAndSunriseScreens();
 
 private:
     // The map of `id` entered with a point that opens it at its first start.
@@ -187,6 +188,39 @@ void TestSimSiteScreenshots::aHeldKeyMovesTheCrossHairThenThePicture()
                                                        .arg(landLight).arg(landPoint.x()).arg(landPoint.y())
                                                        .arg(seaLight).arg(seaPoint.x()).arg(seaPoint.y())));
     QCOMPARE(d.text(QStringLiteral("lat_txt")), QStringLiteral("17.45"));
+}
+
+void TestSimSiteScreenshots::latitudeAndSunriseScreens()
+{
+    PanelSimulatorDriver d;
+    openMap(d, SimSite::MapId::World);
+    d.setNow(QDateTime(QDate(2011, 1, 1), QTime(9, 0)));
+    PanelSimulatorView view(&d.sim());
+    view.resize(int(G::WIDTH * 1.5), int(G::HEIGHT * 1.5));
+    const auto inkIn = [&](const QImage &image, const QRectF &cells) {
+        int ink = 0;
+        for (double py = cells.top() + 3; py < cells.bottom() - 3; py += 0.5)
+            for (double px = cells.left(); px < cells.right(); px += 0.5)
+                ink += lightness(pixel(view, image, QPointF(px, py))) < 200 ? 1 : 0;
+        return ink;
+    };
+
+    QVERIFY(d.goTo(QStringLiteral("locate"), QStringLiteral("Scene 1")));
+    QImage image = shot(view, QStringLiteral("site-latitude"));
+    QVERIFY(inkIn(image, G::cells(1, 17, 5)) > 40); // "47.69", right-aligned
+    QVERIFY(inkIn(image, G::cells(2, 16, 6)) > 40); // "122.34"
+    QCOMPARE(inkIn(image, G::cells(1, 22, 8)), 0);  // nothing after the value
+    QVERIFY(inkIn(image, G::cells(1, 1, 1)) > 5);   // the marker on the edited line
+    QCOMPARE(inkIn(image, G::cells(2, 1, 1)), 0);
+
+    d.click(SimKey::Enter);
+    d.click(SimKey::Enter);
+    QCOMPARE(d.currentScreen(), 198);
+    image = shot(view, QStringLiteral("site-sunrise-and-sunset"));
+    QCOMPARE(d.text(QStringLiteral("rise_txt")), QStringLiteral("07:57"));
+    QVERIFY(inkIn(image, G::cells(1, 17, 5)) > 40); // "07:57"
+    QVERIFY(inkIn(image, G::cells(2, 17, 5)) > 40); // "16:26"
+    QCOMPARE(inkIn(image, G::cells(1, 23, 7)), 0);
 }
 
 QTEST_MAIN(TestSimSiteScreenshots)
