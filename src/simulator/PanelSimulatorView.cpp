@@ -12,6 +12,7 @@
 #include <QTextOption>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -487,11 +488,24 @@ void PanelSimulatorView::drawDisplay(QPainter &p) const
         p.setOpacity(1);
     }
 
+    // Over a map picture each text gets the lit glass behind it, so that no
+    // coastline runs through a digit.
+    const bool overMap = std::ranges::any_of(display.screenClips(), [](const SimClipObject &clip) {
+        return clip.look == SimClipLook::Map && shownAlpha(clip.alpha) > 0;
+    });
+    const double lit = light.alphaF();
+    const QColor glassTone = QColor::fromRgbF(float(LCD_UNLIT.redF() * (1 - lit) + light.redF() * lit),
+                                              float(LCD_UNLIT.greenF() * (1 - lit) + light.greenF() * lit),
+                                              float(LCD_UNLIT.blueF() * (1 - lit) + light.blueF() * lit));
     p.setFont(lcdFont());
     p.setPen(LCD_INK);
     for (const SimTextObject &text : display.screenTexts()) {
-        if (!text.text.isEmpty())
-            p.drawText(text.rect, int(alignmentOf(text.align)) | Qt::TextSingleLine, text.text);
+        if (text.text.isEmpty())
+            continue;
+        const int flags = int(alignmentOf(text.align)) | Qt::TextSingleLine;
+        if (overMap)
+            p.fillRect(p.boundingRect(text.rect, flags, text.text).adjusted(-1, 0, 1, 0), glassTone);
+        p.drawText(text.rect, flags, text.text);
     }
 
     p.drawPixmap(glass, _glass, QRectF(QPointF(0, 0), QSizeF(_glass.size())));
