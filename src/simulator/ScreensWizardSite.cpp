@@ -284,6 +284,8 @@ void registerFineEntry(SimRegistry &r)
                                         r.localTarget(QStringLiteral("ak"), SimSceneName::SCENE_1),
                                         r.localTarget(QStringLiteral("hi"), SimSceneName::SCENE_1)};
 
+    const SimStepper latStep = fineStepper(&SimState::lat, &SimState::minLat2, FINE_LAT_MAX - WORLD_NORTH_MARGIN,
+                                           &SimState::latUnit, LAT_TXT);
     SimScreen latitude = r.screen(193);
     latitude.art(fineArt(QStringLiteral("21"), true))
         .label(QStringLiteral("locate"))
@@ -296,14 +298,8 @@ void registerFineEntry(SimRegistry &r)
                 sim.goToAndStop(mapTargets[static_cast<size_t>(shown ? shown->id : MapId::Hawaii)]);
             })
         .on(SimKey::Enter, QStringLiteral("myEnter25"), SimGo::stopAt(latitude.target(QStringLiteral("long"))))
-        .hold(SimKey::Up, SimHold::standard(QStringLiteral("25"),
-                                            fineStepper(&SimState::lat, &SimState::minLat2,
-                                                        FINE_LAT_MAX - WORLD_NORTH_MARGIN, &SimState::latUnit, LAT_TXT),
-                                            SimStepDirection::Up))
-        .hold(SimKey::Down, SimHold::standard(QStringLiteral("26"),
-                                              fineStepper(&SimState::lat, &SimState::minLat2,
-                                                          FINE_LAT_MAX - WORLD_NORTH_MARGIN, &SimState::latUnit, LAT_TXT),
-                                              SimStepDirection::Down))
+        .hold(SimKey::Up, SimHold::standard(QStringLiteral("25"), latStep, SimStepDirection::Up))
+        .hold(SimKey::Down, SimHold::standard(QStringLiteral("26"), latStep, SimStepDirection::Down))
         .script([](PanelSimulator &sim) {
             SimState &v = sim.state();
             v.maxLat2 = FINE_LAT_MAX;
@@ -318,6 +314,8 @@ void registerFineEntry(SimRegistry &r)
 
     SimScreen longitude = r.screen(194);
     const QString long2 = QStringLiteral("long2_txt");
+    const SimStepper longStep =
+        fineStepper(&SimState::long_, &SimState::minLong2, &SimState::maxLong2, &SimState::longUnit, long2);
     longitude.art(fineArt(QStringLiteral("22"), false))
         .label(QStringLiteral("long"))
         .mainMenu(QStringLiteral("menuBtna22"))
@@ -325,14 +323,8 @@ void registerFineEntry(SimRegistry &r)
         .help(LONGITUDE_HELP + NOTE)
         .on(SimKey::SoftLeft, QStringLiteral("myBack27"), SimGo::stopAt(longitude.target(QStringLiteral("locate"))))
         .on(SimKey::Enter, QStringLiteral("myEnter27"), SimGo::stopAt(longitude.target(QStringLiteral("sunCalc"))))
-        .hold(SimKey::Up, SimHold::standard(QStringLiteral("27"),
-                                            fineStepper(&SimState::long_, &SimState::minLong2, &SimState::maxLong2,
-                                                        &SimState::longUnit, long2),
-                                            SimStepDirection::Up))
-        .hold(SimKey::Down, SimHold::standard(QStringLiteral("28"),
-                                              fineStepper(&SimState::long_, &SimState::minLong2, &SimState::maxLong2,
-                                                          &SimState::longUnit, long2),
-                                              SimStepDirection::Down))
+        .hold(SimKey::Up, SimHold::standard(QStringLiteral("27"), longStep, SimStepDirection::Up))
+        .hold(SimKey::Down, SimHold::standard(QStringLiteral("28"), longStep, SimStepDirection::Down))
         .script([long2](PanelSimulator &sim) {
             SimState &v = sim.state();
             v.maxLong2 = FINE_LONG_MAX;
