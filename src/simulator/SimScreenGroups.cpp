@@ -36,6 +36,8 @@ void registerScreenGroups(SimRegistry &registry)
     // "Scene 5": aux selectors, aux set-up and thresholds, wizard finish (460-561)
 
     // "Scene 7" and "Scene 8": wind turbines, Brindor and hydro (608-761)
+    SIM_SCREEN_GROUP(WizardWind);
+    SIM_SCREEN_GROUP(WizardHydro);
 
     // "Scene 13": the main-menu row (772-811)
     SIM_SCREEN_GROUP(MainMenuRow);
