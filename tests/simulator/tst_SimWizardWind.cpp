@@ -426,6 +426,8 @@ void TestSimWizardWind::everyScreenIsBuiltAndEveryLabelPlaced()
         QVERIFY2(!d->helpText().isEmpty(), qPrintable(QString::number(screen)));
         QVERIFY2(!d->helpTitle().isEmpty(), qPrintable(QString::number(screen)));
         QVERIFY2(!d->lcdLines().at(0).trimmed().isEmpty(), qPrintable(QString::number(screen)));
+        for (const QString &line : d->lcdLines())
+            QVERIFY2(line.size() <= SimPanelGeometry::COLUMNS, qPrintable(line));
     }
     // Every label the go-tos of the two scenes use marks a screen of its scene.
     for (const auto &[index, scene] : {std::pair{5, SCENE_7}, std::pair{6, SCENE_8}}) {
