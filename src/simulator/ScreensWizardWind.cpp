@@ -28,18 +28,13 @@ constexpr std::array<Model, 10> MAKER_F{{
 
 // The two long lists wrap, so that their last models are one key away.
 const std::array<Maker, 6> MAKERS{{
-    {"makerA", "MAKER A", 622, MAKER_A, nullptr},
-    {"makerB", "MAKER B", 626, MAKER_B, nullptr},
-    {"makerC", "MAKER C", 631, MAKER_C, "makerCEnd"},
-    {"makerD", "MAKER D", 640, MAKER_D, nullptr},
-    {"makerE", "MAKER E", 647, MAKER_E, nullptr},
-    {"makerF", "MAKER F", 651, MAKER_F, "makerFEnd"},
+    {"makerA", 'A', 622, MAKER_A, nullptr},
+    {"makerB", 'B', 626, MAKER_B, nullptr},
+    {"makerC", 'C', 631, MAKER_C, "makerCEnd"},
+    {"makerD", 'D', 640, MAKER_D, nullptr},
+    {"makerE", 'E', 647, MAKER_E, nullptr},
+    {"makerF", 'F', 651, MAKER_F, "makerFEnd"},
 }};
-
-QChar letterOf(const Maker &maker)
-{
-    return QLatin1Char(maker.shown[qstrlen(maker.shown) - 1]);
-}
 
 } // namespace
 
@@ -48,14 +43,19 @@ std::span<const Maker> makers()
     return MAKERS;
 }
 
+QString makerName(const Maker &maker)
+{
+    return QStringLiteral("MAKER ") + QLatin1Char(maker.letter);
+}
+
 QString modelKey(const Maker &maker, const Model &model)
 {
-    return QStringLiteral("%1%2W/%3").arg(letterOf(maker)).arg(model.watts).arg(model.volts);
+    return QStringLiteral("%1%2W/%3").arg(QLatin1Char(maker.letter)).arg(model.watts).arg(model.volts);
 }
 
 QString modelName(const Maker &maker, const Model &model)
 {
-    return QStringLiteral("%1-%2").arg(letterOf(maker)).arg(model.watts);
+    return QStringLiteral("%1-%2").arg(QLatin1Char(maker.letter)).arg(model.watts);
 }
 
 } // namespace SimWindTurbines
@@ -82,23 +82,25 @@ SimScreen &commonKeys(SimScreen &screen, const QString &tag, const QString &help
 
 // ---- The maker grid ------------------------------------------------------------
 
+// The grid names the makers by letter, three columns apart, then OTHER.
 struct GridEntry
 {
-    const char *key;
-    const char *letter; // in the grid
-    const char *shown;  // below it
+    QString key;
+    QString letter;
+    QString shown; // below the grid
     int column;
 };
 
-const std::array<GridEntry, 7> GRID{{
-    {"makerA", "A", "MAKER A", 2},
-    {"makerB", "B", "MAKER B", 5},
-    {"makerC", "C", "MAKER C", 8},
-    {"makerD", "D", "MAKER D", 11},
-    {"makerE", "E", "MAKER E", 14},
-    {"makerF", "F", "MAKER F", 17},
-    {OTHER, "OTHER", "OTHER TURBINE", 21},
-}};
+QList<GridEntry> gridEntries()
+{
+    QList<GridEntry> grid;
+    for (const Maker &maker : MAKERS)
+        grid.append({latin(maker.key), QString(QLatin1Char(maker.letter)), makerName(maker), 2 + 3 * int(grid.size())});
+    grid.append({latin(OTHER), QStringLiteral("OTHER"), QStringLiteral("OTHER TURBINE"), 21});
+    return grid;
+}
+
+const QList<GridEntry> GRID = gridEntries();
 
 const QString GRID_HELP = QStringLiteral(
     "Choose the maker of your wind turbine with the UP and DOWN buttons and press ENTER. Choose OTHER for a "
@@ -109,10 +111,10 @@ SimScreenArt gridArt(const GridEntry &entry, const QString &tag)
     SimScreenArt art;
     art.withKeys(SimKeyMap::fromTag(tag)).centred(0, QStringLiteral("WIND TURBINE MAKER"));
     for (const GridEntry &each : GRID)
-        art.line(1, each.column, latin(each.letter));
-    const int width = int(qstrlen(entry.letter));
+        art.line(1, each.column, each.letter);
+    const int width = int(entry.letter.size());
     return art.clip({}, SimPanelGeometry::cells(1, entry.column, width).adjusted(-2, 0, 2, 0), SimClipLook::Highlight)
-        .centred(2, latin(entry.shown))
+        .centred(2, entry.shown)
         .captions(QStringLiteral("BACK"), QString())
         .title(QStringLiteral("Turbine Maker"));
 }
@@ -121,7 +123,7 @@ void registerGrid(SimRegistry &r)
 {
     const SimTarget windSource = r.target(QStringLiteral("wind"), SCENE_3);
     const SimTarget dispatch = r.screenOf(DISPATCH - SCENE_FIRST + 1, SCENE_7);
-    for (std::size_t index = 0; index < GRID.size(); ++index) {
+    for (qsizetype index = 0; index < GRID.size(); ++index) {
         const GridEntry &entry = GRID[index];
         const int number = SCENE_FIRST + int(index);
         const QString tag = QStringLiteral("W%1").arg(number);
@@ -131,7 +133,7 @@ void registerGrid(SimRegistry &r)
             .on(SimKey::Enter, QStringLiteral("myEnter%1").arg(suffix), SimGo::stopAt(dispatch))
             .on(SimKey::SoftLeft, QStringLiteral("myBack%1").arg(suffix), SimGo::stopAt(windSource))
             // The maker is the screen shown: the dispatch reads it.
-            .script([key = latin(entry.key)](PanelSimulator &sim) { sim.state().manufacture = key; });
+            .script([key = entry.key](PanelSimulator &sim) { sim.state().manufacture = key; });
         commonKeys(screen, tag, GRID_HELP);
         if (index > 0)
             screen.on(SimKey::Up, QStringLiteral("myUp%1").arg(suffix), SimGo::stepBack());
@@ -144,7 +146,7 @@ void registerGrid(SimRegistry &r)
     // letting the play head run on into the model screens.
     QHash<QString, SimTarget> firstModels;
     for (const GridEntry &entry : GRID)
-        firstModels.insert(latin(entry.key), r.target(latin(entry.key), SCENE_7));
+        firstModels.insert(entry.key, r.target(entry.key, SCENE_7));
     const SimTarget grid = r.screenOf(1, SCENE_7);
     r.screen(DISPATCH).script([firstModels, grid](PanelSimulator &sim) {
         const Sim::Text &maker = sim.state().manufacture;
@@ -169,7 +171,7 @@ SimScreenArt modelArt(const Maker &maker, const Model &model, const QString &tag
         keys.set(SimKey::Enter, QStringLiteral("enter99_btn"));
     return SimScreenArt()
         .withKeys(keys)
-        .centred(0, latin(maker.shown))
+        .centred(0, makerName(maker))
         .centred(1, QStringLiteral("MODEL ") + modelName(maker, model))
         .centred(2, QStringLiteral("%1 W   %2 V").arg(model.watts).arg(model.volts))
         .captions(QStringLiteral("BACK"), QString())

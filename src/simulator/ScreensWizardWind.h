@@ -20,7 +20,7 @@ struct Model
 struct Maker
 {
     const char *key;   // `manufacture`, and the label of its first model screen
-    const char *shown;
+    char letter;       // what it is named by on the panel, "MAKER B"
     int firstScreen;   // of its models, one screen each in table order
     std::span<const Model> models;
     const char *endLabel; // of its last model screen on lists that wrap; nullptr: no wrap
@@ -28,6 +28,7 @@ struct Maker
 
 std::span<const Maker> makers();
 
+QString makerName(const Maker &maker);
 // What `manuNav` records for a model screen: maker letter, watts and volts,
 // as "B1000W/24".
 QString modelKey(const Maker &maker, const Model &model);

@@ -190,7 +190,7 @@ void TestSimWizardWind::modelLists()
         QCOMPARE(d->currentScreen(), entry.firstScreen + i);
         QCOMPARE(v.manuNav, SimWindTurbines::modelKey(entry, model));
         const QStringList lines = d->lcdLines();
-        QCOMPARE(lines.at(0).trimmed(), QString::fromLatin1(entry.shown));
+        QCOMPARE(lines.at(0).trimmed(), SimWindTurbines::makerName(entry));
         QCOMPARE(lines.at(1).trimmed(), QStringLiteral("MODEL ") + SimWindTurbines::modelName(entry, model));
         QCOMPARE(lines.at(2).trimmed(), QStringLiteral("%1 W   %2 V").arg(model.watts).arg(model.volts));
         QVERIFY(d->labels().contains(QString::fromLatin1(model.label)));
