@@ -147,7 +147,7 @@ void storeDealerDefaults(SimState &state)
             row->append(QVariant());
     }
     for (int cell = 0; cell < 80; ++cell) {
-        const QString character(QLatin1Char(DEALER_LINES[cell / 20][cell % 20]));
+        const QString character{QLatin1Char(DEALER_LINES[cell / 20][cell % 20])};
         rows[0][cell] = double(symbols.indexOf(character));
         rows[1][cell] = character;
     }
