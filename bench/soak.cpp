@@ -213,7 +213,7 @@ int main(int argc, char *argv[])
     const auto commitOption = option("commit-every-ms", "Time between two commits (to different devices).", "400");
     const auto gapMsOption = option("max-gap-ms", "Longest gap between requests to a healthy controller.", "5000");
     const auto gapTicksOption = option("max-gap-ticks", "Most poll ticks between a healthy controller's replies.", "3");
-    const auto rssOption = option("max-rss-growth-kb", "Most growth of resident memory after the warm-up.", "4096");
+    const auto rssOption = option("max-rss-growth-kb", "Most growth of resident memory after the warm-up.", "1024");
     const auto fdOption = option("max-fd-growth", "Most growth of open files after the warm-up.", "1");
     const QCommandLineOption serverOption(QStringLiteral("server"), QStringLiteral("The controllers' program."),
                                           QStringLiteral("path"));
