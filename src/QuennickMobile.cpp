@@ -580,6 +580,11 @@ bool QuennickMobile::eventFilter(QObject *watched, QEvent *event)
 
 // The menu and its dialogs.
 
+QUrl QuennickMobile::MakerSite() const
+{
+    return _environment.makerSite.isEmpty() ? QUrl(OfflineAbout::DEFAULT_MAKER_SITE) : _environment.makerSite;
+}
+
 void QuennickMobile::openDialog(const QString &id)
 {
     if (_ended)
@@ -602,10 +607,7 @@ void QuennickMobile::openDialog(const QString &id)
             });
         dialog = config;
     } else if (id == MENU_ABOUT) {
-        auto *about = new OfflineAbout(_appSettings,
-                                       _environment.makerSite.isEmpty() ? QUrl(OfflineAbout::DEFAULT_MAKER_SITE)
-                                                                        : _environment.makerSite,
-                                       this);
+        auto *about = new OfflineAbout(_appSettings, MakerSite(), this);
         // Declining the agreement there ends the application without saving.
         about->setExitFunction([this](int exitCode) { endApplication(exitCode); });
         dialog = about;

@@ -115,6 +115,8 @@ public:
     WriteProgressBox *writeProgressBox() const { return _modbus_write_modal; }
     ModbusIfc *listener() const { return _sysIfc; }
     PollLoop *pollLoop() const { return _poll.get(); }
+    // The maker's web site of the build (an example address when none is set).
+    QUrl MakerSite() const;
     QWidget *canvas() const { return cnvsApp; }
 
     // Opens the dialog of a menu item id ("configuration", "about", "exitapp").

@@ -24,6 +24,7 @@
 #include "support/DemoController.h"
 #include "support/LoopbackController.h"
 #include "support/MemorySecretStore.h"
+#include "support/MessageBoxes.h"
 #include "support/ViewArtifacts.h"
 #include "utils/ObjectSerializer.h"
 
@@ -32,23 +33,8 @@ namespace {
 using S = StatusPanelStates;
 constexpr int WAIT_MS = 5000;
 
-QList<QMessageBox *> openBoxes()
-{
-    QList<QMessageBox *> boxes;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
-            boxes.append(box);
-    return boxes;
-}
-
-QMessageBox *boxWithText(const QString &text)
-{
-    for (QMessageBox *box : openBoxes())
-        if (box->text() == text)
-            return box;
-    return nullptr;
-}
-
+using MessageBoxes::boxWithText;
+using MessageBoxes::openBoxes;
 QPushButton *buttonLabelled(QWidget *dialog, const QString &label)
 {
     for (QPushButton *b : dialog->findChildren<QPushButton *>())

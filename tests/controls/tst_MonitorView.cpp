@@ -5,6 +5,7 @@
 #include "FakeRoot.h"
 #include "controls/StatusPanel.h"
 #include "controls/menus/ConfigMenuLocal.h"
+#include "controls/menus/ConfigPageSettings.h"
 #include "controls/menus/HelpMenu.h"
 #include "controls/menus/MenuTextArea.h"
 #include "controls/monitor.h"
@@ -230,7 +231,7 @@ void TestMonitorView::configMenuGatesItsEditingPages()
     QFETCH(uint, network);
     QFETCH(bool, editable);
     ConfigMenuLocal menu;
-    menu.SetDataValues({flags, app, network});
+    menu.SetDataValues({flags, 0u, app, network, 150u});
     QVERIFY(menu.MenuActive(1));
     for (uint page = 2; page <= 4; ++page)
         QCOMPARE(menu.MenuActive(page), editable);
@@ -250,12 +251,12 @@ void TestMonitorView::configPageStaysEmptyUntilAnswered()
     QCOMPARE(config->activeSubMenu(), 1u);
     const auto seen = d.root.reads.size();
     QTRY_VERIFY_WITH_TIMEOUT(d.root.reads.size() > seen + 1, 2000);
-    QCOMPARE(d.root.reads.last(), ConfigMenuLocal::GATE_REQUEST);
-    QVERIFY(config->PageText(1)->isHidden());
+    QCOMPARE(d.root.reads.last(), ConfigMenuReply::SETTINGS_LIST);
+    QVERIFY(config->SettingsPage()->isHidden());
 
     d.root.valid = true;
     d.root.registers[16387] = 1700;
-    QTRY_VERIFY_WITH_TIMEOUT(!config->PageText(1)->isHidden(), 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(!config->SettingsPage()->isHidden(), 1500);
 }
 
 void TestMonitorView::pageButtonsFollowTheSubMenuList()
@@ -472,10 +473,10 @@ void TestMonitorView::monitorScreenshot()
     QVERIFY(QTest::qWaitForWindowExposed(&d.panel));
     d.root.registers[16387] = 1700;
     d.view->PressTopButton(2);
-    QTRY_VERIFY_WITH_TIMEOUT(static_cast<ConfigMenuLocal *>(d.view->CurrentMenu())->PageText(1)->isVisible(), 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(static_cast<ConfigMenuLocal *>(d.view->CurrentMenu())->SettingsPage()->isVisible(), 1500);
     d.view->SetAlert(VantrelError::ALERT_LOCKED);
     const QImage image = ViewArtifacts::Grab(d.panel);
-    QVERIFY(ViewArtifacts::Save(image, QStringLiteral("monitor-config-stand-in")));
+    QVERIFY(ViewArtifacts::Save(image, QStringLiteral("monitor-config-settings")));
 
     const QRect view = d.view->ViewGeometry();
     // The menu's ground is the monitor colour; the top and page buttons draw

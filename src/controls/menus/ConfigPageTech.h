@@ -1,0 +1,15 @@
+#pragma once
+
+#include "controls/menus/ConfigPage.h"
+
+// The Tech page: MPPT tuning, end amps, re-bulk, network, Modbus, offsets,
+// features and Follow Me. For now it shows the firmware its replies load.
+class ConfigPageTech : public ConfigPageSummary
+{
+    Q_OBJECT
+
+public:
+    ConfigPageTech(ConfigMenuLocal *menu, QWidget *parent);
+
+    void FirstLoad(const ConfigMenuReply &reply) override;
+};
