@@ -187,6 +187,13 @@ void QuennickMobile::loadSettings(const QString &runningVersion)
         tell(tr("The settings file could not be read (%1). %2 The application starts with default settings.")
                  .arg(loaded.error, where));
     }
+    if (!loaded.problems.isEmpty()) {
+        const QString kept = loaded.copiedAs.isEmpty()
+            ? tr("No copy of the file could be kept (%1).").arg(loaded.copyError)
+            : tr("The file as it was is kept as %1.").arg(loaded.copiedAs);
+        tell(tr("Some settings could not be read and were set to their defaults: %1. %2")
+                 .arg(loaded.problems.join(QStringLiteral("; ")), kept));
+    }
     if (!loaded.warning.isEmpty())
         tell(tr("The settings file could not be rewritten: %1").arg(loaded.warning));
     _appSettings = QuennickSettings::ForStart(loaded.settings, runningVersion, _Scaling);
@@ -379,6 +386,7 @@ StatusPanelContainer *QuennickMobile::openContainer(const TvdModbusDescriptorIpP
     if (!c)
         return nullptr;
     c->logger()->setStorageDirectory(ObjectSerializer::StorageDirectory());
+    c->logger()->setReporter([this](const QString &text) { tell(text); });
     _statusPanels.append(c);
     listen(c);
     panel->resize(cnvsApp->size());

@@ -94,16 +94,18 @@ ObjectPtr QuennickSettings::ToAmf3() const
     return o;
 }
 
-std::optional<QuennickSettings> QuennickSettings::FromAmf3(const Value &value, QString *error)
+std::optional<QuennickSettings> QuennickSettings::FromAmf3(const Value &value, QString *error,
+                                                          QStringList *problems)
 {
     if (!value.isObject()) {
         *error = QStringLiteral("the file holds no settings record");
         return std::nullopt;
     }
-    FieldReader r(value.toObject(), QString());
+    QStringList found;
+    FieldReader r(value.toObject(), QString(), &found);
     QuennickSettings s;
     // A member that is missing or null: none for a text, the first-start value
-    // for the others.
+    // for the others. One of the wrong kind: the same, and it is named.
     s.version = r.text(QStringLiteral("version"));
     s.defaultIP = r.text(QStringLiteral("defaultIP"));
     s.appX = r.number(QStringLiteral("appX")).value_or(s.appX);
@@ -129,46 +131,37 @@ std::optional<QuennickSettings> QuennickSettings::FromAmf3(const Value &value, Q
 
     if (const ArrayPtr table = r.array(QStringLiteral("manualIpAddresses"))) {
         if (!table->associative.isEmpty())
-            r.fail(QStringLiteral("manualIpAddresses is not a list without gaps"));
+            r.fail(QStringLiteral("manualIpAddresses has entries outside the list; they were left out"));
         QList<StaticAddressEntry> entries;
         for (qsizetype i = 0; i < table->dense.size(); ++i) {
             const QString where = QStringLiteral("manualIpAddresses.%1").arg(i);
             if (!table->dense[i].isObject()) {
-                r.fail(QStringLiteral("%1 is not a record").arg(where));
-                break;
+                r.fail(QStringLiteral("%1 is not a record; it was left out").arg(where));
+                continue;
             }
-            FieldReader er(table->dense[i].toObject(), where);
+            FieldReader er(table->dense[i].toObject(), where, &found);
             StaticAddressEntry e;
             e.ipAddress = er.text(QStringLiteral("ipAddress")).value_or(QString());
             e.port = er.text(QStringLiteral("port")).value_or(QString());
             e.enabled = er.boolean(QStringLiteral("enabled"));
-            if (!er.ok())
-                r.fail(er.error());
             entries.append(e);
         }
         s.manualIpAddresses = entries;
     }
 
-    QString why;
     if (const ArrayPtr devices = r.array(QStringLiteral("system"))) {
-        QMap<quint32, Value> entries;
-        if (!keyedEntries(*devices, &entries, &why))
-            r.fail(QStringLiteral("system: %1").arg(why));
+        const QMap<quint32, Value> entries = keyedEntries(*devices, QStringLiteral("system"), &found);
         for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
-            const QString where = QStringLiteral("system.%1").arg(it.key());
             if (it.value().isNull() || it.value().isUndefined())
                 continue; // an id without an entry
-            if (auto c = VantrelConfiguration::FromAmf3(it.value(), where, &why))
+            const QString where = QStringLiteral("system.%1").arg(it.key());
+            if (auto c = VantrelConfiguration::FromAmf3(it.value(), where, &found))
                 s.system.insert(it.key(), *c);
-            else
-                r.fail(why);
         }
     }
 
     if (const ArrayPtr codes = r.array(QStringLiteral("passwords"))) {
-        QMap<quint32, Value> entries;
-        if (!keyedEntries(*codes, &entries, &why))
-            r.fail(QStringLiteral("passwords: %1").arg(why));
+        const QMap<quint32, Value> entries = keyedEntries(*codes, QStringLiteral("passwords"), &found);
         for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
             const Value &v = it.value();
             if (v.isString())
@@ -183,9 +176,7 @@ std::optional<QuennickSettings> QuennickSettings::FromAmf3(const Value &value, Q
     s.EULAAccepted = r.boolean(QStringLiteral("EULAAccepted")).value_or(s.EULAAccepted);
     s.themeColor = r.u32(QStringLiteral("themeColor")).value_or(s.themeColor);
 
-    if (!r.ok()) {
-        *error = r.error();
-        return std::nullopt;
-    }
+    if (problems)
+        *problems = std::move(found);
     return s;
 }

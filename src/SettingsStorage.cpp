@@ -41,7 +41,7 @@ SettingsStorage::LoadResult SettingsStorage::Load()
     std::optional<QuennickSettings> record;
     ObjectSerializer::Deserialized<Amf3::Value> raw =
         ObjectSerializer::Deserialize(FILE_NAME, [&](const Amf3::Value &v, QString *why) {
-            record = QuennickSettings::FromAmf3(v, why);
+            record = QuennickSettings::FromAmf3(v, why, &out.problems);
             return record.has_value();
         });
     out.outcome = raw.outcome;
@@ -51,6 +51,13 @@ SettingsStorage::LoadResult SettingsStorage::Load()
         _damagedInPlace = raw.keptAs.isEmpty();
     if (raw.outcome != Outcome::Read)
         return out;
+    if (!out.problems.isEmpty()) {
+        // What this version could not read is written over at the next save.
+        QString why;
+        out.copiedAs = ObjectSerializer::KeepCopy(FILE_NAME, &why);
+        if (out.copiedAs.isEmpty())
+            out.copyError = why;
+    }
 
     QSet<quint32> migrated;
     for (auto it = record->passwords.begin(); it != record->passwords.end();) {

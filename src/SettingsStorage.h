@@ -12,7 +12,9 @@
 // device ids that have a code, with null in place of the code.
 //
 // - Load: a missing file gives no record; a damaged one is kept aside and
-//   gives no record either (the caller starts with defaults). Codes are
+//   gives no record either (the caller starts with defaults). Members of the
+//   wrong kind take their defaults and are listed; a copy of the file as it
+//   was is kept beside it, since the next save writes over them. Codes are
 //   fetched from the store; codes that an older file holds in the clear are
 //   moved into the store and the file is rewritten at once without them.
 // - Save: codes new or changed this run go to the store first; then the file
@@ -40,6 +42,9 @@ public:
         QString error;  // with Damaged: why, and where the file was kept
         QString keptAs; // with Damaged: the file's new path
         QString warning; // with Read: codes left in the clear (rewrite failed)
+        QStringList problems; // with Read: members that took their defaults
+        QString copiedAs;     // with problems: the copy of the file as it was
+        QString copyError;    // with problems, when no copy could be kept
     };
 
     // `secrets` may be null (no store); it is not owned.

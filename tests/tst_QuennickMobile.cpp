@@ -22,6 +22,7 @@
 #include "dialogs/EULAShower.h"
 #include "modules/VantrelDataLogger.h"
 #include "support/DemoController.h"
+#include "support/FullDisk.h"
 #include "support/LoopbackController.h"
 #include "support/MemorySecretStore.h"
 #include "support/MessageBoxes.h"
@@ -35,6 +36,22 @@ constexpr int WAIT_MS = 5000;
 
 using MessageBoxes::boxWithText;
 using MessageBoxes::openBoxes;
+
+// The shown message box whose text begins with `start`, once there is one.
+QMessageBox *waitForBoxStarting(const QString &start)
+{
+    QMessageBox *found = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (QMessageBox *box : openBoxes())
+                if (box->text().startsWith(start))
+                    found = box;
+            return found != nullptr;
+        },
+        WAIT_MS);
+    return found;
+}
+
 QPushButton *buttonLabelled(QWidget *dialog, const QString &label)
 {
     for (QPushButton *b : dialog->findChildren<QPushButton *>())
@@ -123,6 +140,17 @@ struct Rig
         return s;
     }
 
+    // Accepted settings that reach the test controller by a static entry only.
+    QuennickSettings reachingController(bool logging = false) const
+    {
+        QuennickSettings s = accepted();
+        s.autoDetect = false;
+        s.logEnabled = logging;
+        s.manualIpAddresses = QList<StaticAddressEntry>{
+            {QStringLiteral("127.0.0.1"), QString::number(controller.port()), true}};
+        return s;
+    }
+
     void exitApp()
     {
         app->openDialog(QuennickMobile::MENU_EXIT_APP);
@@ -147,8 +175,11 @@ private slots:
     void removingAStaticDeviceAsksFirst();
     void singleViewAndBack();
     void damagedSettingsFileIsKeptAside();
+    void anOddSettingCostsThatSettingOnly();
     void unwritableSettingsAreToldBeforeTheEnd();
+    void aFullDiskAtExitKeepsThePreviousSettings();
     void closingTheWindowKeepsTheLog();
+    void aLogThatCannotBeWrittenIsToldOnce();
     void listViewScreenshot();
 };
 
@@ -448,6 +479,24 @@ void TestQuennickMobile::damagedSettingsFileIsKeptAside()
     QVERIFY(!QFile::exists(rig.settingsPath()));
 }
 
+void TestQuennickMobile::anOddSettingCostsThatSettingOnly()
+{
+    Rig rig;
+    Amf3::ObjectPtr o = rig.reachingController().ToAmf3();
+    o->set(QStringLiteral("themeColor"), QStringLiteral("green"));
+    ObjectSerializer::SetStorageDirectory(rig.storage.path());
+    QVERIFY(ObjectSerializer::Serialize(o, SettingsStorage::FILE_NAME));
+
+    QuennickMobile &app = rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS); // the static entry was kept
+    QVERIFY(!app.agreementShown());
+    QCOMPARE(app._appSettings.themeColor, QuennickSettings::DEFAULT_THEME_COLOR);
+    QTRY_COMPARE_WITH_TIMEOUT(openBoxes().size(), 1, WAIT_MS);
+    const QString text = openBoxes().first()->text();
+    QVERIFY2(text.contains(QStringLiteral("themeColor")), qPrintable(text));
+    QVERIFY2(text.contains(rig.settingsPath() + ObjectSerializer::DAMAGED_SUFFIX), qPrintable(text));
+}
+
 void TestQuennickMobile::unwritableSettingsAreToldBeforeTheEnd()
 {
     Rig rig;
@@ -460,16 +509,34 @@ void TestQuennickMobile::unwritableSettingsAreToldBeforeTheEnd()
     QTest::mouseClick(app.eulaWindow()->findChild<QPushButton *>(QStringLiteral("AcceptBtn")), Qt::LeftButton);
 
     app.openDialog(QuennickMobile::MENU_EXIT_APP);
-    QMessageBox *told = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            for (QMessageBox *box : openBoxes())
-                if (box->text().startsWith(QStringLiteral("The settings could not be saved")))
-                    told = box;
-            return told != nullptr;
-        }(),
-        WAIT_MS);
+    QMessageBox *told = waitForBoxStarting(QStringLiteral("The settings could not be saved"));
+    QVERIFY(told);
     QCOMPARE(rig.ended->size(), 0);
+    told->button(QMessageBox::Ok)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.ended->size(), 1, WAIT_MS);
+}
+
+void TestQuennickMobile::aFullDiskAtExitKeepsThePreviousSettings()
+{
+    Rig rig;
+    QuennickSettings settings = rig.reachingController();
+    settings.themeColor = 0x336699;
+    rig.write(settings);
+    QFile file(rig.settingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    QuennickMobile &app = rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
+    FullDisk disk(16);
+    disk.only = SettingsStorage::FILE_NAME;
+    app.openDialog(QuennickMobile::MENU_EXIT_APP);
+    QMessageBox *told = waitForBoxStarting(QStringLiteral("The settings could not be saved"));
+    QVERIFY(told);
+    QVERIFY2(told->text().contains(FullDisk::NO_SPACE), qPrintable(told->text()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
     told->button(QMessageBox::Ok)->click();
     QTRY_COMPARE_WITH_TIMEOUT(rig.ended->size(), 1, WAIT_MS);
 }
@@ -477,12 +544,7 @@ void TestQuennickMobile::unwritableSettingsAreToldBeforeTheEnd()
 void TestQuennickMobile::closingTheWindowKeepsTheLog()
 {
     Rig rig;
-    QuennickSettings settings = Rig::accepted();
-    settings.autoDetect = false;
-    settings.logEnabled = true;
-    settings.manualIpAddresses = QList<StaticAddressEntry>{
-        {QStringLiteral("127.0.0.1"), QString::number(rig.controller.port()), true}};
-    rig.write(settings);
+    rig.write(rig.reachingController(true));
     const auto fileBytes = [&] {
         QFile file(rig.settingsPath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -503,6 +565,28 @@ void TestQuennickMobile::closingTheWindowKeepsTheLog()
     QCOMPARE(fileBytes(), before);
     QDir device(rig.storage.filePath(QStringLiteral("12345678")));
     QVERIFY(!device.entryList(QDir::Files).isEmpty());
+}
+
+void TestQuennickMobile::aLogThatCannotBeWrittenIsToldOnce()
+{
+    Rig rig;
+    rig.write(rig.reachingController(true));
+    QuennickMobile &app = rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
+    StatusPanelContainer *c = app.container(rig.key());
+    QTRY_VERIFY_WITH_TIMEOUT(c->logger()->logging(), WAIT_MS);
+
+    FullDisk disk(0);
+    disk.only = QStringLiteral("/12345678/");
+    const QList<uint> logged = app._appSettings.logValuesToLog;
+    for (int segment = 0; segment < 3; ++segment) {
+        app.pollLoop()->handleLogTimer();
+        c->logger()->EndLogging();
+        QVERIFY(!c->logger()->BeginLogging(logged, 2).has_value());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!openBoxes().isEmpty(), WAIT_MS);
+    QCOMPARE(openBoxes().size(), 1);
+    QVERIFY2(openBoxes().first()->text().contains(FullDisk::NO_SPACE), qPrintable(openBoxes().first()->text()));
 }
 
 void TestQuennickMobile::listViewScreenshot()

@@ -1,12 +1,14 @@
 #include <QtTest>
 
 #include "QuennickSettings.h"
+#include "modules/VantrelInfoMsgFactory.h"
 #include "utils/Amf3Fields.h"
 #include "utils/ObjectSerializer.h"
 
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -46,7 +48,7 @@ QuennickSettings fullRecord()
     s.manualIpAddresses = QList<StaticAddressEntry>{
         {"10.0.0.7", "502", std::nullopt}, {"host.example", "1502", false}, {"10.0.0.2", "502", true}};
 
-    auto barn = std::make_shared<TvdModbusDescriptorIp>(1234567, "192.168.1.20", "Barn", "2", "502",
+    auto barn = std::make_shared<TvdModbusDescriptorIp>(1234567, "192.168.1.20", "Barn", "1430", "1502",
                                                         QList<uint>{983, 1}, QList<uint>{1758});
     barn->unitAppBuild = 12;
     barn->unitNetBuild = 34;
@@ -82,7 +84,11 @@ void compareDescriptors(const TvdModbusDescriptorIpPtr &a, const TvdModbusDescri
         return;
     QCOMPARE(a->commType, b->commType);
     QCOMPARE(a->unitName, b->unitName);
-    QCOMPARE(a->unitTypeText, b->unitTypeText);
+    // The unit type is kept as the model it builds.
+    const auto modelA = VantrelInfoMsgFactory::Factory(a->unitTypeText);
+    const auto modelB = VantrelInfoMsgFactory::Factory(b->unitTypeText);
+    QCOMPARE(modelA->name(), modelB->name());
+    QCOMPARE(modelA->HardwareRev(), modelB->HardwareRev());
     QCOMPARE(a->unitNetRev, b->unitNetRev);
     QCOMPARE(a->unitAppRev, b->unitAppRev);
     QCOMPARE(a->unitAppBuild, b->unitAppBuild);
@@ -152,12 +158,13 @@ ObjectPtr withMember(const QString &name, const Value &value)
     return o;
 }
 
-// The full record with one member of one of its nested records changed.
+// The full record with one member of one of its nested records changed; the
+// entry is a device id, or a position of the static table.
 ObjectPtr withNested(const QString &list, const QString &entry, const QString &name, const Value &value)
 {
     ObjectPtr o = fullRecord().ToAmf3();
     const ArrayPtr a = o->value(list).toArray();
-    const Value *e = entry.isEmpty() ? &a->dense[0] : a->find(entry);
+    const Value *e = list == u"manualIpAddresses" ? &a->dense[entry.toInt()] : a->find(entry);
     ObjectPtr target = e->toObject();
     if (name.startsWith("descriptor."))
         target = target->value("descriptor").toObject();
@@ -165,7 +172,25 @@ ObjectPtr withNested(const QString &list, const QString &entry, const QString &n
     return o;
 }
 
+// The full record with one more entry in one of its lists: a named one, or
+// at the end of the dense part when `name` is empty.
+ObjectPtr withEntry(const QString &list, const QString &name, const Value &value)
+{
+    ObjectPtr o = fullRecord().ToAmf3();
+    const ArrayPtr a = o->value(list).toArray();
+    if (name.isEmpty())
+        a->dense.append(value);
+    else
+        a->set(name, value);
+    return o;
+}
+
+// What the full record becomes when one member takes its default.
+using Adjust = std::function<void(QuennickSettings &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Adjust)
 
 class TestQuennickSettings : public QObject
 {
@@ -183,6 +208,10 @@ private slots:
     void readsAnOlderRecordWithFewerMembers();
     void refusesWhatIsNotASettingsRecord_data();
     void refusesWhatIsNotASettingsRecord();
+    void keepsTheRestWhenAMemberHasTheWrongKind_data();
+    void keepsTheRestWhenAMemberHasTheWrongKind();
+    void readsTheUnitTypeAsModelRecordOrText_data();
+    void readsTheUnitTypeAsModelRecordOrText();
     void survivesEveryTruncationAndRandomMutationOfTheFile();
 
 private:
@@ -267,10 +296,9 @@ void TestQuennickSettings::writesDeviceIdsAsNamesAndNeverCodes()
     const ArrayPtr a = keyedArray(entries);
     QCOMPARE(a->dense.size(), 2);
     QCOMPARE(a->associative.size(), 2);
-    QMap<quint32, Value> back;
-    QString why;
-    QVERIFY(keyedEntries(*a, &back, &why));
-    QCOMPARE(back.keys(), entries.keys());
+    QStringList problems;
+    QCOMPARE(keyedEntries(*a, "list", &problems).keys(), entries.keys());
+    QVERIFY(problems.isEmpty());
 }
 
 void TestQuennickSettings::aShorterRecordLeavesNoTrailingBytes()
@@ -345,40 +373,8 @@ void TestQuennickSettings::refusesWhatIsNotASettingsRecord_data()
 {
     QTest::addColumn<Value>("value");
     QTest::newRow("a number") << Value(5);
+    QTest::newRow("a text") << Value("settings");
     QTest::newRow("a list") << Value(makeArray());
-    QTest::newRow("version a number") << Value(withMember("version", 5));
-    QTest::newRow("autoDetect a text") << Value(withMember("autoDetect", "yes"));
-    QTest::newRow("themeColor negative") << Value(withMember("themeColor", -1));
-    QTest::newRow("themeColor a fraction") << Value(withMember("themeColor", 1.5));
-    {
-        auto a = makeArray();
-        a->dense = {Value(4115), Value("4116")};
-        QTest::newRow("logged register a text") << Value(withMember("logValuesToLog", a));
-    }
-    for (const char *name : {"abc", "4294967296", "1e6", "-5"}) {
-        auto a = makeArray();
-        a->set(name, VantrelConfiguration{}.ToAmf3());
-        QTest::newRow(qPrintable(QString("device id '%1'").arg(name))) << Value(withMember("system", a));
-    }
-    {
-        auto a = makeArray();
-        a->set("5", 3);
-        QTest::newRow("device entry a number") << Value(withMember("system", a));
-    }
-    QTest::newRow("chartType a number") << Value(withNested("system", "1234567", "chartType", 1));
-    QTest::newRow("port a number") << Value(withNested("system", "1234567", "descriptor._port", 502));
-    QTest::newRow("unitDeviceId a text") << Value(withNested("system", "1234567", "descriptor.unitDeviceId", "1"));
-    QTest::newRow("static enabled a text") << Value(withNested("manualIpAddresses", "", "enabled", "false"));
-    {
-        auto a = makeArray();
-        a->dense = {Value("10.0.0.7")};
-        QTest::newRow("static entry a text") << Value(withMember("manualIpAddresses", a));
-    }
-    {
-        auto a = makeArray();
-        a->set("1234567", 4321);
-        QTest::newRow("code a number") << Value(withMember("passwords", a));
-    }
 }
 
 void TestQuennickSettings::refusesWhatIsNotASettingsRecord()
@@ -393,6 +389,130 @@ void TestQuennickSettings::refusesWhatIsNotASettingsRecord()
     QCOMPARE(r.outcome, Outcome::Damaged);
     QVERIFY(!r.value);
     QVERIFY(QFileInfo::exists(r.keptAs));
+}
+
+void TestQuennickSettings::keepsTheRestWhenAMemberHasTheWrongKind_data()
+{
+    QTest::addColumn<Value>("value");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<Adjust>("expected");
+
+    const auto device = [](QuennickSettings &s) -> VantrelConfiguration & { return s.system[1234567]; };
+    QTest::newRow("version a number") << Value(withMember("version", 5)) << "version"
+                                      << Adjust([](QuennickSettings &s) { s.version.reset(); });
+    QTest::newRow("autoDetect a text") << Value(withMember("autoDetect", "yes")) << "autoDetect"
+                                       << Adjust([](QuennickSettings &s) { s.autoDetect = true; });
+    QTest::newRow("themeColor negative") << Value(withMember("themeColor", -1)) << "themeColor"
+                                         << Adjust([](QuennickSettings &s) { s.themeColor = 0x00FF00; });
+    QTest::newRow("themeColor a fraction") << Value(withMember("themeColor", 1.5)) << "themeColor"
+                                           << Adjust([](QuennickSettings &s) { s.themeColor = 0x00FF00; });
+    {
+        auto a = makeArray();
+        a->dense = {Value(4115), Value("4116")};
+        QTest::newRow("logged register a text")
+            << Value(withMember("logValuesToLog", a)) << "logValuesToLog"
+            << Adjust([](QuennickSettings &s) { s.logValuesToLog = QuennickSettings::FIRST_START_LOGGED_REGISTERS; });
+    }
+    for (const char *name : {"abc", "4294967296", "1e6", "-5"}) {
+        QTest::newRow(qPrintable(QString("device id '%1'").arg(name)))
+            << Value(withEntry("system", name, VantrelConfiguration{}.ToAmf3())) << QString("'%1'").arg(name)
+            << Adjust([](QuennickSettings &) {});
+    }
+    QTest::newRow("device entry a number") << Value(withEntry("system", "5", 3)) << "system.5"
+                                           << Adjust([](QuennickSettings &) {});
+    QTest::newRow("chartType a number") << Value(withNested("system", "1234567", "chartType", 1))
+                                        << "system.1234567.chartType"
+                                        << Adjust([=](QuennickSettings &s) { device(s).chartType.reset(); });
+    QTest::newRow("descriptor a text") << Value(withNested("system", "1234567", "descriptor", "Barn"))
+                                       << "system.1234567.descriptor"
+                                       << Adjust([=](QuennickSettings &s) { device(s).descriptor.reset(); });
+    QTest::newRow("port a number") << Value(withNested("system", "1234567", "descriptor._port", 1502))
+                                   << "system.1234567.descriptor._port"
+                                   << Adjust([=](QuennickSettings &s) { device(s).descriptor->setPort("502"); });
+    QTest::newRow("unitDeviceId a text") << Value(withNested("system", "1234567", "descriptor.unitDeviceId", "1"))
+                                         << "descriptor.unitDeviceId"
+                                         << Adjust([=](QuennickSettings &s) { device(s).descriptor->unitDeviceId = 0; });
+    QTest::newRow("unitType a number") << Value(withNested("system", "1234567", "descriptor.unitType", 150))
+                                       << "descriptor.unitType"
+                                       << Adjust([=](QuennickSettings &s) { device(s).descriptor->unitTypeText = ""; });
+    QTest::newRow("login time a number")
+        << Value(withNested("system", "1234567", "descriptor.unitLastLoginTime", 5)) << "unitLastLoginTime"
+        << Adjust([=](QuennickSettings &s) { device(s).descriptor->unitLastLoginTime = {}; });
+    QTest::newRow("static enabled a text") << Value(withNested("manualIpAddresses", "1", "enabled", "false"))
+                                           << "manualIpAddresses.1.enabled"
+                                           << Adjust([](QuennickSettings &s) { (*s.manualIpAddresses)[1].enabled.reset(); });
+    QTest::newRow("static entry a text") << Value(withEntry("manualIpAddresses", {}, "10.0.0.9"))
+                                         << "manualIpAddresses.3" << Adjust([](QuennickSettings &) {});
+    QTest::newRow("code a number") << Value(withEntry("passwords", "1234567", 4321)) << "passwords.1234567"
+                                   << Adjust([](QuennickSettings &s) { s.passwords.remove(1234567); });
+}
+
+// One odd member costs that member only: it takes its default, is named,
+// and every other setting, device and static entry is kept.
+void TestQuennickSettings::keepsTheRestWhenAMemberHasTheWrongKind()
+{
+    QFETCH(Value, value);
+    QFETCH(QString, named);
+    QFETCH(Adjust, expected);
+
+    QString why;
+    QStringList problems;
+    const auto s = QuennickSettings::FromAmf3(value, &why, &problems);
+    QVERIFY2(s, qPrintable(why));
+    QCOMPARE(problems.size(), 1);
+    QVERIFY2(problems[0].contains(named), qPrintable(problems[0]));
+
+    QuennickSettings want = fullRecord();
+    expected(want);
+    compareSettings(*s, want);
+
+    // Written again, it reads without a problem.
+    problems.clear();
+    QVERIFY(QuennickSettings::FromAmf3(s->ToAmf3(), &why, &problems));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+}
+
+void TestQuennickSettings::readsTheUnitTypeAsModelRecordOrText_data()
+{
+    QTest::addColumn<QString>("typeText");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<uint>("revision");
+    QTest::newRow("whole register") << "1430" << "150" << 5u;
+    QTest::newRow("model code") << "251" << "251" << 0u;
+    QTest::newRow("announced") << "Unknown" << "Unknown" << 0u;
+    QTest::newRow("static entry") << "" << "Unknown" << 0u;
+    QTest::newRow("unknown code with a revision") << "600" << "Unknown" << 2u;
+}
+
+void TestQuennickSettings::readsTheUnitTypeAsModelRecordOrText()
+{
+    QFETCH(QString, typeText);
+    QFETCH(QString, name);
+    QFETCH(uint, revision);
+
+    // Written as the model's record, with its fields.
+    const TvdModbusDescriptorIp d(77, "10.0.0.5", "Shed", typeText);
+    const ObjectPtr written = VantrelConfiguration::DescriptorToAmf3(d);
+    const ObjectPtr model = written->value("unitType").toObject();
+    QVERIFY(model);
+    QCOMPARE(model->value("_name").toString(), name);
+    QCOMPARE(model->value("_hardware_rev").toNumber(), double(revision));
+    const auto built = VantrelInfoMsgFactory::Factory(typeText);
+    QCOMPARE(model->value("_kalvocLimit").toNumber(), double(built->kalvocLimit()));
+    QCOMPARE(model->value("_currentLimitTable").toArray()->dense.size(), built->currentLimitTable().size());
+
+    // Both forms read back as a type text that builds the same model.
+    ObjectPtr asText = VantrelConfiguration::DescriptorToAmf3(d);
+    asText->set("unitType", typeText);
+    for (const ObjectPtr &o : {written, asText}) {
+        QStringList problems;
+        const auto back = VantrelConfiguration::DescriptorFromAmf3(decode(encode(o)).value->toObject(), "d", &problems);
+        QVERIFY(problems.isEmpty());
+        const auto rebuilt = VantrelInfoMsgFactory::Factory(back->unitTypeText);
+        QCOMPARE(rebuilt->name(), name);
+        QCOMPARE(rebuilt->HardwareRev(), revision);
+        QCOMPARE(back->unitName, QString("Shed"));
+    }
 }
 
 void TestQuennickSettings::survivesEveryTruncationAndRandomMutationOfTheFile()
@@ -413,9 +533,11 @@ void TestQuennickSettings::survivesEveryTruncationAndRandomMutationOfTheFile()
         if (r.outcome == Outcome::Damaged)
             QFile::remove(r.keptAs);
         if (r.outcome == Outcome::Read) {
-            // Whatever reads as a record also writes and reads back as one.
+            // Whatever reads as a record also writes and reads back as one,
+            // with no member left over that it cannot read.
             QString why;
-            if (!r.value || !QuennickSettings::FromAmf3(r.value->ToAmf3(), &why))
+            QStringList problems;
+            if (!r.value || !QuennickSettings::FromAmf3(r.value->ToAmf3(), &why, &problems) || !problems.isEmpty())
                 return Outcome::Missing;
         }
         return r.outcome;

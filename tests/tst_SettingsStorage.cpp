@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "SettingsStorage.h"
+#include "support/FullDisk.h"
 #include "support/MemorySecretStore.h"
 
 #include <QTemporaryDir>
@@ -35,6 +36,8 @@ private slots:
     void keepsIdsListedWhileTheStoreCannotBeReached();
     void dropsAnIdWhoseCodeTheStoreNoLongerHas();
     void startsAfreshFromADamagedFileAndKeepsIt();
+    void keepsTheFileOfAnOddMemberAsACopy();
+    void aFailedSaveKeepsThePreviousFile();
 
 private:
     QByteArray fileBytes() const;
@@ -178,6 +181,65 @@ void TestSettingsStorage::startsAfreshFromADamagedFileAndKeepsIt()
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), cut);
     QCOMPARE(SettingsStorage(&secrets).Load().outcome, Outcome::Read);
+}
+
+void TestSettingsStorage::keepsTheFileOfAnOddMemberAsACopy()
+{
+    QuennickSettings s = withCode(1234567, "x");
+    s.system.insert(1234567, VantrelConfiguration{});
+    s.themeColor = 0x112233;
+    ObjectPtr o = s.ToAmf3();
+    o->set("autoDetect", "sometimes");
+    QVERIFY(ObjectSerializer::Serialize(o, SettingsStorage::FILE_NAME));
+    const QByteArray original = fileBytes();
+
+    MemorySecretStore secrets;
+    secrets.secrets.insert(SettingsStorage::SecretKey(1234567), "x");
+    const auto r = SettingsStorage(&secrets).Load();
+    QCOMPARE(r.outcome, Outcome::Read);
+    QCOMPARE(r.problems.size(), 1);
+    QVERIFY(r.problems[0].contains("autoDetect"));
+    QVERIFY(r.settings->autoDetect);
+    QCOMPARE(r.settings->themeColor, 0x112233u);
+    QVERIFY(r.settings->system.contains(1234567));
+    QCOMPARE(r.settings->passwords.value(1234567), QString("x"));
+    QFile copy(r.copiedAs);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), original);
+    QCOMPARE(fileBytes(), original); // the file itself stays until a save
+
+    // Started again without a save: the copy is not made twice.
+    QCOMPARE(SettingsStorage(&secrets).Load().copiedAs, r.copiedAs);
+    QCOMPARE(QDir(_dir->path()).entryList(QDir::Files).size(), 2);
+
+    // The save writes what was read; the next start finds nothing odd.
+    SettingsStorage storage(&secrets);
+    QVERIFY(storage.Save(*r.settings));
+    const auto again = SettingsStorage(&secrets).Load();
+    QVERIFY(again.problems.isEmpty());
+    QVERIFY(again.copiedAs.isEmpty());
+}
+
+void TestSettingsStorage::aFailedSaveKeepsThePreviousFile()
+{
+    MemorySecretStore secrets;
+    QuennickSettings s = withCode(4242, "1357");
+    s.system.insert(4242, VantrelConfiguration{});
+    QVERIFY(SettingsStorage(&secrets).Save(s));
+    const QByteArray before = fileBytes();
+
+    s.themeColor = 0x0000FF;
+    s.system.insert(99, VantrelConfiguration{});
+    {
+        FullDisk disk(0);
+        SettingsStorage storage(&secrets);
+        const auto w = storage.Save(s);
+        QVERIFY(!w);
+        QVERIFY2(w.error.contains(FullDisk::NO_SPACE), qPrintable(w.error));
+    }
+    QCOMPARE(fileBytes(), before);
+    const auto r = SettingsStorage(&secrets).Load();
+    QCOMPARE(r.settings->system.keys(), QList<quint32>{4242});
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStorage)

@@ -67,13 +67,19 @@ std::optional<TempManifest> TempManifest::fromValue(const Amf3::Value &value)
     if (!version || !start || !end || !granularity || !location || !bytes || !regs || !regs->isArray())
         return std::nullopt;
 
+    if (*granularity < 0 || *location % LogStore::SAMPLE_SIZE != 0 || *bytes % LogStore::SAMPLE_SIZE != 0
+        || *bytes / LogStore::SAMPLE_SIZE > LogStore::MAX_SAMPLES)
+        return std::nullopt;
+    const Amf3::ArrayPtr list = regs->toArray();
+    if (!list->associative.isEmpty() || list->dense.size() > LogStore::MAX_REGISTERS)
+        return std::nullopt;
+
     m.version = *version;
     m.startTime = *start;
     m.endTime = *end;
     m.granularity = *granularity;
     m.dataLocation = *location;
     m.numDataBytes = *bytes;
-    const Amf3::ArrayPtr list = regs->toArray();
     m.registersLogged.reserve(list->dense.size());
     for (const Amf3::Value &r : list->dense) {
         const double n = r.toNumber(-1);
@@ -81,40 +87,118 @@ std::optional<TempManifest> TempManifest::fromValue(const Amf3::Value &value)
             return std::nullopt;
         m.registersLogged.append(uint(n));
     }
+    if (!LogStore::registersLoggable(m.registersLogged))
+        return std::nullopt;
     return m;
 }
 
+qint64 TempManifest::sampleCount() const { return numDataBytes / LogStore::SAMPLE_SIZE; }
+
 namespace LogStore {
+
+bool registersLoggable(const QList<uint> &registers)
+{
+    if (registers.size() > MAX_REGISTERS)
+        return false;
+    QList<uint> sorted = registers;
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+}
+
+namespace {
+
+// The manifest whose bytes begin at `pos`, and how many bytes it takes.
+std::optional<ManifestFile::Entry> manifestAt(QByteArrayView bytes, qint64 pos)
+{
+    const QByteArrayView window = bytes.sliced(pos, std::min<qint64>(bytes.size() - pos, MAX_MANIFEST_BYTES));
+    const Amf3::DecodeResult r = Amf3::decode(window);
+    if (!r.value || r.consumed <= 0)
+        return std::nullopt;
+    auto manifest = TempManifest::fromValue(*r.value);
+    if (!manifest)
+        return std::nullopt;
+    return ManifestFile::Entry{std::move(*manifest), pos, r.consumed};
+}
+
+constexpr char OBJECT_MARKER = 0x0A;
+
+} // namespace
 
 ManifestFile parseManifests(QByteArrayView bytes)
 {
     ManifestFile file;
+    if (bytes.size() > MAX_MANIFEST_FILE_BYTES) {
+        bytes = bytes.first(MAX_MANIFEST_FILE_BYTES);
+        file.damaged = true;
+    }
     qint64 pos = 0;
     while (pos < bytes.size()) {
-        const Amf3::DecodeResult r = Amf3::decode(bytes.sliced(pos));
-        if (!r.value || r.consumed <= 0)
+        if (auto entry = manifestAt(bytes, pos)) {
+            pos += entry->size;
+            file.manifests.append(std::move(*entry));
+            continue;
+        }
+        // Every manifest is an object and stands alone, so the next one can
+        // begin at any object marker further on.
+        file.damaged = true;
+        pos = bytes.indexOf(OBJECT_MARKER, pos + 1);
+        if (pos < 0)
             break;
-        const auto manifest = TempManifest::fromValue(*r.value);
-        file.endsWithManifest = manifest.has_value();
-        if (manifest)
-            file.manifests.append({*manifest, pos});
-        pos += r.consumed;
     }
-    file.readableEnd = pos;
     return file;
+}
+
+ManifestFile readManifestFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.exists())
+        return {};
+    QByteArray bytes;
+    if (f.open(QIODevice::ReadOnly))
+        bytes = f.read(MAX_MANIFEST_FILE_BYTES + 1);
+    if (f.error() != QFileDevice::NoError) {
+        ManifestFile unreadable;
+        unreadable.error = f.errorString();
+        return unreadable;
+    }
+    return parseManifests(bytes);
 }
 
 QList<TempManifest> loadManifests(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const ManifestFile file = parseManifests(f.readAll());
+    const ManifestFile file = readManifestFile(path);
     QList<TempManifest> result;
     result.reserve(file.manifests.size());
     for (const auto &e : file.manifests)
         result.append(e.manifest);
     return result;
+}
+
+RegisterFile parseSamples(QByteArrayView bytes)
+{
+    RegisterFile file;
+    file.damaged = bytes.size() % SAMPLE_SIZE != 0;
+    file.samples.reserve(bytes.size() / SAMPLE_SIZE);
+    for (qsizetype p = 0; p + SAMPLE_SIZE <= bytes.size(); p += SAMPLE_SIZE)
+        file.samples.append(readDouble(bytes.data() + p));
+    return file;
+}
+
+qint64 samplesPresent(const TempManifest &manifest, qint64 fileSize)
+{
+    if (fileSize <= manifest.dataLocation)
+        return 0;
+    return std::min(manifest.sampleCount(), (fileSize - manifest.dataLocation) / SAMPLE_SIZE);
+}
+
+QList<double> manifestSamples(const TempManifest &manifest, QByteArrayView registerBytes)
+{
+    const qint64 n = samplesPresent(manifest, registerBytes.size());
+    QList<double> values;
+    values.reserve(n);
+    for (qint64 k = 0; k < n; ++k)
+        values.append(readDouble(registerBytes.data() + manifest.dataLocation + k * SAMPLE_SIZE));
+    return values;
 }
 
 QString deviceDirectory(const QString &storage, quint32 deviceId)

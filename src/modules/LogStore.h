@@ -37,8 +37,12 @@ struct TempManifest
     // One standalone AMF3 value: no reference reaches into another manifest.
     QByteArray encode() const;
     // The members are taken by name; integers and doubles are both accepted.
-    // Nothing when the value is not a usable manifest.
+    // Nothing when the value is not a usable manifest, or names more
+    // registers or samples than the logger ever writes into one.
     static std::optional<TempManifest> fromValue(const Amf3::Value &value);
+
+    // Samples of each register the manifest covers.
+    qint64 sampleCount() const;
 
     bool operator==(const TempManifest &) const = default;
 };
@@ -47,26 +51,56 @@ namespace LogStore {
 
 inline constexpr qsizetype SAMPLE_SIZE = 8;
 
-// What a manifest file holds, read up to its first value that does not
-// decode (a write cut short leaves such a tail).
+// What the logger ever puts into one manifest: the registers of the
+// register cache, each once, and one day (of up to 25 hours, plus the
+// segment that closes after midnight) of pages at no more than one a second.
+inline constexpr qsizetype MAX_REGISTERS = 300;
+inline constexpr qint64 MAX_SAMPLES = 26 * 3600;
+// A register list the logger records: each register once, no more than
+// the cache holds.
+bool registersLoggable(const QList<uint> &registers);
+// A manifest that big is far beyond what the limits above encode to.
+inline constexpr qsizetype MAX_MANIFEST_BYTES = 4 * 1024;
+// Read no further into a manifest file than this; the rest counts as damage.
+inline constexpr qsizetype MAX_MANIFEST_FILE_BYTES = 16 * 1024 * 1024;
+
+// What a manifest file holds. Where some bytes do not decode as a manifest
+// (a write cut short, bytes changed on the disk) the reader goes on at the
+// next byte from which a manifest decodes, so one damaged stretch hides
+// nothing around it.
 struct ManifestFile
 {
     struct Entry
     {
         TempManifest manifest;
         qint64 offset = 0; // where its bytes begin
+        qint64 size = 0;   // and how many there are
     };
     QList<Entry> manifests;
-    // The last value that decoded is a manifest (and the last entry above).
-    bool endsWithManifest = false;
-    // End of the last value that decoded whole; equals the file's size unless
-    // the file ends in bytes that do not decode.
-    qint64 readableEnd = 0;
+    // Some bytes of the file are not part of a manifest.
+    bool damaged = false;
+    // The file could not be read at all (a missing file is not damaged).
+    QString error;
 };
 
 ManifestFile parseManifests(QByteArrayView bytes);
+// A manifest file on disk; a missing one holds no manifests.
+ManifestFile readManifestFile(const QString &path);
 // The manifests of a file; none when it is missing or unreadable.
 QList<TempManifest> loadManifests(const QString &path);
+
+// The samples of a register file: whole samples only; a tail shorter than a
+// sample marks the file as damaged.
+struct RegisterFile
+{
+    QList<double> samples;
+    bool damaged = false;
+};
+RegisterFile parseSamples(QByteArrayView bytes);
+// How many of a manifest's samples a register file of `fileSize` bytes holds.
+qint64 samplesPresent(const TempManifest &manifest, qint64 fileSize);
+// A manifest's samples in a register file's bytes, as far as they are there.
+QList<double> manifestSamples(const TempManifest &manifest, QByteArrayView registerBytes);
 
 QString deviceDirectory(const QString &storage, quint32 deviceId);
 QString registerFilePath(const QString &deviceDir, qint64 dayStamp, uint reg);

@@ -1,5 +1,6 @@
 #include "VantrelConfiguration.h"
 
+#include "modules/VantrelInfoMsgFactory.h"
 #include "utils/Amf3Fields.h"
 
 #include <cmath>
@@ -8,6 +9,66 @@ using namespace Amf3;
 
 namespace {
 const QString DESCRIPTOR_CLASS = QStringLiteral("TvdModbusDescriptorIp");
+const QString MODEL_CLASS = QStringLiteral("VantrelInfo");
+const QString LIMIT_ROW_CLASS = QStringLiteral("CurrentLimitRow");
+constexpr quint32 MODEL_CODES[] = {150, 200, 250, 251};
+} // namespace
+
+ObjectPtr VantrelConfiguration::UnitTypeToAmf3(const QString &typeText)
+{
+    const std::unique_ptr<VantrelInfo> m = VantrelInfoMsgFactory::Factory(typeText);
+    auto o = makeObject(MODEL_CLASS);
+    o->set(QStringLiteral("_hardware_rev"), m->HardwareRev());
+    o->set(QStringLiteral("_name"), m->name());
+    o->set(QStringLiteral("_kalvocLimit"), m->kalvocLimit());
+    o->set(QStringLiteral("_vbattMax"), m->vbattMax());
+    o->set(QStringLiteral("_aux1VoltsHigh"), m->aux1VoltsHigh());
+    o->set(QStringLiteral("_aux2VoltsHi"), m->aux2VoltsHi());
+    o->set(QStringLiteral("_maxWindPowerTable"), m->maxWindPowerTable());
+    o->set(QStringLiteral("_aux1VoltesHiPv"), m->aux1VoltesHiPv());
+    o->set(QStringLiteral("_aux2VoltsHiPv"), m->aux2VoltsHiPv());
+    o->set(QStringLiteral("_absorbVoltsMax"), m->absorbVoltsMax());
+    o->set(QStringLiteral("_eqVoltsMax"), m->eqVoltsMax());
+    auto rows = makeArray();
+    for (const VantrelInfo::CurrentLimitRow &row : m->currentLimitTable()) {
+        auto r = makeObject(LIMIT_ROW_CLASS);
+        r->set(QStringLiteral("battMin"), row.battMin);
+        r->set(QStringLiteral("battMax"), row.battMax);
+        r->set(QStringLiteral("limit"), row.limit);
+        rows->dense.append(r);
+    }
+    o->set(QStringLiteral("_currentLimitTable"), rows);
+    return o;
+}
+
+QString VantrelConfiguration::UnitTypeFromAmf3(const Value &value, const QString &where, QStringList *problems)
+{
+    if (value.isNull() || value.isUndefined())
+        return {};
+    if (value.isString())
+        return value.toString().isNull() ? QStringLiteral("") : value.toString();
+    if (!value.isObject()) {
+        if (problems)
+            problems->append(QStringLiteral("%1 is not a model record or a type text").arg(where));
+        return {};
+    }
+    // The limits follow from the model; its code and revision are what count.
+    FieldReader r(value.toObject(), where, problems);
+    const QString name = r.text(QStringLiteral("_name")).value_or(QString());
+    quint32 revision = r.u32(QStringLiteral("_hardware_rev")).value_or(0);
+    if (revision > 0xFF) {
+        r.fail(QStringLiteral("%1 is not a hardware revision").arg(r.path(QStringLiteral("_hardware_rev"))));
+        revision = 0;
+    }
+    quint32 code = 0;
+    for (quint32 c : MODEL_CODES)
+        if (name == QString::number(c))
+            code = c;
+    if (code != 0 && revision == 0)
+        return name;
+    if (code != 0 || revision != 0)
+        return QString::number(revision << 8 | code);
+    return VantrelInfoMsgFactory::VANTREL_TYPE_UNKNOWN;
 }
 
 ObjectPtr VantrelConfiguration::DescriptorToAmf3(const TvdModbusDescriptorIp &d)
@@ -15,8 +76,7 @@ ObjectPtr VantrelConfiguration::DescriptorToAmf3(const TvdModbusDescriptorIp &d)
     auto o = makeObject(DESCRIPTOR_CLASS);
     o->set(QStringLiteral("commType"), d.commType);
     o->set(QStringLiteral("unitName"), d.unitName);
-    // The model is rebuilt from the type text, so the text is what is kept.
-    o->set(QStringLiteral("unitType"), d.unitTypeText);
+    o->set(QStringLiteral("unitType"), UnitTypeToAmf3(d.unitTypeText));
     o->set(QStringLiteral("unitNetRev"), d.unitNetRev.isEmpty() ? Value(Null{}) : numberList(d.unitNetRev));
     o->set(QStringLiteral("unitAppRev"), d.unitAppRev.isEmpty() ? Value(Null{}) : numberList(d.unitAppRev));
     o->set(QStringLiteral("unitAppBuild"), d.unitAppBuild);
@@ -31,14 +91,15 @@ ObjectPtr VantrelConfiguration::DescriptorToAmf3(const TvdModbusDescriptorIp &d)
 }
 
 TvdModbusDescriptorIpPtr VantrelConfiguration::DescriptorFromAmf3(const ObjectPtr &object, const QString &where,
-                                                                  QString *error)
+                                                                  QStringList *problems)
 {
-    FieldReader r(object, where);
+    FieldReader r(object, where, problems);
     auto d = std::make_shared<TvdModbusDescriptorIp>();
     if (auto v = r.text(QStringLiteral("commType")))
         d->commType = *v;
     d->unitName = r.text(QStringLiteral("unitName")).value_or(QString());
-    d->unitTypeText = r.text(QStringLiteral("unitType")).value_or(QString());
+    d->unitTypeText = UnitTypeFromAmf3(object->value(QStringLiteral("unitType")), r.path(QStringLiteral("unitType")),
+                                       problems);
     d->unitNetRev = r.u32List(QStringLiteral("unitNetRev")).value_or(QList<uint>());
     d->unitAppRev = r.u32List(QStringLiteral("unitAppRev")).value_or(QList<uint>());
     d->unitAppBuild = r.u32(QStringLiteral("unitAppBuild")).value_or(0);
@@ -52,10 +113,6 @@ TvdModbusDescriptorIpPtr VantrelConfiguration::DescriptorFromAmf3(const ObjectPt
     }
     d->ipAddress = r.text(QStringLiteral("ipAddress")).value_or(QString());
     d->setPort(r.text(QStringLiteral("_port")).value_or(TvdModbusDescriptorIp::DEFAULT_PORT));
-    if (!r.ok()) {
-        *error = r.error();
-        return nullptr;
-    }
     return d;
 }
 
@@ -74,21 +131,18 @@ ObjectPtr VantrelConfiguration::ToAmf3() const
 }
 
 std::optional<VantrelConfiguration> VantrelConfiguration::FromAmf3(const Value &value, const QString &where,
-                                                                   QString *error)
+                                                                   QStringList *problems)
 {
     if (!value.isObject()) {
-        *error = QStringLiteral("%1 is not a record").arg(where);
+        if (problems)
+            problems->append(QStringLiteral("%1 is not a record").arg(where));
         return std::nullopt;
     }
-    FieldReader r(value.toObject(), where);
+    FieldReader r(value.toObject(), where, problems);
     VantrelConfiguration c;
     c.powerScale = r.u32(QStringLiteral("powerScale")).value_or(0);
-    if (const ObjectPtr d = r.object(QStringLiteral("descriptor"))) {
-        QString why;
-        c.descriptor = DescriptorFromAmf3(d, r.path(QStringLiteral("descriptor")), &why);
-        if (!c.descriptor)
-            r.fail(why);
-    }
+    if (const ObjectPtr d = r.object(QStringLiteral("descriptor")))
+        c.descriptor = DescriptorFromAmf3(d, r.path(QStringLiteral("descriptor")), problems);
     // A chart field never set reads back as NaN, as it was written.
     c.chartStartTimestamp = r.number(QStringLiteral("chartStartTimestamp")).value_or(c.chartStartTimestamp);
     c.chartDuration = r.number(QStringLiteral("chartDuration")).value_or(c.chartDuration);
@@ -96,9 +150,5 @@ std::optional<VantrelConfiguration> VantrelConfiguration::FromAmf3(const Value &
     c.chartType = r.text(QStringLiteral("chartType"));
     c.serialNumber = r.text(QStringLiteral("serialNumber"));
     c.enabled = r.boolean(QStringLiteral("enabled")).value_or(false);
-    if (!r.ok()) {
-        *error = r.error();
-        return std::nullopt;
-    }
     return c;
 }

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <limits>
 #include <optional>
@@ -27,12 +28,18 @@ struct VantrelConfiguration
     bool enabled = false;
 
     Amf3::ObjectPtr ToAmf3() const;
-    // The entry an AMF3 object holds; nothing, with the reason, when a member
-    // has the wrong kind. `where` names the entry in that reason.
+    // The entry an AMF3 object holds; nothing when the value is no record. A
+    // member of the wrong kind takes its default. Each problem is added to
+    // `problems`, named from `where`.
     static std::optional<VantrelConfiguration> FromAmf3(const Amf3::Value &value, const QString &where,
-                                                        QString *error);
+                                                        QStringList *problems);
 
+    // The descriptor's unit type is stored as the model record it stands for
+    // (the model's fields); read back, the record, or the type text that
+    // earlier files hold, gives the type text that builds the same model.
     static Amf3::ObjectPtr DescriptorToAmf3(const TvdModbusDescriptorIp &descriptor);
     static TvdModbusDescriptorIpPtr DescriptorFromAmf3(const Amf3::ObjectPtr &object, const QString &where,
-                                                       QString *error);
+                                                       QStringList *problems);
+    static Amf3::ObjectPtr UnitTypeToAmf3(const QString &typeText);
+    static QString UnitTypeFromAmf3(const Amf3::Value &value, const QString &where, QStringList *problems);
 };

@@ -1,6 +1,7 @@
 #include "VantrelDataLogger.h"
 
 #include "modules/ExportFileChooser.h"
+#include "utils/FileWriter.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,7 +10,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -55,10 +58,29 @@ qint64 VantrelDataLogger::GetDayStampFromTimestamp(double ms) const
     return LogStore::dayStamp(qint64(ms), _zone);
 }
 
+void VantrelDataLogger::report(const QString &text) const
+{
+    if (_reporter)
+        _reporter(text);
+}
+
+void VantrelDataLogger::reportDamaged(const QString &path, const QString &keptAs) const
+{
+    report(QStringLiteral("The log file %1 could not be read to its end. It was kept as %2, and recording goes on "
+                          "in a fresh file with everything that could be read.")
+               .arg(path, keptAs));
+}
+
 std::optional<QString> VantrelDataLogger::BeginLogging(const QList<uint> &registers, double granularity)
 {
     if (_deviceId == 0)
         return DEVICE_ID_NOT_SET;
+    // The readers take a manifest beyond these bounds for damage.
+    if (!LogStore::registersLoggable(registers) || !(granularity >= 0) || std::isinf(granularity)) {
+        if (!std::exchange(_toldRefusal, true))
+            report(REGISTERS_REFUSED);
+        return REGISTERS_REFUSED;
+    }
     if (_segment)
         EndLogging();
 
@@ -102,84 +124,159 @@ void VantrelDataLogger::EndLogging()
     if (segment.buffers.isEmpty())
         return;
 
+    QStringList failures;
     const QString dir = LogStore::deviceDirectory(_storage, segment.deviceId);
-    QDir().mkpath(dir);
-    segment.manifest.dataLocation = writeRegisterFiles(dir, segment);
-    segment.manifest.numDataBytes = segment.buffers.last().size();
-    segment.manifest.endTime = double(now());
-    writeManifest(dir, segment);
+    if (!QDir().mkpath(dir)) {
+        failures << QStringLiteral("cannot create the folder %1").arg(dir);
+    } else {
+        const Appended appended = writeRegisterFiles(dir, segment, &failures);
+        // A manifest for samples that no file holds would only mislead.
+        if (appended.taken > 0) {
+            segment.manifest.dataLocation = appended.offset;
+            segment.manifest.numDataBytes = segment.buffers.last().size();
+            segment.manifest.endTime = double(now());
+            writeManifest(dir, segment, &failures);
+        }
+    }
+
+    if (failures.isEmpty()) {
+        _writeFailing = false;
+    } else if (!std::exchange(_writeFailing, true)) {
+        report(QStringLiteral("The log of device %1 could not be written: %2. Recording goes on as soon as the "
+                              "files can be written again; the values until then are not kept.")
+                   .arg(segment.deviceId)
+                   .arg(failures.join(QStringLiteral("; "))));
+    }
 }
 
 // Appends every buffer at one common offset, which it returns. A manifest has
 // a single offset for all its registers, so files that are not in step (a
-// register added to the list during the day, an append that failed or was cut
-// short) are first brought to the length of the longest one: an incomplete
-// last sample is dropped and missing samples are filled with NaN.
-qint64 VantrelDataLogger::writeRegisterFiles(const QString &dir, const Segment &segment) const
+// register added to the list during the day, an append that failed) are
+// first brought to the length of the longest one with NaN samples. An append
+// that does not go through whole is taken back. A file that ends in part of
+// a sample is kept aside and replaced by one with its whole samples.
+VantrelDataLogger::Appended VantrelDataLogger::writeRegisterFiles(const QString &dir, const Segment &segment,
+                                                                  QStringList *failures)
 {
     const QList<uint> &registers = segment.manifest.registersLogged;
-    qint64 offset = 0;
+    Appended out;
     for (uint reg : registers) {
         const QFileInfo info(LogStore::registerFilePath(dir, segment.dayStamp, reg));
         if (info.isFile())
-            offset = std::max(offset, wholeSamples(info.size()));
+            out.offset = std::max(out.offset, wholeSamples(info.size()));
     }
 
+    FileWriter &writer = FileWriter::Current();
     QByteArray padding;
     for (qsizetype i = 0; i < registers.size(); ++i) {
-        QFile file(LogStore::registerFilePath(dir, segment.dayStamp, registers[i]));
-        if (!file.open(QIODevice::ReadWrite))
-            continue; // passed over for this segment; the next one fills the gap
-        const qint64 size = file.size();
-        if (size != offset) {
-            const qint64 kept = std::min(wholeSamples(size), offset);
-            if (!file.resize(kept) || !file.seek(kept))
-                continue;
-            padding.clear();
-            for (qint64 n = (offset - kept) / LogStore::SAMPLE_SIZE; n > 0; --n)
-                LogStore::appendDouble(padding, qQNaN());
-            if (file.write(padding) != padding.size())
-                continue;
+        const QString path = LogStore::registerFilePath(dir, segment.dayStamp, registers[i]);
+        const QByteArray &samples = segment.buffers[i];
+        // Unbuffered: a write the disk refuses shows at once, with nothing
+        // left in a buffer to go out after the file is taken back.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+            *failures << QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+            continue;
         }
-        if (file.seek(offset))
-            file.write(segment.buffers[i]);
+        const qint64 size = file.size();
+        padding.clear();
+        for (qint64 n = (out.offset - wholeSamples(size)) / LogStore::SAMPLE_SIZE; n > 0; --n)
+            LogStore::appendDouble(padding, qQNaN());
+
+        QString error;
+        if (size % LogStore::SAMPLE_SIZE != 0) {
+            const QByteArray whole = file.read(wholeSamples(size));
+            file.close();
+            QString keptAs;
+            if (whole.size() != wholeSamples(size)) {
+                *failures << QStringLiteral("cannot read %1").arg(path);
+            } else if (FileWriter::ReplaceFile(path, whole + padding + samples, &error, &keptAs)) {
+                reportDamaged(path, keptAs);
+                ++out.taken;
+            } else {
+                *failures << error;
+            }
+            continue;
+        }
+        const bool written = file.seek(size) && writer.Write(file, padding, &error) && writer.Write(file, samples, &error)
+                             && writer.Flush(file, &error);
+        if (written && file.size() == out.offset + samples.size()) {
+            ++out.taken;
+            continue;
+        }
+        if (error.isEmpty())
+            error = QStringLiteral("%1 of %2 bytes reached the disk")
+                        .arg(file.size() - size)
+                        .arg(out.offset + samples.size() - size);
+        file.resize(size);
+        *failures << QStringLiteral("cannot write %1: %2").arg(path, error);
     }
-    return offset;
+    return out;
 }
 
-void VantrelDataLogger::writeManifest(const QString &dir, const Segment &segment) const
+// The segment's manifest is folded into the day's last one (rewritten where
+// it stands) or added after it; a write that does not go through is taken
+// back, so the file is never left worse than it was. A file that does not
+// read to its end is kept aside and replaced by one holding every manifest
+// that reads.
+void VantrelDataLogger::writeManifest(const QString &dir, const Segment &segment, QStringList *failures)
 {
-    QFile file(LogStore::manifestFilePath(dir, segment.dayStamp));
-    if (!file.open(QIODevice::ReadWrite))
+    const QString path = LogStore::manifestFilePath(dir, segment.dayStamp);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        *failures << QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
         return;
-    const QByteArray existing = file.readAll();
-    if (existing.size() != file.size())
+    }
+    const QByteArray existing = file.read(LogStore::MAX_MANIFEST_FILE_BYTES + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *failures << QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
         return;
-
-    // Bytes after the last value that decodes (a write cut short) are
-    // replaced by the new manifest.
+    }
     const LogStore::ManifestFile parsed = LogStore::parseManifests(existing);
+
     const TempManifest &seg = segment.manifest;
-    qint64 at = parsed.readableEnd;
     TempManifest toWrite = seg;
-    if (parsed.endsWithManifest) {
-        const auto &last = parsed.manifests.last();
-        const TempManifest &m = last.manifest;
+    bool fold = false;
+    if (!parsed.manifests.isEmpty()) {
+        const TempManifest &m = parsed.manifests.last().manifest;
         // Folding keeps one offset and one count for a run of segments, so it
         // needs the same registers and period and samples that follow on.
-        const bool fold = seg.startTime - m.endTime <= seg.granularity * 1000.0
-                          && m.registersLogged == seg.registersLogged && m.granularity == seg.granularity
-                          && m.dataLocation + m.numDataBytes == seg.dataLocation;
+        fold = seg.startTime - m.endTime <= seg.granularity * 1000.0 && m.registersLogged == seg.registersLogged
+               && m.granularity == seg.granularity && m.dataLocation + m.numDataBytes == seg.dataLocation
+               && m.sampleCount() + seg.sampleCount() <= LogStore::MAX_SAMPLES;
         if (fold) {
             toWrite = m;
             toWrite.numDataBytes += seg.numDataBytes;
             toWrite.endTime = seg.endTime;
-            at = last.offset;
         }
     }
-
     const QByteArray bytes = toWrite.encode();
-    if (!file.seek(at) || file.write(bytes) != bytes.size())
+    const qsizetype kept = parsed.manifests.size() - (fold ? 1 : 0);
+
+    QString error;
+    if (parsed.damaged) {
+        file.close();
+        // Each manifest stands alone, so those that read are kept byte for byte.
+        QByteArray content;
+        for (qsizetype i = 0; i < kept; ++i)
+            content += existing.sliced(parsed.manifests[i].offset, parsed.manifests[i].size);
+        QString keptAs;
+        if (FileWriter::ReplaceFile(path, content + bytes, &error, &keptAs))
+            reportDamaged(path, keptAs);
+        else
+            *failures << error;
         return;
-    file.resize(at + bytes.size());
+    }
+
+    const qint64 at = kept > 0 ? parsed.manifests[kept - 1].offset + parsed.manifests[kept - 1].size : 0;
+    FileWriter &writer = FileWriter::Current();
+    // Read back: the manifest is what makes the samples readable.
+    if (file.seek(at) && writer.Write(file, bytes, &error) && file.resize(at + bytes.size()) && file.seek(at)
+        && file.read(bytes.size()) == bytes)
+        return;
+    // Put back what the write covered.
+    QString ignored;
+    if (!file.seek(at) || !writer.Write(file, existing.sliced(at), &ignored) || !file.resize(existing.size()))
+        error += QStringLiteral(" (and %1 could not be put back as it was)").arg(path);
+    *failures << QStringLiteral("cannot write %1: %2").arg(path, error.isEmpty() ? file.errorString() : error);
 }

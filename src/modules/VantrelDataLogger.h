@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QTimeZone>
 #include <QVariantList>
 
@@ -32,6 +33,14 @@ struct LogSeries
     QList<LogEntry> values;
 };
 
+// How a CSV export went.
+struct LogExportResult
+{
+    bool ok = false;
+    qint64 bytesWritten = 0; // before it stopped, when it did
+    QString error;
+};
+
 // The span of one manifest.
 struct LogRange
 {
@@ -47,6 +56,13 @@ struct LogRange
 // then appended to the day's register files and described by a manifest that
 // is folded into the day's last one when it follows it without a pause.
 // No file stays open between calls.
+//
+// Nothing already written is given up for a failure: an append that does not
+// go through is taken back, so the register files stay in step; the manifest
+// file is replaced as a whole, never rewritten in place; a log file that does
+// not read to its end is kept aside as damaged and recording goes on in a
+// fresh one that holds all that could be read. Failures reach the user
+// through the reporter: a write failure once, until writing works again.
 class VantrelDataLogger
 {
 public:
@@ -57,6 +73,10 @@ public:
 
     // Milliseconds since 1970 UTC.
     using Clock = std::function<qint64()>;
+    // Tells the user something went wrong with the log files.
+    using Reporter = std::function<void(const QString &text)>;
+    // Bytes of the export file written so far.
+    using ExportProgress = std::function<void(qint64 bytesWritten)>;
 
     explicit VantrelDataLogger(quint32 deviceId = 0);
     ~VantrelDataLogger();
@@ -70,7 +90,9 @@ public:
     bool logging() const { return _segment.has_value(); }
 
     // Opens a segment now. Gives the failure text when it cannot, nothing
-    // when the segment is open.
+    // when the segment is open. A list that names a register twice or more
+    // registers than the cache holds, or a period below 0, is refused (and
+    // reported, once).
     std::optional<QString> BeginLogging(const QList<uint> &registers, double granularity);
     // One value per register of the segment, in its order; anything that is
     // not a number (or missing) is stored as NaN.
@@ -85,8 +107,16 @@ public:
     // One range per manifest in the store, oldest day first.
     QList<LogRange> GetAvailableDataRanges() const;
     // Asks for a file and writes the CSV of the manifests of the range into it.
-    // A second call while the file is being chosen replaces the range.
+    // A second call while the file is being chosen replaces the range. An
+    // export that cannot be written whole is reported.
     void Export(double startTime, double endTime, const QList<uint> &registers);
+    // Writes the CSV of the range into `path`. The file is written beside and
+    // takes the name only when complete, so an export cut short leaves any
+    // earlier file there as it was. Of the logger it reads only the device
+    // id, directory and zone, besides the log files, so a worker thread may
+    // run it while those stay as they are.
+    LogExportResult WriteExport(const QString &path, double startTime, double endTime, const QList<uint> &registers,
+                                const ExportProgress &progress = {}) const;
 
     // Grid step in ms for a span in ms and a number of points.
     static double RoundToNearestDuration(double span, double points);
@@ -98,6 +128,13 @@ public:
     // Days begin at midnight of this zone instead of the system's local time.
     void setTimeZone(std::optional<QTimeZone> zone) { _zone = std::move(zone); }
     void setExportFileChooser(std::shared_ptr<ExportFileChooser> chooser) { _chooser = std::move(chooser); }
+    void setReporter(Reporter reporter) { _reporter = std::move(reporter); }
+    // A write of the log failed and none has gone through since.
+    bool writeFailing() const { return _writeFailing; }
+
+    static inline const QString REGISTERS_REFUSED = QStringLiteral(
+        "The list of logged registers names a register twice or more registers than a controller has, so "
+        "nothing is recorded.");
     // Where the export proposes its file (the user's documents folder by default).
     void setDocumentsDirectory(const QString &dir) { _documents = dir; }
 
@@ -124,13 +161,19 @@ private:
     QString deviceDirectory() const { return LogStore::deviceDirectory(_storage, _deviceId); }
     qint64 GetDayStampFromTimestamp(double ms) const;
 
-    qint64 writeRegisterFiles(const QString &dir, const Segment &segment) const;
-    void writeManifest(const QString &dir, const Segment &segment) const;
+    struct Appended
+    {
+        qint64 offset = 0;
+        int taken = 0; // register files that took their samples
+    };
+    Appended writeRegisterFiles(const QString &dir, const Segment &segment, QStringList *failures);
+    void writeManifest(const QString &dir, const Segment &segment, QStringList *failures);
+    void report(const QString &text) const;
+    void reportDamaged(const QString &path, const QString &keptAs) const;
 
     QList<LogQuery::LoadedManifest> GetRawData(double startTime, double endTime, const QList<uint> &registers) const;
     QList<LogQuery::LoadedManifest> LoadValidManifestsFromLogFile(const QString &path, qint64 dayStamp, double startTime,
                                                         double endTime, const QList<uint> &registers) const;
-    void writeExport(const QString &path, const PendingExport &request) const;
 
     quint32 _deviceId = 0;
     std::optional<Segment> _segment;
@@ -139,6 +182,9 @@ private:
     Clock _clock;
     std::optional<QTimeZone> _zone;
     std::shared_ptr<ExportFileChooser> _chooser;
+    Reporter _reporter;
+    bool _writeFailing = false;
+    bool _toldRefusal = false;
     // Shared with the chooser's callback so that a late answer after the
     // logger is gone finds nothing to do.
     std::shared_ptr<PendingExport> _pendingExport;

@@ -4,11 +4,13 @@
 
 #include "controls/VantrelDataDictionary.h"
 #include "modules/ExportFileChooser.h"
+#include "utils/FileWriter.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <charconv>
@@ -36,11 +38,15 @@ constexpr size_t BUFFER_BYTES = 1 << 20;
 // Room for any number, an integer or a line ending, with its separator.
 constexpr size_t FIELD_BYTES = 40;
 
-// Rows go into one buffer that is written out whenever it fills up.
+// Rows go into one buffer that is written out whenever it fills up. The
+// first write the file does not take stops the export.
 class CsvWriter
 {
 public:
-    explicit CsvWriter(QFile &file) : _file(file), _buf(BUFFER_BYTES) {}
+    CsvWriter(QFileDevice &file, const VantrelDataLogger::ExportProgress &progress)
+        : _file(file), _progress(progress), _buf(BUFFER_BYTES)
+    {
+    }
 
     // Makes room for `bytes` more; false when the file cannot take the
     // buffer's contents.
@@ -54,10 +60,24 @@ public:
     }
     bool flush()
     {
-        const bool ok = _n == 0 || _file.write(_buf.data(), qint64(_n)) == qint64(_n);
+        if (!_error.isEmpty())
+            return false;
+        if (_n == 0)
+            return true;
+        FileWriter &writer = FileWriter::Current();
+        if (!writer.Write(_file, QByteArrayView(_buf.data(), qsizetype(_n)), &_error)
+            || !writer.Flush(_file, &_error)) {
+            _written = _file.size(); // what did reach the disk
+            return false;
+        }
+        _written += qint64(_n);
         _n = 0;
-        return ok;
+        if (_progress)
+            _progress(_written);
+        return true;
     }
+    qint64 written() const { return _written; }
+    const QString &error() const { return _error; }
 
     void raw(QByteArrayView text)
     {
@@ -152,9 +172,12 @@ private:
         _n += size_t(count);
     }
 
-    QFile &_file;
+    QFileDevice &_file;
+    const VantrelDataLogger::ExportProgress &_progress;
     std::vector<char> _buf;
     size_t _n = 0;
+    qint64 _written = 0;
+    QString _error;
 };
 
 QString dateText(double ms, const std::optional<QTimeZone> &zone)
@@ -196,30 +219,43 @@ void VantrelDataLogger::Export(double startTime, double endTime, const QList<uin
         QString file = path;
         if (QFileInfo(file).suffix().isEmpty())
             file += QStringLiteral(".csv");
-        writeExport(file, *request);
+        const LogExportResult result = WriteExport(file, request->startTime, request->endTime, request->registers);
+        if (!result.ok)
+            report(QStringLiteral("The export could not be written to %1: %2. Nothing was saved there.")
+                       .arg(file, result.error));
     });
 }
 
-void VantrelDataLogger::writeExport(const QString &path, const PendingExport &request) const
+LogExportResult VantrelDataLogger::WriteExport(const QString &path, double startTime, double endTime,
+                                               const QList<uint> &registers, const ExportProgress &progress) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
+    LogExportResult result;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) { // the rows are buffered here
+        result.error = file.errorString();
+        return result;
+    }
+    CsvWriter out(file, progress);
+    const auto fail = [&] {
+        result.error = out.error();
+        result.bytesWritten = out.written();
+        file.cancelWriting();
+        return result;
+    };
 
+    const QList<LogQuery::LoadedManifest> manifests = GetRawData(startTime, endTime, registers);
     QByteArray head;
     head.append(LINE1).append(EOL).append(LINE2).append(EOL);
-    const QList<LogQuery::LoadedManifest> manifests = GetRawData(request.startTime, request.endTime,
-                                                                 request.registers);
     if (!manifests.isEmpty()) {
         head.append(HEADER_START);
         for (uint reg : manifests.first().manifest->registersLogged)
             head.append(VantrelDataDictionary::GetNameByRegister(reg).value_or(QString()).toUtf8()).append(',');
         head.append(',').append(EOL);
     }
-    if (file.write(head) != head.size())
-        return;
+    if (!out.reserve(size_t(head.size())))
+        return fail();
+    out.raw(head);
 
-    CsvWriter out(file);
     qint64 line = 4;
     struct Column
     {
@@ -258,7 +294,7 @@ void VantrelDataLogger::writeExport(const QString &path, const PendingExport &re
             }
             for (qint64 k = k0; k < k1; ++k, ++line) {
                 if (!out.reserve(rowBytes))
-                    return;
+                    return fail();
                 out.raw(FORMULA_START);
                 out.integer(line);
                 out.raw(FORMULA_END);
@@ -272,5 +308,21 @@ void VantrelDataLogger::writeExport(const QString &path, const PendingExport &re
             }
         }
     }
-    out.flush();
+    if (!out.flush())
+        return fail();
+    // Only a file of the size written takes the name.
+    if (file.size() != out.written()) {
+        result.error = QStringLiteral("%1 of %2 bytes reached the disk").arg(file.size()).arg(out.written());
+        result.bytesWritten = file.size();
+        file.cancelWriting();
+        return result;
+    }
+    if (!file.commit()) {
+        result.error = file.errorString();
+        result.bytesWritten = out.written();
+        return result;
+    }
+    result.ok = true;
+    result.bytesWritten = out.written();
+    return result;
 }

@@ -160,9 +160,7 @@ QList<LogQuery::LoadedManifest> VantrelDataLogger::LoadValidManifestsFromLogFile
                 break;
             }
             // Whole samples only: a file cut short ends in part of one.
-            const qint64 available = (file.size() - m.dataLocation) / LogStore::SAMPLE_SIZE;
-            const qint64 covered = (m.numDataBytes + LogStore::SAMPLE_SIZE - 1) / LogStore::SAMPLE_SIZE;
-            run.count = std::max<qint64>(0, std::min(available, covered));
+            run.count = LogStore::samplesPresent(m, file.size());
             loaded.data.insert(position, run);
         }
         if (!readable)

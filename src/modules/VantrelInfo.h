@@ -38,6 +38,7 @@ public:
     quint32 aux2VoltsHiPv() const { return _aux2VoltsHiPv; }
     quint32 absorbVoltsMax() const { return _absorbVoltsMax; }
     quint32 eqVoltsMax() const { return _eqVoltsMax; }
+    const QList<CurrentLimitRow> &currentLimitTable() const { return _currentLimitTable; }
 
     // The limit of the first row that holds the nominal voltage (a fraction
     // is dropped); 0 when none does.

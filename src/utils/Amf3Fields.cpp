@@ -4,14 +4,17 @@
 
 namespace Amf3 {
 
-FieldReader::FieldReader(ObjectPtr object, QString where) : _object(std::move(object)), _where(std::move(where)) {}
+FieldReader::FieldReader(ObjectPtr object, QString where, QStringList *problems)
+    : _object(std::move(object)), _where(std::move(where)), _problems(problems)
+{
+}
 
 QString FieldReader::path(const QString &name) const { return _where.isEmpty() ? name : _where + u'.' + name; }
 
 void FieldReader::fail(const QString &message)
 {
-    if (_error.isEmpty())
-        _error = message;
+    if (_problems)
+        _problems->append(message);
 }
 
 const Value *FieldReader::member(const QString &name) const
@@ -149,11 +152,11 @@ ArrayPtr keyedArray(const QMap<quint32, Value> &entries)
     return a;
 }
 
-bool keyedEntries(const Array &array, QMap<quint32, Value> *entries, QString *error)
+QMap<quint32, Value> keyedEntries(const Array &array, const QString &where, QStringList *problems)
 {
-    entries->clear();
+    QMap<quint32, Value> entries;
     for (qsizetype i = 0; i < array.dense.size(); ++i)
-        entries->insert(quint32(i), array.dense[i]);
+        entries.insert(quint32(i), array.dense[i]);
     for (const auto &[name, v] : array.associative) {
         // Only plain decimal digits name an id; "1e6" or "+7" do not.
         bool ok = !name.isEmpty() && name.size() <= 10;
@@ -161,12 +164,13 @@ bool keyedEntries(const Array &array, QMap<quint32, Value> *entries, QString *er
             ok = ok && c >= u'0' && c <= u'9';
         const qulonglong id = ok ? name.toULongLong(&ok) : 0;
         if (!ok || id > 0xFFFFFFFFull) {
-            *error = QStringLiteral("'%1' is not a device id").arg(name);
-            return false;
+            if (problems)
+                problems->append(QStringLiteral("%1: '%2' is not a device id").arg(where, name));
+            continue;
         }
-        entries->insert(quint32(id), v);
+        entries.insert(quint32(id), v);
     }
-    return true;
+    return entries;
 }
 
 } // namespace Amf3

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -13,12 +14,12 @@ namespace Amf3 {
 
 // Reads the members of one record, each checked against the kind of its
 // field. A member that is missing, null or undefined gives none; one of
-// another kind gives none too and records an error (the first is kept), so
-// that a caller can refuse the whole record.
+// another kind gives none too and is named in `problems`, so that the caller
+// gives that field its default and keeps the rest of the record.
 class FieldReader
 {
 public:
-    FieldReader(ObjectPtr object, QString where);
+    FieldReader(ObjectPtr object, QString where, QStringList *problems);
 
     std::optional<QString> text(const QString &name);
     std::optional<double> number(const QString &name);
@@ -31,11 +32,10 @@ public:
     // A nested record; also null for a member of another kind (with an error).
     ObjectPtr object(const QString &name);
 
-    // Name of a member for error texts: "where.name".
+    // Name of a member for the problem texts: "where.name".
     QString path(const QString &name) const;
     void fail(const QString &message);
-    bool ok() const { return _error.isEmpty(); }
-    const QString &error() const { return _error; }
+    QStringList *problems() const { return _problems; }
 
 private:
     const Value *member(const QString &name) const; // nullptr when none
@@ -45,7 +45,7 @@ private:
 
     ObjectPtr _object;
     QString _where;
-    QString _error;
+    QStringList *_problems;
 };
 
 // A whole number within the unsigned 32-bit range, or nothing.
@@ -58,8 +58,8 @@ Value numberList(const QList<uint> &list);
 // A list indexed by device id: the ids 0, 1, 2 ... without a gap form the
 // dense part, every other id is a member named by its decimal digits.
 ArrayPtr keyedArray(const QMap<quint32, Value> &entries);
-// The entries of such a list; false, with the reason, when a member's name
-// is not a device id.
-bool keyedEntries(const Array &array, QMap<quint32, Value> *entries, QString *error);
+// The entries of such a list. A member whose name is not a device id is
+// left out and named in `problems`; `where` names the list.
+QMap<quint32, Value> keyedEntries(const Array &array, const QString &where, QStringList *problems);
 
 } // namespace Amf3

@@ -1,9 +1,10 @@
 #include "ObjectSerializer.h"
 
+#include "utils/FileWriter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -48,17 +49,8 @@ ObjectSerializer::SerializeResult ObjectSerializer::Serialize(const Amf3::Value 
         result.error = QStringLiteral("cannot create the directory of %1").arg(*path);
         return result;
     }
-    QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = QStringLiteral("cannot write %1: %2").arg(*path, file.errorString());
+    if (!FileWriter::ReplaceFile(*path, Amf3::encode(value), &result.error))
         return result;
-    }
-    const QByteArray bytes = Amf3::encode(value);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        result.error = QStringLiteral("cannot write %1: %2").arg(*path, file.errorString());
-        file.cancelWriting();
-        return result;
-    }
     result.ok = true;
     return result;
 }
@@ -112,18 +104,32 @@ ObjectSerializer::Deserialized<Amf3::Value> ObjectSerializer::Deserialize(const 
 QString ObjectSerializer::KeepAside(const QString &fileName, QString *error)
 {
     const std::optional<QString> path = pathOf(fileName, error);
+    return path ? FileWriter::KeepAside(*path, error) : QString();
+}
+
+QString ObjectSerializer::KeepCopy(const QString &fileName, QString *error)
+{
+    const std::optional<QString> path = pathOf(fileName, error);
     if (!path)
         return {};
-    // rename() never replaces an existing file, so an earlier copy is safe.
-    for (int n = 1; n <= 1000; ++n) {
-        const QString target = *path + DAMAGED_SUFFIX + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
-        const QFileInfo t(target);
-        if (t.exists() || t.isSymLink())
-            continue;
-        if (QFile::rename(*path, target))
-            return target;
-        break;
+    QFile source(*path);
+    if (!source.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(*path, source.errorString());
+        return {};
     }
-    *error = QStringLiteral("could not move %1 aside").arg(*path);
+    const QByteArray bytes = source.readAll();
+    source.close();
+    for (int n = 1; n <= FileWriter::MAX_DAMAGED_COPIES; ++n) {
+        const QString target = FileWriter::DamagedName(*path, n);
+        const QFileInfo t(target);
+        if (t.exists() || t.isSymLink()) {
+            QFile earlier(target);
+            if (t.size() == bytes.size() && earlier.open(QIODevice::ReadOnly) && earlier.readAll() == bytes)
+                return target; // kept already, by an earlier start
+            continue;
+        }
+        return FileWriter::ReplaceFile(target, bytes, error) ? target : QString();
+    }
+    *error = QStringLiteral("there are too many damaged copies of %1").arg(*path);
     return {};
 }

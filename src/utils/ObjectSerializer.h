@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/Amf3.h"
+#include "utils/FileWriter.h"
 
 #include <QString>
 
@@ -19,7 +20,7 @@
 class ObjectSerializer
 {
 public:
-    static inline const QString DAMAGED_SUFFIX = QStringLiteral(".damaged");
+    static inline const QString DAMAGED_SUFFIX = FileWriter::DAMAGED_SUFFIX;
 
     struct SerializeResult
     {
@@ -84,6 +85,11 @@ public:
     // Moves the named file aside as damaged; the new path, or empty with the
     // reason when it could not be moved.
     static QString KeepAside(const QString &fileName, QString *error);
+    // Keeps a copy of the named file beside it under the next free damaged
+    // name, unless one of the damaged copies already holds the same bytes
+    // (then that one's path). Empty, with the reason, when no copy could be
+    // made.
+    static QString KeepCopy(const QString &fileName, QString *error);
 
     // The private storage directory (the platform's application data
     // location unless set otherwise, as tests do; empty restores it).

@@ -28,12 +28,14 @@ struct LogTestRig
     qint64 now = 0;
     int page = 0; // pages handed to the logger so far
     VantrelDataLogger logger{DEVICE};
+    QStringList told; // what the logger reported
 
     LogTestRig()
     {
         logger.setStorageDirectory(tmp.path());
         logger.setClock([this] { return now; });
         logger.setTimeZone(zone);
+        logger.setReporter([this](const QString &text) { told.append(text); });
     }
 
     QString dir() const { return tmp.path() + QLatin1Char('/') + QString::number(DEVICE); }
@@ -101,9 +103,28 @@ struct LogTestRig
     // The whole file decodes into manifests with no byte left over.
     static bool decodesWhole(const QString &path)
     {
-        const QByteArray bytes = contents(path);
-        const auto parsed = LogStore::parseManifests(bytes);
-        return parsed.readableEnd == bytes.size() && parsed.endsWithManifest;
+        const auto parsed = LogStore::parseManifests(contents(path));
+        return !parsed.damaged && !parsed.manifests.isEmpty();
+    }
+
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+    // Every file of the device directory but the day's own ones.
+    QStringList strayFiles() const
+    {
+        QStringList stray;
+        for (const QString &name : QDir(dir()).entryList(QDir::Files | QDir::Hidden)) {
+            const QString suffix = name.section(QLatin1Char('.'), 1);
+            bool number = false;
+            suffix.toUInt(&number);
+            if (!number && suffix != QStringLiteral("man"))
+                stray.append(name);
+        }
+        return stray;
     }
 
     static void truncate(const QString &path, qint64 bytesOff)

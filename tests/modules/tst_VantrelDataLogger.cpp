@@ -1,6 +1,31 @@
 #include "LogTestRig.h"
 
+#include "support/FullDisk.h"
+
 #include <ctime>
+#include <functional>
+#include <random>
+
+namespace {
+
+using Damage = std::function<QByteArray(const QByteArray &bytes, const QList<qint64> &offsets)>;
+
+// A manifest the logger never writes: far more registers than it logs.
+QByteArray absurdManifest(double startTime)
+{
+    TempManifest m;
+    m.startTime = startTime;
+    m.endTime = startTime + 6000;
+    m.granularity = 2;
+    m.numDataBytes = 3 * 8;
+    for (uint r = 0; r < 200000; ++r)
+        m.registersLogged.append(4115 + r);
+    return m.encode();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Damage)
 
 // Recording: segments, manifests, folding, day rollover and damaged files.
 class TestVantrelDataLogger : public QObject
@@ -24,6 +49,13 @@ private slots:
     void unmanifestedSamplesAreNeverFoldedOver();
     void recordingCarriesOnAfterCutShortManifestFile();
     void unwritableFilesAreSkipped();
+    void damagedManifestFileIsKeptAsideAndNothingReadableIsLost_data();
+    void damagedManifestFileIsKeptAsideAndNothingReadableIsLost();
+    void aFailedWriteIsToldOnceAndTakenBack_data();
+    void aFailedWriteIsToldOnceAndTakenBack();
+    void aFoldThatCannotBeWrittenLeavesTheManifestAsItWas_data();
+    void aFoldThatCannotBeWrittenLeavesTheManifestAsItWas();
+    void refusesRegisterListsTheReadersWouldRefuse();
 };
 
 void TestVantrelDataLogger::refusesToStartWithoutDeviceId()
@@ -251,6 +283,7 @@ void TestVantrelDataLogger::recordingCarriesOnAfterCutShortRegisterFile()
     rig.record(start, 5);
     const qint64 day = rig.dayOf(start);
     LogTestRig::truncate(rig.registerFile(day, 4117), 3); // a crash in the middle of the last sample
+    const QByteArray damaged = LogTestRig::contents(rig.registerFile(day, 4117));
 
     // The reader skips the incomplete tail and keeps the rest of the day.
     auto series = rig.logger.GetData(start + 8000, start + 9000, {4116, 4117}, 0);
@@ -269,6 +302,10 @@ void TestVantrelDataLogger::recordingCarriesOnAfterCutShortRegisterFile()
     QVERIFY(std::isnan(cut[4])); // the one sample lost
     QCOMPARE(cut[5], LogTestRig::valueOf(6, 2));
     QCOMPARE(LogTestRig::samples(rig.registerFile(day, 4116)).size(), 7);
+    // The file as it was is kept aside, and the user is told.
+    QCOMPARE(LogTestRig::contents(rig.registerFile(day, 4117) + ".damaged"), damaged);
+    QCOMPARE(rig.told.size(), 1);
+    QVERIFY(rig.told[0].contains(".4117.damaged"));
 }
 
 void TestVantrelDataLogger::unmanifestedSamplesAreNeverFoldedOver()
@@ -302,6 +339,7 @@ void TestVantrelDataLogger::recordingCarriesOnAfterCutShortManifestFile()
     const qint64 day = rig.dayOf(start);
     const QString man = rig.manifestFile(day);
     LogTestRig::truncate(man, 1); // the second manifest lacks its last byte
+    const QByteArray damaged = LogTestRig::contents(man);
 
     QCOMPARE(rig.logger.GetAvailableDataRanges().size(), 1);
 
@@ -313,6 +351,7 @@ void TestVantrelDataLogger::recordingCarriesOnAfterCutShortManifestFile()
     QCOMPARE(m[0].startTime, double(start));
     QCOMPARE(m[1].startTime, double(start + 120000));
     QCOMPARE(m[1].dataLocation, 6 * 8);
+    QCOMPARE(LogTestRig::contents(man + ".damaged"), damaged);
 }
 
 void TestVantrelDataLogger::unwritableFilesAreSkipped()
@@ -337,6 +376,230 @@ void TestVantrelDataLogger::unwritableFilesAreSkipped()
     QCOMPARE(LogTestRig::samples(rig.registerFile(nextDay, 4115)).size(), 2);
     QVERIFY(!rig.logger.logging());
     QVERIFY(!rig.logger.BeginLogging({4115}, 2).has_value());
+    // Told once for the register file; the manifest file that failed after
+    // it belongs to the same run of failures.
+    QCOMPARE(rig.told.size(), 1);
+    QVERIFY(rig.told[0].contains(QString::number(day) + ".4116"));
+}
+
+void TestVantrelDataLogger::damagedManifestFileIsKeptAsideAndNothingReadableIsLost_data()
+{
+    QTest::addColumn<Damage>("damage");
+    QTest::addColumn<QList<int>>("readable"); // which of the three recordings still read
+
+    QTest::newRow("garbage between the first and second manifest")
+        << Damage([](const QByteArray &b, const QList<qint64> &at) {
+               return b.first(at[1]) + QByteArray("\x0a\xff\x13gar", 7) + b.sliced(at[1]);
+           })
+        << QList<int>{0, 1, 2};
+    QTest::newRow("garbage before the first manifest")
+        << Damage([](const QByteArray &b, const QList<qint64> &) { return QByteArray("\x0a\x0a\x00junk") + b; })
+        << QList<int>{0, 1, 2};
+    QTest::newRow("a manifest's first byte changed")
+        << Damage([](const QByteArray &b, const QList<qint64> &at) {
+               QByteArray d = b;
+               d[at[1]] = char(0xFF);
+               return d;
+           })
+        << QList<int>{0, 2};
+    QTest::newRow("cut short") << Damage([](const QByteArray &b, const QList<qint64> &) { return b.chopped(1); })
+                               << QList<int>{0, 1};
+    QTest::newRow("a manifest naming 200,000 registers between")
+        << Damage([](const QByteArray &b, const QList<qint64> &at) {
+               return b.first(at[1]) + absurdManifest(0) + b.sliced(at[1]);
+           })
+        << QList<int>{0, 1, 2};
+    QTest::newRow("wholly damaged") << Damage([](const QByteArray &, const QList<qint64> &) {
+        std::mt19937 rng(19);
+        QByteArray d(4096, Qt::Uninitialized);
+        for (char &c : d)
+            c = char(rng());
+        return d;
+    }) << QList<int>{};
+}
+
+// Damage in the middle of a day costs the damaged bytes only: queries read
+// around them, the next close keeps the file aside and goes on in a fresh
+// one holding every manifest that reads, and no later recording is lost.
+void TestVantrelDataLogger::damagedManifestFileIsKeptAsideAndNothingReadableIsLost()
+{
+    QFETCH(Damage, damage);
+    QFETCH(QList<int>, readable);
+
+    LogTestRig rig;
+    const qint64 start = rig.at(2024, 6, 15, 9);
+    const QList<qint64> starts{start, start + 60000, start + 120000};
+    for (qint64 s : starts)
+        rig.record(s, 3, {4115, 4116});
+    const qint64 day = rig.dayOf(start);
+    const QString man = rig.manifestFile(day);
+    const QByteArray good = LogTestRig::contents(man);
+    const auto parsed = LogStore::parseManifests(good);
+    QCOMPARE(parsed.manifests.size(), 3);
+    QList<qint64> offsets;
+    for (const auto &e : parsed.manifests)
+        offsets.append(e.offset);
+    const QByteArray damaged = damage(good, offsets);
+    LogTestRig::write(man, damaged);
+
+    const auto readsRecording = [&](int r) {
+        const auto series = rig.logger.GetData(double(starts[r]), double(starts[r]) + 1, {4116}, 0);
+        return series[4116].values.first().value == std::optional<double>(LogTestRig::valueOf(3 * r + 1, 1));
+    };
+    QList<LogRange> ranges;
+    for (int r : readable) {
+        ranges.append({double(starts[r]), double(starts[r] + 7000)});
+        QVERIFY2(readsRecording(r), qPrintable(QString("recording %1").arg(r)));
+    }
+    QCOMPARE(rig.logger.GetAvailableDataRanges(), ranges);
+
+    const qint64 next = start + 180000;
+    rig.record(next, 3, {4115, 4116});
+    QCOMPARE(LogTestRig::contents(man + ".damaged"), damaged);
+    QCOMPARE(rig.told.size(), 1);
+    QVERIFY(rig.told[0].contains(man + ".damaged"));
+    QVERIFY(LogTestRig::decodesWhole(man));
+    const QList<TempManifest> m = LogTestRig::manifests(man);
+    QCOMPARE(m.size(), readable.size() + 1);
+    for (qsizetype i = 0; i < readable.size(); ++i)
+        QCOMPARE(m[i], parsed.manifests[readable[i]].manifest);
+    QCOMPARE(m.last().startTime, double(next));
+    QCOMPARE(m.last().dataLocation, 9 * 8);
+    for (int r : readable)
+        QVERIFY(readsRecording(r));
+    QCOMPARE(rig.logger.GetData(double(next), double(next) + 1, {4116}, 0)[4116].values.first().value,
+             std::optional<double>(LogTestRig::valueOf(10, 1)));
+
+    // Damaged again later: a second copy, the first one untouched.
+    LogTestRig::append(man, "junk");
+    const QByteArray again = LogTestRig::contents(man);
+    rig.record(next + 60000, 1, {4115, 4116});
+    QCOMPARE(LogTestRig::contents(man + ".damaged-2"), again);
+    QCOMPARE(LogTestRig::contents(man + ".damaged"), damaged);
+    QCOMPARE(LogTestRig::manifests(man).size(), readable.size() + 2);
+}
+
+void TestVantrelDataLogger::aFailedWriteIsToldOnceAndTakenBack_data()
+{
+    QTest::addColumn<QString>("full");            // the files on the full disk ("": all of them)
+    QTest::addColumn<QList<uint>>("keptSamples"); // registers whose files took the samples meanwhile
+    QTest::addColumn<bool>("described");          // the manifest file took their manifests
+
+    QTest::newRow("every file") << QString() << QList<uint>{} << false;
+    QTest::newRow("one register file") << QString(".4116") << QList<uint>{4115} << true;
+    QTest::newRow("the manifest file") << QString(".man") << QList<uint>{4115, 4116} << false;
+}
+
+// A full disk: what does not fit is taken back (no part of a sample, no
+// manifest replaced by a shorter one), the user is told once for the whole
+// run of failures, and recording picks up again when there is room.
+void TestVantrelDataLogger::aFailedWriteIsToldOnceAndTakenBack()
+{
+    QFETCH(QString, full);
+    QFETCH(QList<uint>, keptSamples);
+    QFETCH(bool, described);
+
+    LogTestRig rig;
+    const QList<uint> regs{4115, 4116};
+    const qint64 start = rig.at(2024, 6, 15, 9);
+    rig.record(start, 3, regs);
+    const qint64 day = rig.dayOf(start);
+    const QByteArray manBefore = LogTestRig::contents(rig.manifestFile(day));
+    {
+        FullDisk disk(4); // the first write puts down four bytes, then no more
+        disk.only = full;
+        rig.record(start + 60000, 3, regs);
+        rig.record(start + 120000, 12, regs); // closes and reopens on the way
+        QVERIFY(disk.refused >= 3);
+        QCOMPARE(rig.told.size(), 1);
+        QVERIFY2(rig.told[0].contains(FullDisk::NO_SPACE), qPrintable(rig.told[0]));
+        QVERIFY(rig.logger.writeFailing());
+    }
+    for (uint reg : regs)
+        QCOMPARE(LogTestRig::contents(rig.registerFile(day, reg)).size(), (keptSamples.contains(reg) ? 18 : 3) * 8);
+    if (described)
+        QCOMPARE(LogTestRig::manifests(rig.manifestFile(day)).size(), 3); // the two segments of the last one fold
+    else
+        QCOMPARE(LogTestRig::contents(rig.manifestFile(day)), manBefore);
+    QVERIFY(rig.strayFiles().isEmpty());
+
+    // Room again: the next segment goes in, in step, and is described.
+    const qint64 later = start + 300000;
+    rig.record(later, 2, regs);
+    QVERIFY(!rig.logger.writeFailing());
+    QCOMPARE(rig.told.size(), 1);
+    const qint64 end = LogTestRig::contents(rig.registerFile(day, 4115)).size();
+    QCOMPARE(LogTestRig::contents(rig.registerFile(day, 4116)).size(), end);
+    const TempManifest last = LogTestRig::manifests(rig.manifestFile(day)).last();
+    QCOMPARE(last.startTime, double(later));
+    QCOMPARE(last.dataLocation, end - 2 * 8);
+    const auto series = rig.logger.GetData(double(later), double(later) + 1, regs, 0);
+    QCOMPARE(series[4115].values.first().value, std::optional<double>(LogTestRig::valueOf(19, 0)));
+    QCOMPARE(series[4116].values.first().value, std::optional<double>(LogTestRig::valueOf(19, 1)));
+    QVERIFY(LogTestRig::decodesWhole(rig.manifestFile(day)));
+
+    // A new run of failures is told again.
+    {
+        FullDisk disk(0);
+        disk.only = full;
+        rig.record(later + 60000, 1, regs);
+    }
+    QCOMPARE(rig.told.size(), 2);
+}
+
+void TestVantrelDataLogger::aFoldThatCannotBeWrittenLeavesTheManifestAsItWas_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("refused") << false;
+    QTest::newRow("lost without a word") << true;
+}
+
+// The day's manifest is rewritten where it stands when a segment folds into
+// it; past 15 samples the byte count takes one more byte, which a full disk
+// refuses. The manifest stays as it was, so the day still reads.
+void TestVantrelDataLogger::aFoldThatCannotBeWrittenLeavesTheManifestAsItWas()
+{
+    QFETCH(bool, silent);
+    LogTestRig rig;
+    const qint64 start = rig.at(2024, 6, 15, 9);
+    rig.record(start, 15, {4115}, start + 31000); // folded from three segments
+    const qint64 day = rig.dayOf(start);
+    const QString man = rig.manifestFile(day);
+    const QByteArray before = LogTestRig::contents(man);
+    QCOMPARE(LogTestRig::manifests(man).size(), 1);
+    {
+        FullDisk disk(0);
+        disk.only = ".man";
+        disk.silent = silent;
+        rig.record(start + 32000, 3, {4115});
+        QCOMPARE(disk.refused, 1);
+    }
+    QCOMPARE(LogTestRig::contents(man), before);
+    QCOMPARE(rig.told.size(), 1);
+    QCOMPARE(rig.logger.GetData(double(start), double(start) + 1, {4115}, 1)[4115].values.first().value,
+             std::optional<double>(LogTestRig::valueOf(1, 0)));
+
+    rig.record(start + 60000, 2, {4115});
+    const QList<TempManifest> m = LogTestRig::manifests(man);
+    QCOMPARE(m.size(), 2);
+    QCOMPARE(m[1].dataLocation, 18 * 8); // after the samples no manifest describes
+    QVERIFY(LogTestRig::decodesWhole(man));
+}
+
+void TestVantrelDataLogger::refusesRegisterListsTheReadersWouldRefuse()
+{
+    LogTestRig rig;
+    QList<uint> tooMany;
+    for (uint r = 0; r <= LogStore::MAX_REGISTERS; ++r)
+        tooMany.append(4101 + r);
+    for (const QList<uint> &regs : {tooMany, QList<uint>{4115, 4116, 4115}}) {
+        QCOMPARE(rig.logger.BeginLogging(regs, 2), std::optional<QString>(VantrelDataLogger::REGISTERS_REFUSED));
+        QVERIFY(!rig.logger.logging());
+    }
+    QCOMPARE(rig.logger.BeginLogging({4115}, -2), std::optional<QString>(VantrelDataLogger::REGISTERS_REFUSED));
+    QCOMPARE(rig.told, QStringList{VantrelDataLogger::REGISTERS_REFUSED}); // once
+    tooMany.removeLast();
+    QVERIFY(!rig.logger.BeginLogging(tooMany, 2).has_value());
 }
 
 int main(int argc, char **argv)

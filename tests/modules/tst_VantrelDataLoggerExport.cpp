@@ -1,6 +1,7 @@
 #include "LogTestRig.h"
 
 #include "modules/ExportFileChooser.h"
+#include "support/FullDisk.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ private slots:
     void writesNumbersInShortestForm();
     void emptyStoreGivesTheFirstTwoLines();
     void asksForTheFileInTheDocumentsFolder();
+    void anExportThatCannotBeWrittenWholeIsTold_data();
+    void anExportThatCannotBeWrittenWholeIsTold();
 
 private:
     QByteArrayList exportLines(double start, double end, const QList<uint> &registers);
@@ -185,6 +188,54 @@ void TestVantrelDataLoggerExport::asksForTheFileInTheDocumentsFolder()
     _rig.reset();
     _chooser->choose(QDir::tempPath() + "/never-written.csv");
     QVERIFY(!QFile::exists(QDir::tempPath() + "/never-written.csv"));
+}
+
+void TestVantrelDataLoggerExport::anExportThatCannotBeWrittenWholeIsTold_data()
+{
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("full at the start") << qint64(0) << false;
+    QTest::newRow("full part way") << qint64(150000) << false;
+    QTest::newRow("loses bytes without a word") << qint64(150000) << true;
+}
+
+// A long export onto a disk that fills up: the user is told, and the file
+// chosen (here holding an earlier export) is left as it was, never replaced
+// by one cut short.
+void TestVantrelDataLoggerExport::anExportThatCannotBeWrittenWholeIsTold()
+{
+    QFETCH(qint64, room);
+    QFETCH(bool, silent);
+    const qint64 start = _rig->at(2024, 6, 15, 1);
+    _rig->record(start, 3000, UPGRADED_REGISTERS); // about 300 kB of rows
+    const QString path = _rig->tmp.path() + "/out.csv";
+    const QByteArray earlier = "an earlier export\n";
+    LogTestRig::write(path, earlier);
+
+    {
+        FullDisk disk(room);
+        disk.silent = silent;
+        _rig->logger.Export(start, start + 1, UPGRADED_REGISTERS);
+        _chooser->choose(path);
+        QVERIFY(disk.refused > 0);
+    }
+    QCOMPARE(_rig->told.size(), 1);
+    QVERIFY2(_rig->told[0].contains(path), qPrintable(_rig->told[0]));
+    QCOMPARE(LogTestRig::contents(path), earlier);
+    QCOMPARE(QDir(_rig->tmp.path()).entryList({"out.csv*"}, QDir::Files | QDir::Hidden), QStringList{"out.csv"});
+
+    // With room, the same export goes through and says how far it got.
+    QList<qint64> progress;
+    const LogExportResult r = _rig->logger.WriteExport(path, start, start + 1, UPGRADED_REGISTERS,
+                                                       [&](qint64 bytes) { progress.append(bytes); });
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.bytesWritten, QFileInfo(path).size());
+    QVERIFY(r.bytesWritten > 150000);
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.last(), r.bytesWritten);
+    QVERIFY(std::is_sorted(progress.begin(), progress.end()));
+    QCOMPARE(LogTestRig::contents(path).count('\n'), 3 + 3000);
+    QCOMPARE(_rig->told.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestVantrelDataLoggerExport)

@@ -2,6 +2,7 @@
 
 #include "modules/VantrelDataLoggerQuery_p.h"
 
+#include <functional>
 #include <limits>
 
 using LogQuery::BinaryRangeSearch;
@@ -29,7 +30,11 @@ PointRun pointsEvery10(qint64 count)
     return run;
 }
 
+using Spoil = std::function<void(TempManifest &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Spoil)
 
 // Queries: grid step, resampling, the two searches and the logged ranges.
 class TestVantrelDataLoggerQuery : public QObject
@@ -48,6 +53,9 @@ private slots:
     void pointSearch_data();
     void pointSearch();
     void rangeSearchFindsLastManifestStartedBefore();
+    void manifestsBeyondWhatTheLoggerWritesAreDamage_data();
+    void manifestsBeyondWhatTheLoggerWritesAreDamage();
+    void readsRegisterAndManifestFilesFromBytes();
 };
 
 void TestVantrelDataLoggerQuery::gridStep_data()
@@ -255,5 +263,84 @@ void TestVantrelDataLoggerQuery::rangeSearchFindsLastManifestStartedBefore()
     }
 }
 
+void TestVantrelDataLoggerQuery::manifestsBeyondWhatTheLoggerWritesAreDamage_data()
+{
+    QTest::addColumn<Spoil>("spoil");
+    QTest::newRow("200,000 registers") << Spoil([](TempManifest &m) {
+        for (uint r = 0; r < 200000; ++r)
+            m.registersLogged.append(5000 + r);
+    });
+    QTest::newRow("one register more than the cache holds") << Spoil([](TempManifest &m) {
+        m.registersLogged.clear();
+        for (qsizetype r = 0; r <= LogStore::MAX_REGISTERS; ++r)
+            m.registersLogged.append(uint(4101 + r));
+    });
+    QTest::newRow("a register twice") << Spoil([](TempManifest &m) { m.registersLogged.append(4115); });
+    QTest::newRow("more samples than a day holds")
+        << Spoil([](TempManifest &m) { m.numDataBytes = (LogStore::MAX_SAMPLES + 1) * 8; });
+    QTest::newRow("part of a sample") << Spoil([](TempManifest &m) { m.numDataBytes = 12; });
+    QTest::newRow("offset inside a sample") << Spoil([](TempManifest &m) { m.dataLocation += 4; });
+    QTest::newRow("negative period") << Spoil([](TempManifest &m) { m.granularity = -2; });
+}
+
+// A manifest the logger could never have written is damage: the readers
+// pass over it at once, and what lies around it still reads.
+void TestVantrelDataLoggerQuery::manifestsBeyondWhatTheLoggerWritesAreDamage()
+{
+    QFETCH(Spoil, spoil);
+    LogTestRig rig;
+    const qint64 start = rig.at(2024, 6, 15, 9);
+    rig.record(start, 3, {4115, 4116});
+    rig.record(start + 120000, 3, {4115, 4116});
+    const qint64 day = rig.dayOf(start);
+    const QString man = rig.manifestFile(day);
+    const auto good = LogStore::parseManifests(LogTestRig::contents(man));
+
+    // Between them, one that claims the stretch of a recording a minute in.
+    TempManifest odd = good.manifests[0].manifest;
+    odd.startTime = double(start + 60000);
+    odd.endTime = odd.startTime + 7000;
+    spoil(odd);
+    const QByteArray bytes = LogTestRig::contents(man);
+    const qint64 second = good.manifests[1].offset;
+    LogTestRig::write(man, bytes.first(second) + odd.encode() + bytes.sliced(second));
+
+    const auto parsed = LogStore::parseManifests(LogTestRig::contents(man));
+    QVERIFY(parsed.damaged);
+    QCOMPARE(parsed.manifests.size(), 2);
+    QCOMPARE(rig.logger.GetAvailableDataRanges().size(), 2);
+    const auto at = [&](qint64 t) { return rig.logger.GetData(double(t), double(t) + 1, {4116}, 1)[4116].values; };
+    QCOMPARE(at(start).first().value, std::optional<double>(LogTestRig::valueOf(1, 1)));
+    QCOMPARE(at(start + 60000).first().value, std::nullopt); // the odd one's minute
+    QCOMPARE(at(start + 120000).first().value, std::optional<double>(LogTestRig::valueOf(4, 1)));
+}
+
+// The readers' entry points take bytes, without a logger or a store.
+void TestVantrelDataLoggerQuery::readsRegisterAndManifestFilesFromBytes()
+{
+    QByteArray samples;
+    for (double v : {1.5, -2.0, 3.25})
+        LogStore::appendDouble(samples, v);
+    auto file = LogStore::parseSamples(samples + "\x01\x02");
+    QVERIFY(file.damaged);
+    QCOMPARE(file.samples, (QList<double>{1.5, -2.0, 3.25}));
+    QVERIFY(!LogStore::parseSamples(samples).damaged);
+
+    TempManifest m{1, 1000, 9000, 2, 8, 16, {4115}};
+    QCOMPARE(LogStore::manifestSamples(m, samples), (QList<double>{-2.0, 3.25}));
+    m.numDataBytes = 64; // claims more than the file holds
+    QCOMPARE(LogStore::manifestSamples(m, samples), (QList<double>{-2.0, 3.25}));
+    m.dataLocation = 800;
+    QVERIFY(LogStore::manifestSamples(m, samples).isEmpty());
+
+    const QByteArray two = m.encode() + m.encode();
+    QCOMPARE(LogStore::parseManifests(two).manifests.size(), 2);
+    QVERIFY(!LogStore::parseManifests(two).damaged);
+    QVERIFY(LogStore::parseManifests(QByteArray()).manifests.isEmpty());
+    QVERIFY(!LogStore::parseManifests(QByteArray()).damaged);
+    QVERIFY(LogStore::readManifestFile("/nonexistent/day.man").manifests.isEmpty());
+}
+
 QTEST_GUILESS_MAIN(TestVantrelDataLoggerQuery)
 #include "tst_VantrelDataLoggerQuery.moc"
+

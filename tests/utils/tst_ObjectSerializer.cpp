@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "support/FullDisk.h"
 #include "utils/ObjectSerializer.h"
 
 #include <QDir>
@@ -48,10 +49,13 @@ private slots:
     void roundTripsAndAShorterRewriteLeavesNoTail();
     void replacesTheFileRatherThanRewritingIt();
     void reportsAFailedWrite();
+    void aFullDiskLeavesThePreviousFileAsItWas_data();
+    void aFullDiskLeavesThePreviousFileAsItWas();
     void ignoresBytesAfterTheValue();
     void keepsADamagedFileAside_data();
     void keepsADamagedFileAside();
     void neverOverwritesAnEarlierDamagedCopy();
+    void keepsOneCopyOfAFileBesideIt();
     void refusesNamesOutsideTheDirectory();
 
 private:
@@ -124,6 +128,40 @@ void TestObjectSerializer::reportsAFailedWrite()
     QVERIFY(!ObjectSerializer::Serialize(record(1), "taken.ini").ok);
 }
 
+void TestObjectSerializer::aFullDiskLeavesThePreviousFileAsItWas_data()
+{
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("no room at all") << qint64(0) << false;
+    QTest::newRow("room for part of it") << qint64(100) << false;
+    QTest::newRow("room for all but a byte") << qint64(encode(record(40)).size() - 1) << false;
+    // A disk that drops what does not fit and reports nothing: the size of
+    // the new file gives it away.
+    QTest::newRow("drops bytes silently") << qint64(100) << true;
+}
+
+void TestObjectSerializer::aFullDiskLeavesThePreviousFileAsItWas()
+{
+    QFETCH(qint64, room);
+    QFETCH(bool, silent);
+    QVERIFY(ObjectSerializer::Serialize(record(3), "settings.ini"));
+    const QByteArray before = readAll(path("settings.ini"));
+    {
+        FullDisk disk(room);
+        disk.silent = silent;
+        const auto w = ObjectSerializer::Serialize(record(40), "settings.ini");
+        QVERIFY(!w.ok);
+        QVERIFY(!w.error.isEmpty());
+        QCOMPARE(disk.refused, 1);
+    }
+    QCOMPARE(readAll(path("settings.ini")), before);
+    // Nothing half-written is left beside it.
+    QCOMPARE(QDir(_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.ini"});
+    // And once there is room again, the save goes through.
+    QVERIFY(ObjectSerializer::Serialize(record(40), "settings.ini"));
+    QCOMPARE(readAll(path("settings.ini")), encode(record(40)));
+}
+
 void TestObjectSerializer::ignoresBytesAfterTheValue()
 {
     writeFile(path("settings.ini"), encode(record(3)) + QByteArray("\x0a\xff\xff garbage", 11));
@@ -176,6 +214,28 @@ void TestObjectSerializer::neverOverwritesAnEarlierDamagedCopy()
     const auto r = ObjectSerializer::Deserialize("settings.ini");
     QCOMPARE(r.outcome, Outcome::Damaged);
     QCOMPARE(r.keptAs, path("settings.ini.damaged-3"));
+}
+
+void TestObjectSerializer::keepsOneCopyOfAFileBesideIt()
+{
+    writeFile(path("settings.ini"), "odd member");
+    writeFile(path("settings.ini.damaged"), "an earlier damaged file");
+    QString error;
+    const QString copy = ObjectSerializer::KeepCopy("settings.ini", &error);
+    QCOMPARE(copy, path("settings.ini.damaged-2"));
+    QCOMPARE(readAll(copy), QByteArray("odd member"));
+    QCOMPARE(readAll(path("settings.ini")), QByteArray("odd member"));
+    QCOMPARE(readAll(path("settings.ini.damaged")), QByteArray("an earlier damaged file"));
+    // The same bytes again (a start without a save between): no second copy.
+    QCOMPARE(ObjectSerializer::KeepCopy("settings.ini", &error), copy);
+    QCOMPARE(QDir(_dir->path()).entryList(QDir::Files).size(), 3);
+
+    // A copy that cannot be written says so and leaves nothing behind.
+    writeFile(path("settings.ini"), "changed");
+    FullDisk disk(3);
+    QVERIFY(ObjectSerializer::KeepCopy("settings.ini", &error).isEmpty());
+    QVERIFY(error.contains(FullDisk::NO_SPACE));
+    QCOMPARE(QDir(_dir->path()).entryList(QDir::Files).size(), 3);
 }
 
 void TestObjectSerializer::refusesNamesOutsideTheDirectory()
