@@ -1,14 +1,13 @@
 // The log reader on any bytes, as a damaged disk or a foreign program leaves
 // a device's log directory: a day's manifest file and its register files
-// (layout of an input in log_reader_input.h). Reading the manifests, the
-// logged ranges, a resampled query and a CSV export must never crash, hang or
-// read past the data; every manifest read must write back and read again
-// the same, a range must be one that a manifest gives, and a query's series
-// must lie on its grid.
+// (layout of an input in log_reader_input.h). Reading the manifests and the
+// samples, the logged ranges, a resampled query and a CSV export must never
+// crash, hang or read past the data; every manifest read must write back and
+// read again the same, a range must be one that a manifest gives, and a
+// query's series must lie on its grid.
 //
 //   fuzz_log_reader -dict=fuzz/log_reader.dict -max_len=16384 corpus/ fuzz/corpus/log_reader
 #include "log_reader_input.h"
-#include "modules/ExportFileChooser.h"
 #include "modules/LogStore.h"
 #include "modules/VantrelDataLogger.h"
 
@@ -19,6 +18,7 @@
 
 #include <unistd.h>
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -39,13 +39,6 @@ void check(bool condition)
         __builtin_trap();
 }
 
-// Answers at once, with a file in the store's directory.
-struct ImmediateChooser : ExportFileChooser
-{
-    QString path;
-    void ChooseSaveFile(const QString &, const QString &, Chosen chosen) override { chosen(path); }
-};
-
 QString storeRoot()
 {
     const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
@@ -58,31 +51,51 @@ void writeFile(const QString &path, const QByteArray &bytes)
     check(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
 }
 
-bool sameManifests(const LogStore::ManifestFile &a, const LogStore::ManifestFile &b)
-{
-    if (a.manifests.size() != b.manifests.size())
-        return false;
-    for (qsizetype i = 0; i < a.manifests.size(); ++i)
-        if (!(a.manifests[i].manifest == b.manifests[i].manifest) || a.manifests[i].offset != b.manifests[i].offset)
-            return false;
-    return true;
-}
+bool sameBits(double a, double b) { return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b); }
 
+// Whatever the bytes, the manifests read are ones the logger could have
+// written, each stands alone where it was found, they do not overlap, and
+// the file is called damaged exactly when some bytes are not in one.
 void checkManifestReader(const QByteArray &bytes, const LogStore::ManifestFile &file)
 {
-    check(file.readableEnd >= 0 && file.readableEnd <= bytes.size());
-    qint64 previous = -1;
+    qint64 previousEnd = 0;
+    qint64 covered = 0;
     for (const auto &entry : file.manifests) {
-        check(entry.offset > previous && entry.offset < file.readableEnd);
-        previous = entry.offset;
-        const QByteArray again = entry.manifest.encode();
+        const TempManifest &m = entry.manifest;
+        check(entry.offset >= previousEnd && entry.size > 0 && entry.size <= LogStore::MAX_MANIFEST_BYTES
+              && entry.offset + entry.size <= bytes.size());
+        previousEnd = entry.offset + entry.size;
+        covered += entry.size;
+        check(LogStore::registersLoggable(m.registersLogged) && m.sampleCount() <= LogStore::MAX_SAMPLES
+              && m.dataLocation % LogStore::SAMPLE_SIZE == 0 && m.granularity >= 0);
+
+        const QByteArrayView own = QByteArrayView(bytes).sliced(entry.offset, entry.size);
+        const LogStore::ManifestFile alone = LogStore::parseManifests(own);
+        check(alone.manifests.size() == 1 && !alone.damaged && alone.manifests.first().manifest == m);
+        const QByteArray again = m.encode();
         const LogStore::ManifestFile back = LogStore::parseManifests(again);
-        check(back.manifests.size() == 1 && back.manifests.first().manifest == entry.manifest
-              && back.readableEnd == again.size() && back.endsWithManifest);
+        check(back.manifests.size() == 1 && !back.damaged && back.manifests.first().manifest == m
+              && back.manifests.first().size == again.size());
     }
-    check(!file.endsWithManifest || !file.manifests.isEmpty());
-    // What follows the readable part changes nothing before it.
-    check(sameManifests(LogStore::parseManifests(QByteArrayView(bytes).first(file.readableEnd)), file));
+    check(file.damaged == (covered != bytes.size()));
+}
+
+// Samples are whole 8-byte doubles; a manifest takes its own stretch of them.
+void checkRegisterReader(const QByteArray &bytes, const LogStore::ManifestFile &file)
+{
+    const LogStore::RegisterFile samples = LogStore::parseSamples(bytes);
+    check(samples.samples.size() == bytes.size() / LogStore::SAMPLE_SIZE);
+    check(samples.damaged == (bytes.size() % LogStore::SAMPLE_SIZE != 0));
+    for (qsizetype k = 0; k < samples.samples.size(); ++k)
+        check(sameBits(samples.samples[k], LogStore::readDouble(bytes.constData() + k * LogStore::SAMPLE_SIZE)));
+    for (const auto &entry : file.manifests) {
+        const TempManifest &m = entry.manifest;
+        const QList<double> taken = LogStore::manifestSamples(m, bytes);
+        check(taken.size() == LogStore::samplesPresent(m, bytes.size()) && taken.size() <= m.sampleCount());
+        const qsizetype first = qsizetype(m.dataLocation / LogStore::SAMPLE_SIZE);
+        for (qsizetype k = 0; k < taken.size(); ++k)
+            check(sameBits(taken[k], samples.samples[first + k]));
+    }
 }
 
 } // namespace
@@ -98,6 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Parts parts = split(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     const LogStore::ManifestFile file = LogStore::parseManifests(parts.manifests);
     checkManifestReader(parts.manifests, file);
+    for (const QByteArray &registerFile : parts.registerFiles)
+        checkRegisterReader(registerFile, file);
 
     // The registers the manifests log, in order, as the register files name them.
     QList<uint> registers;
@@ -187,12 +202,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(!e.value.has_value());
 
     if (parts.switches & EXPORT) {
-        auto chooser = std::make_shared<ImmediateChooser>();
-        chooser->path = root + QStringLiteral("/export.csv");
-        logger.setExportFileChooser(chooser);
-        logger.Export(start, end, query);
-        QFile csv(chooser->path);
-        check(csv.open(QIODevice::ReadOnly) && csv.read(18) == "Format this column");
+        const QString path = root + QStringLiteral("/export.csv");
+        const LogExportResult result = logger.WriteExport(path, start, end, query);
+        QFile csv(path);
+        check(result.ok && csv.open(QIODevice::ReadOnly) && csv.size() == result.bytesWritten
+              && csv.read(18) == "Format this column");
     }
     return 0;
 }
