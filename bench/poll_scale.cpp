@@ -10,6 +10,7 @@
 //   bench/run_poll_scale.sh build        all sizes, beside the libmodbus anchor
 
 #include "QuennickSettings.h"
+#include "resident_memory.h"
 #include "controls/PollLoop.h"
 #include "controls/StatusPanel.h"
 #include "controls/StatusPanelAdapter.h"
@@ -19,25 +20,14 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTimer>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 
 namespace {
 double seconds(const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
-
-long residentKb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
 } // namespace
 
 int main(int argc, char *argv[])

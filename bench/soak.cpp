@@ -23,6 +23,7 @@
 #include "controls/menus/Transaction.h"
 #include "modules/VantrelDataLogger.h"
 #include "modules/VantrelRegisterConversions.h"
+#include "resident_memory.h"
 #include "soak_faults.h"
 
 #include <QCommandLineParser>
@@ -30,7 +31,6 @@
 #include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
@@ -103,15 +103,6 @@ public:
 private:
     QTimer _reads;
 };
-
-long residentKb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
 
 struct Descriptors
 {
