@@ -39,11 +39,14 @@ void check(bool condition)
         __builtin_trap();
 }
 
-QString storeRoot()
+// The log directory of this process, in memory where there is such a file
+// system; gone when the run ends.
+struct StoreRoot
 {
-    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-    return base + QStringLiteral("/vantrel-fuzz-log-") + QString::number(getpid());
-}
+    QString path = (QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath())
+                 + QStringLiteral("/vantrel-fuzz-log-") + QString::number(getpid());
+    ~StoreRoot() { QDir(path).removeRecursively(); }
+};
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -106,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static char name[] = "fuzz_log_reader";
     static char *argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    static const QString root = storeRoot();
+    static const StoreRoot store;
+    const QString &root = store.path;
 
     const Parts parts = split(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     const LogStore::ManifestFile file = LogStore::parseManifests(parts.manifests);
