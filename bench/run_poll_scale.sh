@@ -1,28 +1,96 @@
 #!/usr/bin/env bash
-# The poll engine at scale: for each N, poll_scale_server serves N loopback
-# controllers in one process and poll_scale polls them from another, one
-# request per device per second; CPU and memory of the poller are measured
-# over SECONDS_RUN seconds once every first sweep is done. VIEWS=1 runs each
-# size once more with every device's status row (offscreen). ANCHOR=1 runs
-# the libmodbus poller (/work/shared/anchors, mode batch) on the same sizes.
-#   bench/run_poll_scale.sh [build dir]      NS, SECONDS_RUN, BASE, VIEWS, ANCHOR to change
+# The poll engine at scale: for each N, poll_scale polls N controllers from
+# one process, one request per device per second, and measures its CPU and
+# memory over SECONDS_RUN seconds once every first sweep is done. The
+# controllers are poll_scale_server's, N loopback test controllers in one
+# process. VIEWS=1 runs each size once more with every device's status row
+# (offscreen).
+#
+# ANCHOR=1 sets the libmodbus anchor beside it, in the same run, REPS times
+# per size: the poll engine once more against the anchor's server (so that
+# both clients talk to the same server), then the anchor's run_poller.sh in
+# its sequential (batch) and poll() modes; medians and ratios are printed.
+#
+#   bench/run_poll_scale.sh [build dir]
+#     NS, SECONDS_RUN, BASE, REPS, VIEWS, ANCHOR to change; ANCHORS, the
+#     anchor programs, is ../shared/anchors beside the project's top folder
+#     unless given, ANCHORS_BIN where their Makefile builds them.
 set -euo pipefail
 build=${1:-build}
+. "$(dirname "$0")/script_support.sh"
+ANCHORS_BIN=${ANCHORS_BIN:-/tmp/anchors-bin}
 NS=${NS:-"1 16 64 256"}
 SECONDS_RUN=${SECONDS_RUN:-20}
 BASE=${BASE:-15400}
-run() { # devices, extra options
-  "$build/bench/poll_scale_server" --port "$BASE" --controllers "$1" --seconds $((SECONDS_RUN + 90)) >/dev/null & local server=$!
+REPS=${REPS:-1}
+
+perRequest() { sed -n 's/.*cpu_per_req=\([0-9.]*\)us.*/\1/p'; }
+
+poll() { # tag, devices, poll_scale options...
+  local tag=$1 n=$2
+  shift 2
   sleep 1
-  QT_QPA_PLATFORM=offscreen "$build/bench/poll_scale" --port "$BASE" --devices "$1" --seconds "$SECONDS_RUN" "${@:2}" \
-    || echo "poll_scale N=$1 $* failed"
+  if QT_QPA_PLATFORM=offscreen "$build/bench/poll_scale" --port "$BASE" --devices "$n" --seconds "$SECONDS_RUN" "$@" \
+    >"$out/run"; then
+    sed "s/^/$tag: /" "$out/run"
+    perRequest <"$out/run" >>"$out/${tag}_$n"
+  else
+    echo "$tag: poll_scale N=$n $* failed"
+  fi
   kill "$server" 2>/dev/null || true
   wait "$server" 2>/dev/null || true
+  server=
 }
+
+ownServer() { # devices
+  "$build/bench/poll_scale_server" --port "$BASE" --controllers "$1" --seconds $((SECONDS_RUN + 90)) >/dev/null &
+  server=$!
+}
+
+anchorServer() { # devices; registers up to the network block
+  "$ANCHORS_BIN/mb_server" --port "$BASE" --nports "$1" --regs 20500 --seconds $((SECONDS_RUN + 90)) --quiet &
+  server=$!
+}
+
+anchor=${ANCHOR:-0}
+if [ "$anchor" = 1 ]; then
+  if [ ! -x "$ANCHORS/run_poller.sh" ]; then
+    echo "no anchor at $ANCHORS (set ANCHORS)" >&2
+    exit 1
+  fi
+  make -s -C "$ANCHORS"
+fi
+
 for n in $NS; do
-  run "$n"
-  if [ "${VIEWS:-0}" = 1 ]; then run "$n" --views; fi
+  for rep in $(seq 1 "$REPS"); do
+    ownServer "$n"
+    poll ours "$n"
+    if [ "${VIEWS:-0}" = 1 ]; then
+      ownServer "$n"
+      poll views "$n" --views
+    fi
+    if [ "$anchor" = 1 ]; then
+      anchorServer "$n"
+      poll ours-libmodbus-server "$n"
+      NS=$n MODES="batch poll" SECONDS_RUN=$SECONDS_RUN BASE=$((BASE + 1000)) REPS=1 OUT="$out/anchor" \
+        "$ANCHORS/run_poller.sh" | tee "$out/anchor_run" | sed 's/^/libmodbus: /'
+      for mode in batch poll; do
+        awk -v m=$mode '$1 == m {print $10}' "$out/anchor_run" >>"$out/${mode}_$n"
+      done
+    fi
+  done
 done
-if [ "${ANCHOR:-0}" = 1 ]; then
-  NS="$NS" MODES=batch SECONDS_RUN="$SECONDS_RUN" BASE=$((BASE + 1000)) /work/shared/anchors/run_poller.sh
+
+if [ "$anchor" = 1 ]; then
+  echo "--- CPU per request (us), medians of $REPS runs"
+  printf '%5s | %8s %14s | %8s %8s | %14s %14s\n' N ours ours-lm-server batch poll "vs batch" "vs poll"
+  for n in $NS; do
+    o=$(median <"$out/ours_$n")
+    l=$(median <"$out/ours-libmodbus-server_$n")
+    b=$(median <"$out/batch_$n")
+    p=$(median <"$out/poll_$n")
+    printf '%5s | %8s %14s | %8s %8s | %6s %7s %6s %7s\n' "$n" "$o" "$l" "$b" "$p" \
+      "$(ratio "$o" "$b")" "$(ratio "$l" "$b")" "$(ratio "$o" "$p")" "$(ratio "$l" "$p")"
+  done
+  echo "(ratios: ours, then ours against the libmodbus server, to libmodbus's batch and poll modes)"
 fi

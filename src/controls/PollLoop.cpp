@@ -319,9 +319,8 @@ void PollLoop::sysIfcDataHandler(StatusPanelContainer *c, const ModbusResponsePt
             return;
         if (!reply->isException())
             storeBlock(c, *reply);
-        try {
-            plan->IncrementBlockCounter();
-        } catch (const LimitError &) {
+        if (!plan->AdvanceBlockCounter()) {
+            // The end of a sweep.
             if (c->activeState() == C::A_STATE_INITIAL) {
                 finishFirstSweep(c);
                 return;
@@ -404,11 +403,8 @@ void PollLoop::handleRequestLost(StatusPanelContainer *c)
     case C::A_STATE_DYNAMIC_POLL:
         // One block that never gets an answer must not hold up the rest of
         // the sweep: it keeps its words, as after a refusal.
-        try {
-            c->VersionLimiter()->IncrementBlockCounter();
-        } catch (const LimitError &) {
+        if (!c->VersionLimiter()->AdvanceBlockCounter())
             c->VersionLimiter()->ResetRegisterBlockCounter();
-        }
         return;
     case C::A_STATE_DYNAMIC_WRITE:
     case C::A_STATE_DYNAMIC_READ_FILE:

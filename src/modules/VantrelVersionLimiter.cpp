@@ -49,15 +49,22 @@ RegisterBlock VantrelVersionLimiter::GetNextRegisterBlock()
 
 void VantrelVersionLimiter::IncrementBlockCounter()
 {
-    const RegisterRange &range = currentRange();
+    if (!AdvanceBlockCounter())
+        throw LimitError();
+}
+
+bool VantrelVersionLimiter::AdvanceBlockCounter()
+{
+    if (_registerBlockCounter >= _registerLimits.size())
+        return false;
+    const RegisterRange &range = _registerLimits[_registerBlockCounter];
     if (range.low + _blockCounter + _blockSize >= range.high) {
         ++_registerBlockCounter;
         _blockCounter = 0;
-        if (_registerBlockCounter >= _registerLimits.size())
-            throw LimitError();
-        return;
+        return _registerBlockCounter < _registerLimits.size();
     }
     _blockCounter += _blockSize;
+    return true;
 }
 
 void VantrelVersionLimiter::ResetRegisterBlockCounter()

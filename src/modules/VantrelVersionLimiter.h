@@ -16,7 +16,9 @@ struct RegisterBlock
 // blocks of at most 100 registers, range after range. IncrementBlockCounter
 // throws LimitError after the last block of a sweep; the plan then has no
 // current block until ResetRegisterBlockCounter, and asking for one throws
-// LimitError again.
+// LimitError again. AdvanceBlockCounter moves the same way and tells the end
+// by its result: the poll loop meets that end once a sweep, and a throw
+// would cost more than the request itself.
 class VantrelVersionLimiter
 {
 public:
@@ -28,6 +30,8 @@ public:
     uint GetRegisterCount() const;
     RegisterBlock GetNextRegisterBlock();
     void IncrementBlockCounter();
+    // False, without throwing, where IncrementBlockCounter throws.
+    bool AdvanceBlockCounter();
     void ResetRegisterBlockCounter();
 
 protected:

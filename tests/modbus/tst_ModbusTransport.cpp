@@ -3,6 +3,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
 #include "modbus/ModbusCommSocketIfc.h"
 #include "modbus/ModbusError.h"
 #include "modbus/ModbusPort.h"
@@ -81,6 +83,10 @@ private slots:
     void reopenDropsTheFormerSocket();
     void ownCloseRaisesNothing();
     void writeWithoutConnectionThrows();
+    void writesKeepTheirOrderWhenTheKernelRefusesPart();
+    void bytesSentBeforeTheCloseArriveFirst_data();
+    void bytesSentBeforeTheCloseArriveFirst();
+    void transportMayGoInItsOwnDataHandler();
 };
 
 void TestModbusTransport::descriptorDefaults()
@@ -263,6 +269,107 @@ void TestModbusTransport::writeWithoutConnectionThrows()
     QByteArray buffer("stale");
     t.read(buffer);
     QVERIFY(buffer.isEmpty());
+}
+
+// More than the kernel takes at once: what it refuses waits in the socket,
+// and what is written after it follows it, byte for byte.
+void TestModbusTransport::writesKeepTheirOrderWhenTheKernelRefusesPart()
+{
+    ServedLink s;
+    QTcpSocket *peer = s.connect();
+    QVERIFY(peer);
+    QByteArray large(16 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char(i * 7 + i / 4096);
+    const QByteArray tail1("first after"), tail2("second after");
+    s.link->transport.write(large);
+    s.link->transport.write(tail1);
+    s.link->transport.write(tail2);
+
+    const QByteArray expected = large + tail1 + tail2;
+    QByteArray received;
+    QElapsedTimer clock;
+    clock.start();
+    while (received.size() < expected.size() && clock.elapsed() < 20000) {
+        if (!peer->waitForReadyRead(200))
+            QCoreApplication::processEvents(); // lets the link's socket send what it holds
+        received += peer->readAll();
+    }
+    QCOMPARE(received.size(), expected.size());
+    QVERIFY(received == expected);
+    QCOMPARE(s.link->closes.size() + s.link->errors.size(), 0);
+}
+
+void TestModbusTransport::bytesSentBeforeTheCloseArriveFirst_data()
+{
+    QTest::addColumn<bool>("reset");
+    QTest::newRow("close") << false;
+    QTest::newRow("reset") << true;
+}
+
+// A reply the controller sent just before it went is handed over before the
+// close, and a reset reads as the peer's close, not a failure of the network.
+void TestModbusTransport::bytesSentBeforeTheCloseArriveFirst()
+{
+    QFETCH(bool, reset);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    ModbusCommSocketIfc transport(descriptorFor("127.0.0.1", server.serverPort()));
+    QSignalSpy connects(&transport, &ModbusCommIfc::connectedEvent);
+    QSignalSpy closes(&transport, &ModbusCommIfc::closedEvent);
+    QSignalSpy errors(&transport, &ModbusCommIfc::ioErrorEvent);
+    QByteArray received;
+    QStringList order;
+    connect(&transport, &ModbusCommIfc::dataEvent, this, [&] {
+        QByteArray bytes;
+        transport.read(bytes);
+        received += bytes;
+        order << "data";
+    });
+    connect(&transport, &ModbusCommIfc::closedEvent, this, [&] { order << "close"; });
+    transport.open();
+    QVERIFY(connects.wait(5000));
+    QVERIFY(server.hasPendingConnections() || server.waitForNewConnection(5000));
+    QTcpSocket *peer = server.nextPendingConnection();
+
+    const QByteArray reply = QByteArray::fromHex("0001 0000 0005 01 03 02 1234");
+    peer->write(reply);
+    QVERIFY(peer->waitForBytesWritten(5000));
+    if (reset) {
+        // Nothing lingers: the kernel answers the close with a reset.
+        const linger abortive{1, 0};
+        QCOMPARE(::setsockopt(int(peer->socketDescriptor()), SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive), 0);
+    }
+    peer->abort();
+    QVERIFY(closes.wait(5000));
+    if (!reset) {
+        QCOMPARE(received, reply);
+        QCOMPARE(order.first(), QString("data"));
+    }
+    QCOMPARE(order.last(), QString("close"));
+    QCOMPARE(closes.size(), 1);
+    QCOMPARE(errors.size(), 0);
+    QVERIFY_THROWS_EXCEPTION(ModbusError, transport.write("x"));
+}
+
+// The owner of a link may end it from the link's own event, here the last
+// link of all, so that the watch over the sockets goes too.
+void TestModbusTransport::transportMayGoInItsOwnDataHandler()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    auto *transport = new ModbusCommSocketIfc(descriptorFor("127.0.0.1", server.serverPort()));
+    QPointer<ModbusCommSocketIfc> alive(transport);
+    QSignalSpy connects(transport, &ModbusCommIfc::connectedEvent);
+    connect(transport, &ModbusCommIfc::dataEvent, this, [transport] { delete transport; });
+    transport->open();
+    QVERIFY(connects.wait(5000));
+    QVERIFY(server.hasPendingConnections() || server.waitForNewConnection(5000));
+    QTcpSocket *peer = server.nextPendingConnection();
+    peer->write("ab");
+    QTRY_VERIFY_WITH_TIMEOUT(!alive, 5000);
+    peer->write("cd"); // to a socket that is gone
+    QTest::qWait(50);
 }
 
 QTEST_GUILESS_MAIN(TestModbusTransport)

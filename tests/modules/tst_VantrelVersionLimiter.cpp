@@ -29,6 +29,19 @@ Blocks sweep(VantrelVersionLimiter &plan)
     return {};
 }
 
+// The same sweep walked with AdvanceBlockCounter, until it answers false.
+Blocks advancingSweep(VantrelVersionLimiter &plan)
+{
+    Blocks blocks;
+    for (int guard = 0; guard < 100; ++guard) {
+        const RegisterBlock b = plan.GetNextRegisterBlock();
+        blocks << qMakePair(b.startAddress, b.registerCount);
+        if (!plan.AdvanceBlockCounter())
+            return blocks;
+    }
+    return {};
+}
+
 const uint REVISIONS[] = {0, 1181, 1338, 1339, 1340, 1341, 1608, 1609, 1730, 1731, 1757, 1758, 99999};
 } // namespace
 
@@ -40,6 +53,7 @@ private slots:
     void choosesPlanByRevision_data();
     void choosesPlanByRevision();
     void restartsAfterItsEnd();
+    void advanceEndsWhereIncrementThrows();
     void currentBlockStaysUntilIncremented();
     void everyBlockFitsTheCache();
     void noEntryReadsAcrossABlock();
@@ -100,6 +114,23 @@ void TestVantrelVersionLimiter::restartsAfterItsEnd()
     QCOMPARE(first.registerCount, 100u);
     QCOMPARE(plan->GetLowRegisterAddr(), 4101u);
     QCOMPARE(plan->GetHighRegisterAddr(), 4384u);
+}
+
+void TestVantrelVersionLimiter::advanceEndsWhereIncrementThrows()
+{
+    for (uint revision : REVISIONS) {
+        const auto thrown = VantrelVersionLimiterFactory::Factory(revision);
+        const auto advanced = VantrelVersionLimiterFactory::Factory(revision);
+        const Blocks blocks = sweep(*thrown);
+        QVERIFY(!blocks.isEmpty());
+        QCOMPARE(advancingSweep(*advanced), blocks);
+        // Past its end it stays there, with no current block, until reset.
+        QVERIFY(!advanced->AdvanceBlockCounter());
+        QVERIFY_THROWS_EXCEPTION(LimitError, advanced->GetNextRegisterBlock());
+        QVERIFY_THROWS_EXCEPTION(LimitError, advanced->IncrementBlockCounter());
+        advanced->ResetRegisterBlockCounter();
+        QCOMPARE(advancingSweep(*advanced), blocks);
+    }
 }
 
 void TestVantrelVersionLimiter::currentBlockStaysUntilIncremented()

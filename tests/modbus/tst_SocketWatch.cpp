@@ -1,0 +1,143 @@
+#include <QtTest>
+
+#include "modbus/SocketWatch.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+// Both ends of a local stream connection.
+struct Pair
+{
+    int ours = -1;
+    int peer = -1;
+
+    Pair()
+    {
+        int fds[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds) == 0) {
+            ours = fds[0];
+            peer = fds[1];
+        }
+    }
+    ~Pair()
+    {
+        if (ours >= 0)
+            ::close(ours);
+        if (peer >= 0)
+            ::close(peer);
+    }
+    bool send(const char *text) const { return ::send(peer, text, std::strlen(text), 0) > 0; }
+};
+
+// Reads one byte a call, so that level-triggered readiness shows.
+struct ByteReader : SocketWatch::Handler
+{
+    int fd = -1;
+    QByteArray received;
+    int calls = 0;
+    std::function<void()> onCall;
+
+    void socketReady(quint32) override
+    {
+        ++calls;
+        char c;
+        if (::recv(fd, &c, 1, 0) == 1)
+            received += c;
+        if (onCall)
+            onCall();
+    }
+};
+} // namespace
+
+class TestSocketWatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oneWatchPerThreadWhileInUse();
+    void callsAgainUntilDrained();
+    void removedHandlerHearsNothingMoreInThePass();
+    void lastOwnerMayLetGoDuringThePass();
+};
+
+void TestSocketWatch::oneWatchPerThreadWhileInUse()
+{
+    std::shared_ptr<SocketWatch> first = SocketWatch::forThisThread();
+    QCOMPARE(SocketWatch::forThisThread(), first);
+    bool ownWatch = false;
+    QThread *thread = QThread::create([&ownWatch, mine = first.get()] {
+        const std::shared_ptr<SocketWatch> theirs = SocketWatch::forThisThread();
+        ownWatch = theirs && theirs.get() != mine && SocketWatch::forThisThread() == theirs;
+    });
+    thread->start();
+    QVERIFY(thread->wait(5000));
+    delete thread;
+    QVERIFY(ownWatch);
+    const std::weak_ptr<SocketWatch> gone = first;
+    first.reset();
+    QVERIFY(gone.expired()); // freed with its last user
+}
+
+void TestSocketWatch::callsAgainUntilDrained()
+{
+    const auto watch = SocketWatch::forThisThread();
+    Pair pair;
+    ByteReader reader;
+    reader.fd = pair.ours;
+    QVERIFY(watch->add(pair.ours, &reader, false));
+    QVERIFY(pair.send("abc"));
+    QTRY_COMPARE_WITH_TIMEOUT(reader.received, QByteArray("abc"), 5000);
+    QTest::qWait(20);
+    QCOMPARE(reader.calls, 3);
+    watch->remove(pair.ours, &reader);
+}
+
+// A handler that ends another link in the same pass must not see it called
+// afterwards, though the kernel had reported it ready.
+void TestSocketWatch::removedHandlerHearsNothingMoreInThePass()
+{
+    const auto watch = SocketWatch::forThisThread();
+    Pair a, b;
+    ByteReader first, second;
+    first.fd = a.ours;
+    second.fd = b.ours;
+    QVERIFY(watch->add(a.ours, &first, false));
+    QVERIFY(watch->add(b.ours, &second, false));
+    // Whichever is called first takes the other off the watch.
+    first.onCall = [&] { watch->remove(b.ours, &second); };
+    second.onCall = [&] { watch->remove(a.ours, &first); };
+    QVERIFY(a.send("x"));
+    QVERIFY(b.send("y"));
+    QTRY_VERIFY_WITH_TIMEOUT(first.calls + second.calls > 0, 5000);
+    QTest::qWait(50);
+    QCOMPARE(first.calls + second.calls, 1);
+    watch->remove(a.ours, &first);
+    watch->remove(b.ours, &second);
+}
+
+void TestSocketWatch::lastOwnerMayLetGoDuringThePass()
+{
+    std::shared_ptr<SocketWatch> watch = SocketWatch::forThisThread();
+    const std::weak_ptr<SocketWatch> observed = watch;
+    Pair pair;
+    ByteReader reader;
+    reader.fd = pair.ours;
+    QVERIFY(watch->add(pair.ours, &reader, false));
+    reader.onCall = [&] {
+        if (watch) {
+            watch->remove(pair.ours, &reader);
+            watch.reset();
+        }
+    };
+    QVERIFY(pair.send("zz"));
+    QTRY_VERIFY_WITH_TIMEOUT(observed.expired(), 5000);
+    QTest::qWait(20);
+    QCOMPARE(reader.calls, 1);
+}
+
+QTEST_GUILESS_MAIN(TestSocketWatch)
+#include "tst_SocketWatch.moc"
