@@ -10,25 +10,18 @@
 //   bench/run_poll_scale.sh build        all sizes, beside the libmodbus anchor
 
 #include "QuennickSettings.h"
-#include "resident_memory.h"
 #include "controls/PollLoop.h"
 #include "controls/StatusPanel.h"
 #include "controls/StatusPanelAdapter.h"
 #include "controls/StatusPanelContainer.h"
 #include "support/FakePanel.h"
 
+#include "ProcessUsage.h"
+#include "ScaleRun.h"
+
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QTimer>
-
-#include <sys/resource.h>
-
-#include <cstdio>
-
-namespace {
-double seconds(const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -43,23 +36,13 @@ int main(int argc, char *argv[])
     QCoreApplication &app = *application;
 
     QCommandLineParser parser;
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("First port."), QStringLiteral("BASE"),
-                                        QStringLiteral("15400"));
-    const QCommandLineOption countOption(QStringLiteral("devices"), QStringLiteral("Number of devices."),
-                                         QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("Measured window."),
-                                           QStringLiteral("S"), QStringLiteral("20"));
-    const QCommandLineOption viewsOption(QStringLiteral("views"), QStringLiteral("Give every device its status row."));
-    parser.addOptions({portOption, countOption, secondsOption, viewsOption});
-    parser.addHelpOption();
-    parser.process(app);
-    const int base = parser.value(portOption).toInt();
-    const int count = parser.value(countOption).toInt();
-    const int windowSeconds = parser.value(secondsOption).toInt();
-    if (base < 1024 || count < 1 || count > 1000 || base + count > 65535 || windowSeconds < 1 || windowSeconds > 600) {
-        std::fprintf(stderr, "bad arguments\n");
+    parser.addOption(QCommandLineOption(QStringLiteral("views"), QStringLiteral("Give every device its status row.")));
+    const std::optional<ScaleRun::Arguments> arguments = ScaleRun::Parse(parser, app);
+    if (!arguments)
         return 2;
-    }
+    const int base = arguments->base;
+    const int count = arguments->count;
+    const int windowSeconds = arguments->windowSeconds;
 
     QuennickSettings settings;
     PollLoop loop(&settings);

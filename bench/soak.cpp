@@ -17,13 +17,13 @@
 //   soak --seconds 3600 --timeline 300       the long form
 
 #include "QuennickSettings.h"
+#include "ProcessUsage.h"
 #include "controls/PollLoop.h"
 #include "controls/StatusPanelContainer.h"
 #include "controls/VantrelDataDictionary.h"
 #include "controls/menus/Transaction.h"
 #include "modules/VantrelDataLogger.h"
 #include "modules/VantrelRegisterConversions.h"
-#include "resident_memory.h"
 #include "soak_faults.h"
 
 #include <QCommandLineParser>

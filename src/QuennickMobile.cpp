@@ -19,6 +19,7 @@
 #include "controls/menus/OfflineConfig.h"
 #include "controls/menus/OfflineExitApp.h"
 #include "dialogs/EULAShower.h"
+#include "dialogs/ExportSaveDialog.h"
 #include "events/DisconnectEvent.h"
 #include "events/ReconnectEvent.h"
 #include "events/StatusPanelSizeEvent.h"
@@ -135,6 +136,7 @@ QuennickMobile::QuennickMobile(const Environment &environment, QWidget *parent)
     _modbus_write_modal->Follow(_poll.get());
 
     _sysIfc = new ModbusIfc(_environment.detectPort, this);
+    _exportDialogs = std::make_shared<ExportSaveDialog>(this);
 
     if (!_appSettings.EULAAccepted)
         showAgreement();
@@ -229,6 +231,11 @@ void QuennickMobile::creationComplete()
     }
     openStaticEntries();
     connect(_sysIfc, &ModbusIfc::deviceDetected, this, &QuennickMobile::handleDeviceDetected);
+    connect(_sysIfc, &ModbusIfc::detectionLimitReached, this, [this](int limit) {
+        tell(tr("More than %1 controllers have announced themselves. The first %1 are listed; announcements "
+                "from further addresses are ignored until the application is started again.")
+                 .arg(limit));
+    });
     autoDetectSetup();
     layOutList();
     makeMenu();
@@ -380,16 +387,17 @@ StatusPanelContainer *QuennickMobile::openContainer(const TvdModbusDescriptorIpP
     auto *panel = new StatusPanel(cnvsApp);
     panel->hide();
     panel->setGeometry(0, 0, cnvsApp->width(), qRound(ROW_PITCH * _ScalingList));
+    panel->SetArea(panelArea());
     panel->setColor(_appSettings.themeColor);
     auto *c = StatusPanelContainer::Open(descriptor, new StatusPanelAdapter(panel), enabled, _environment.timings,
                                          this);
     if (!c)
         return nullptr;
     c->logger()->setStorageDirectory(ObjectSerializer::StorageDirectory());
+    c->logger()->setExportFileChooser(_exportDialogs);
     c->logger()->setReporter([this](const QString &text) { tell(text); });
     _statusPanels.append(c);
     listen(c);
-    panel->resize(cnvsApp->size());
     layOutList();
     return c;
 }
@@ -490,12 +498,10 @@ void QuennickMobile::layOutList()
     int n = 0;
     for (StatusPanelContainer *c : containers()) {
         StatusPanel *panel = panelOf(c);
-        panel->move(0, -4);
+        panel->SetArea(panelArea());
         panel->miniOffset(0, top + ROW_PITCH * L * n);
         if (!_singleView) {
             panel->setAspect(S::STATUS_PANEL_ASPECT_MINI);
-            // Panels lie over one another: each takes the pointer only on its row.
-            panel->setMask(QRegion(panel->RowRect()));
             panel->show();
         }
         ++n;
@@ -504,6 +510,12 @@ void QuennickMobile::layOutList()
                           static_cast<QWidget *>(_modbus_write_modal)})
         if (over)
             over->raise();
+}
+
+QRect QuennickMobile::panelArea() const
+{
+    // A few pixels over the top, as the rows are placed.
+    return QRect(QPoint(0, -4), cnvsApp->size());
 }
 
 bool QuennickMobile::showsDashboard(const StatusPanelContainer *c) const
@@ -523,8 +535,8 @@ void QuennickMobile::showSingle(StatusPanel *panel)
         _nameWindow->show();
         _nameWindow->raise();
     }
-    panel->clearMask();
     panel->show();
+    panel->raise();
     _singleView = true;
     _modbus_write_modal->raise();
 }
@@ -555,8 +567,8 @@ void QuennickMobile::switchPanels(const QString &toPanel)
     if (!shown)
         return;
     shown->setAspect(_aspect);
-    shown->clearMask();
     shown->show();
+    shown->raise();
     if (_nameWindow) {
         _nameWindow->SetVantrelName(toPanel);
         _nameWindow->raise();
@@ -578,7 +590,7 @@ bool QuennickMobile::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == cnvsApp && event->type() == QEvent::Resize) {
         for (StatusPanelContainer *c : containers())
-            panelOf(c)->resize(cnvsApp->size());
+            panelOf(c)->SetArea(panelArea());
         if (_menu)
             _menu->resize(cnvsApp->width(), _menu->height());
         layOutList();
@@ -667,11 +679,12 @@ void QuennickMobile::removeDevice(StatusPanelContainer *c)
 
 void QuennickMobile::handleEnable(const QString &type, const QString &ip)
 {
-    showMessage(type);
+    const bool enable = type == VantrelEnableEvent::ENABLE;
+    showMessage((enable ? ENABLED_MESSAGE : DISABLED_MESSAGE).arg(ip));
     StatusPanelContainer *c = container(ip);
     if (!c)
         return;
-    if (type == VantrelEnableEvent::ENABLE) {
+    if (enable) {
         // The connect that follows starts a new first sweep.
         c->statusPanel()->SetState(S::STATE_CONNECTING);
         c->port()->Attach();

@@ -14,6 +14,7 @@
 #include "modbus/ModbusIfc.h"
 
 class EULAShower;
+class ExportSaveDialog;
 class OfflineMenuClass;
 class PollLoop;
 class QMenu;
@@ -66,6 +67,11 @@ public:
     static inline const QString CONNECTION_WAS_CLOSED = QStringLiteral("Connection was closed");
     static inline const QString DETECTED_NAME = QStringLiteral("UNKNOWN");
     static inline const QString DETECTED_TYPE = QStringLiteral("Unknown");
+    // What the user reads when a static entry is enabled or disabled; %1 is
+    // the entry's address ":" port.
+    static inline const QString ENABLED_MESSAGE = QStringLiteral("%1 is enabled: the application connects to it again.");
+    static inline const QString DISABLED_MESSAGE =
+        QStringLiteral("%1 is disabled: nothing is sent to it until it is enabled again.");
 
     QuennickMobile();
     explicit QuennickMobile(const Environment &environment, QWidget *parent = nullptr);
@@ -152,6 +158,7 @@ private:
     int staticEntryOf(const QString &deviceIp) const;
 
     // Views.
+    QRect panelArea() const;
     bool showsDashboard(const StatusPanelContainer *c) const;
     void showSingle(StatusPanel *panel);
     void showList();
@@ -197,6 +204,8 @@ private:
     QPointer<OfflineMenuClass> _offlineActiveMenu;
     QPointer<StatusPanelContainer> _spToRemove;
     WriteProgressBox *_modbus_write_modal = nullptr;
+    // The save dialog and outcome message of every device's log export.
+    std::shared_ptr<ExportSaveDialog> _exportDialogs;
     QStringList _startMessages;
     QStringList _shutDownNotes;
     bool _created = false;

@@ -3,11 +3,14 @@
 // the listener's port.
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
@@ -18,8 +21,12 @@
 #include "controls/PollLoop.h"
 #include "controls/StatusPanel.h"
 #include "controls/VantrelNameWindow.h"
+#include "controls/menus/DataMenu.h"
 #include "controls/menus/OfflineConfig.h"
+#include "controls/menus/StatusMenu.h"
+#include "controls/monitor.h"
 #include "dialogs/EULAShower.h"
+#include "dialogs/ExportSaveDialog.h"
 #include "modules/VantrelDataLogger.h"
 #include "support/DemoController.h"
 #include "support/FullDisk.h"
@@ -59,6 +66,32 @@ QPushButton *buttonLabelled(QWidget *dialog, const QString &label)
             return b;
     return nullptr;
 }
+
+// Answers every request at once with what cannot be read as its reply: the
+// request's own transaction id and function, a byte count and no bytes.
+class GarbageController : public QObject
+{
+public:
+    GarbageController()
+    {
+        _server.listen(QHostAddress::LocalHost);
+        connect(&_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = _server.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    const QByteArray request = socket->readAll();
+                    if (request.size() >= 8)
+                        socket->write(request.left(2) + QByteArray::fromHex("00000003") + request.mid(6, 2)
+                                      + QByteArray::fromHex("c8"));
+                });
+            }
+        });
+    }
+    quint16 port() const { return _server.serverPort(); }
+
+private:
+    QTcpServer _server;
+};
 
 // One test's world: storage, secrets, a controller and the application.
 struct Rig
@@ -174,6 +207,10 @@ private slots:
     void disabledStaticEntryStaysDisabled();
     void removingAStaticDeviceAsksFirst();
     void singleViewAndBack();
+    void rowSaysWhyItCannotMonitor_data();
+    void rowSaysWhyItCannotMonitor();
+    void discoveryIsBounded();
+    void exportThroughTheWindow();
     void damagedSettingsFileIsKeptAside();
     void anOddSettingCostsThatSettingOnly();
     void unwritableSettingsAreToldBeforeTheEnd();
@@ -186,6 +223,9 @@ private slots:
 void TestQuennickMobile::initTestCase()
 {
     QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+    // As the application's main does.
+    StatusMenu::Register();
+    DataMenu::Register();
 }
 
 void TestQuennickMobile::scaleFactors_data()
@@ -339,17 +379,20 @@ void TestQuennickMobile::disabledStaticEntryStaysDisabled()
     // An entry without its switch is enabled.
     QCOMPARE(app._appSettings.manualIpAddresses->first().enabled, std::optional<bool>(true));
 
-    // Disabled in the Configuration dialog: the root first shows the event's
-    // type, then stops reaching the device.
+    // Disabled in the Configuration dialog: the user is told in words, and
+    // the device is no longer reached.
     app.openDialog(QuennickMobile::MENU_CONFIGURATION);
     QTRY_VERIFY_WITH_TIMEOUT(app.activeDialog() && app.activeDialog()->isVisible(), WAIT_MS);
     QPushButton *toggle = buttonLabelled(app.activeDialog(), OfflineConfig::DISABLE);
     QVERIFY(toggle);
     toggle->click();
-    QTRY_VERIFY_WITH_TIMEOUT(boxWithText(QStringLiteral("VANTRELENABLEEVENT_DISABLE")), WAIT_MS);
+    const QString disabled = QuennickMobile::DISABLED_MESSAGE.arg(rig.key());
+    QTRY_VERIFY_WITH_TIMEOUT(boxWithText(disabled), WAIT_MS);
+    for (QMessageBox *box : openBoxes())
+        QVERIFY2(!box->text().contains(u"VANTRELENABLEEVENT"), qPrintable(box->text()));
     QCOMPARE(rig.panel()->MiniState(), S::STATE_DISABLED);
     QCOMPARE(app._appSettings.manualIpAddresses->first().enabled, std::optional<bool>(false));
-    boxWithText(QStringLiteral("VANTRELENABLEEVENT_DISABLE"))->close();
+    boxWithText(disabled)->close();
     app.activeDialog()->close();
     QTest::qWait(100);
     rig.controller.clearRequests();
@@ -375,7 +418,7 @@ void TestQuennickMobile::disabledStaticEntryStaysDisabled()
     toggle = buttonLabelled(again.activeDialog(), OfflineConfig::ENABLE);
     QVERIFY(toggle);
     toggle->click();
-    QTRY_VERIFY_WITH_TIMEOUT(boxWithText(QStringLiteral("VANTRELENABLEEVENT_ENABLE")), WAIT_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(boxWithText(QuennickMobile::ENABLED_MESSAGE.arg(rig.key())), WAIT_MS);
     QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
     QCOMPARE(rig.controller.acceptedConnections(), connectionsBefore + 1);
 }
@@ -415,7 +458,8 @@ void TestQuennickMobile::removingAStaticDeviceAsksFirst()
     // The other row moves up to the first place, under the menu bar.
     QCOMPARE(app.containers().size(), 1);
     StatusPanel *other = QuennickMobile::panelOf(app.containers().first());
-    QCOMPARE(other->pos().y() + other->RowRect().top(), qRound(20 * QuennickMobile::_ScalingList));
+    QCOMPARE(other->RowRect().top(), qRound(20 * QuennickMobile::_ScalingList));
+    QTRY_COMPARE(other->geometry(), other->RowRect());
 
     // No further attempt reaches the removed device.
     const int connections = rig.controller.acceptedConnections();
@@ -427,10 +471,7 @@ void TestQuennickMobile::removingAStaticDeviceAsksFirst()
 void TestQuennickMobile::singleViewAndBack()
 {
     Rig rig;
-    QuennickSettings settings = Rig::accepted();
-    settings.autoDetect = false;
-    settings.manualIpAddresses = QList<StaticAddressEntry>{
-        {QStringLiteral("127.0.0.1"), QString::number(rig.controller.port()), true}};
+    const QuennickSettings settings = rig.reachingController();
     rig.write(settings);
     QuennickMobile &app = rig.start();
     QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
@@ -455,6 +496,147 @@ void TestQuennickMobile::singleViewAndBack()
     QCOMPARE(rig.panel()->aspect(), S::STATUS_PANEL_ASPECT_MINI);
     // It is reached again at once.
     QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
+}
+
+void TestQuennickMobile::rowSaysWhyItCannotMonitor_data()
+{
+    QTest::addColumn<bool>("garbage");
+    QTest::newRow("answers after the reply time-out") << false;
+    QTest::newRow("answers what cannot be read") << true;
+}
+
+void TestQuennickMobile::rowSaysWhyItCannotMonitor()
+{
+    QFETCH(bool, garbage);
+    Rig rig;
+    GarbageController garbler;
+    // The rig's reply time-out is 500 ms.
+    rig.controller.setReplyDelay(900);
+    const quint16 port = garbage ? garbler.port() : rig.controller.port();
+    const QString key = QStringLiteral("127.0.0.1:%1").arg(port);
+    QuennickSettings settings = Rig::accepted();
+    settings.autoDetect = false;
+    settings.manualIpAddresses = QList<StaticAddressEntry>{{QStringLiteral("127.0.0.1"), QString::number(port), true}};
+    rig.write(settings);
+    QuennickMobile &app = rig.start();
+    StatusPanel *panel = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((panel = QuennickMobile::panelOf(app.container(key))), WAIT_MS);
+
+    const QString reason = StatusPanelContainer::NO_VALID_REPLY.arg(key);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->StateText(), reason, 4 * WAIT_MS);
+    QCOMPARE(panel->MiniState(), S::STATE_ERROR);
+    QVERIFY(!panel->ViewButton()->isVisible());
+    // The connection is up all along and the first sweep is asked again.
+    QCOMPARE(app.container(key)->activeState(), StatusPanelContainer::A_STATE_INITIAL);
+    QVERIFY(app.container(key)->connected());
+    if (garbage)
+        return;
+    const int asked = int(rig.controller.requests().size());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.controller.requests().size() > asked + 2, WAIT_MS);
+
+    // Once the controller answers in time the row reaches monitoring.
+    rig.controller.setReplyDelay(0);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), 4 * WAIT_MS);
+    QCOMPARE(panel->StateText(), QStringLiteral("Monitoring..."));
+}
+
+void TestQuennickMobile::discoveryIsBounded()
+{
+    Rig rig;
+    rig.write(Rig::accepted());
+    QuennickMobile &app = rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(app.listener()->isListening(), WAIT_MS);
+    const quint16 to = app.listener()->listenPort();
+    const QString limitText = QStringLiteral("More than %1 controllers").arg(ModbusIfc::MAX_DETECTED);
+    const auto told = [&] {
+        int n = 0;
+        for (QMessageBox *box : openBoxes())
+            n += box->text().startsWith(limitText);
+        return n;
+    };
+
+    // 300 controllers, each from its own loopback address; nothing answers
+    // on the port they announce.
+    for (int n = 0; n < 300; ++n) {
+        QUdpSocket sender;
+        QVERIFY(sender.bind(QHostAddress(QStringLiteral("127.0.%1.%2").arg(1 + n / 200).arg(n % 200 + 1)), 0));
+        sender.writeDatagram(DemoController::announcementDatagram(QHostAddress::LocalHost, 9), QHostAddress::LocalHost,
+                             to);
+        // One at a time, so no datagram is lost to a full socket buffer.
+        if (n < ModbusIfc::MAX_DETECTED)
+            QTRY_COMPARE_WITH_TIMEOUT(app.containers().size(), n + 1, WAIT_MS);
+        else if (n == ModbusIfc::MAX_DETECTED)
+            QTRY_COMPARE_WITH_TIMEOUT(told(), 1, WAIT_MS);
+        else
+            QTest::qWait(1);
+    }
+    QTest::qWait(200);
+    QCOMPARE(app.containers().size(), ModbusIfc::MAX_DETECTED);
+    QCOMPARE(told(), 1);
+}
+
+void TestQuennickMobile::exportThroughTheWindow()
+{
+    Rig rig;
+    const QuennickSettings settings = rig.reachingController();
+    rig.write(settings);
+    // Today's log of the controller, as an earlier run recorded it.
+    {
+        VantrelDataLogger log(12345678);
+        log.setStorageDirectory(rig.storage.path());
+        const qint64 start = QDateTime::currentMSecsSinceEpoch() - 60000;
+        qint64 now = start;
+        log.setClock([&now] { return now; });
+        QVERIFY(!log.BeginLogging(settings.logValuesToLog, 2));
+        for (int i = 0; i < 20; ++i, now += 2000) {
+            QVariantList page;
+            for (qsizetype r = 0; r < settings.logValuesToLog.size(); ++r)
+                page.append(double(i) + 0.5);
+            log.AddDataPage(page);
+        }
+        log.EndLogging();
+    }
+    QuennickMobile &app = rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.panel()->ViewButton()->isVisible(), WAIT_MS);
+    rig.panel()->ViewButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.panel()->Monitor() && rig.panel()->Monitor()->CurrentMenu(), WAIT_MS);
+    rig.panel()->Monitor()->PressTopButton(1);
+    auto *data = qobject_cast<DataMenu *>(rig.panel()->Monitor()->CurrentMenu());
+    QVERIFY(data);
+    data->ChartsButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(data->ExportButton()->isVisible(), WAIT_MS);
+    data->ExportButton()->click();
+
+    // The platform's save dialog, over the window, proposes a file in the
+    // documents folder; the user names another.
+    QFileDialog *dialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = app.findChild<QFileDialog *>()) && dialog->isVisible(), WAIT_MS);
+    QCOMPARE(dialog->windowTitle(), VantrelDataLogger::EXPORT_DIALOG_TITLE);
+    QVERIFY(dialog->selectedFiles().value(0).endsWith(u".csv"));
+    const QString named = rig.storage.filePath(QStringLiteral("my export"));
+    dialog->selectFile(named);
+    static_cast<QDialog *>(dialog)->accept();
+
+    // Written, with ".csv" added, and the user told its size.
+    const QString written = named + QStringLiteral(".csv");
+    QMessageBox *told = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (QMessageBox *box : openBoxes())
+                if (box->text().startsWith(u"Exported"))
+                    told = box;
+            return told != nullptr;
+        }(),
+        WAIT_MS);
+    QFile file(written);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArrayList lines = file.readAll().split('\n');
+    QCOMPARE(told->text(), ExportSaveDialog::Message(written, file.size()));
+    QVERIFY(told->text().contains(QLocale().formattedDataSize(file.size())));
+    // Two lines of notes, the header, 20 samples and the closing line ending.
+    QCOMPARE(lines.size(), 3 + 20 + 1);
+    QVERIFY(lines[3].startsWith("=(B4/1000"));
 }
 
 void TestQuennickMobile::damagedSettingsFileIsKeptAside()
@@ -618,7 +800,7 @@ void TestQuennickMobile::listViewScreenshot()
     int previousBottom = menu.bottom();
     for (int n = 0; n < rows.size(); ++n) {
         StatusPanel *panel = QuennickMobile::panelOf(rows[n]);
-        const QRect row = panel->RowRect().translated(panel->pos() + canvasAt);
+        const QRect row = panel->RowRect().translated(canvasAt);
         QCOMPARE(row.height(), qRound(30 * QuennickMobile::_ScalingList));
         QVERIFY2(row.top() > previousBottom, qPrintable(QStringLiteral("row %1 overlaps").arg(n)));
         previousBottom = row.bottom();
@@ -628,7 +810,7 @@ void TestQuennickMobile::listViewScreenshot()
     // The row icons: okay green, not available orange, disabled grey.
     const auto icon = [&](int n) {
         StatusPanel *panel = QuennickMobile::panelOf(rows[n]);
-        return panel->RowIcon()->geometry().translated(panel->pos() + canvasAt);
+        return panel->RowIconRect().translated(panel->pos() + canvasAt);
     };
     QVERIFY(ViewArtifacts::HasColorNear(image, icon(0), QColor(0x1E8A12), 40));
     QVERIFY(ViewArtifacts::HasColorNear(image, icon(1), QColor(0xB04A00), 40));

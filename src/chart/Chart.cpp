@@ -96,7 +96,8 @@ void Chart::layOut()
 {
     _geometry = ChartRenderer::Layout(_model, QSizeF(_width, _height), font());
     update();
-    emit onShow();
+    if (_geometry.kind == ChartKind::Axes)
+        emit onShow();
 }
 
 void Chart::removeLoadingBox()

@@ -16,8 +16,9 @@ class QMenu;
 // described in chart/ChartDescription.h). Until a description is drawn it
 // shows its loading box; a description that cannot be drawn shows a panel
 // saying why (for text that is not JSON: where, and the lines up to there).
-// Pointing at a bar or a line's point shows its series' name, its category's
-// label and its value.
+// The description asks for a chart with axes, a radar chart or a pie chart.
+// Pointing at a bar, a slice or a point shows its series' name, its
+// category's label and its value.
 //
 // A description given before the component is first shown is only stored and
 // is drawn when it is shown. The chart is laid out in the stored size (700 x
@@ -69,7 +70,7 @@ public:
     const ChartError &error() const { return _error; }
 
 signals:
-    // The "on-show" notice: sent after every layout of a chart.
+    // The "on-show" notice: sent after every layout of a chart with axes.
     void onShow();
 
 protected:

@@ -9,8 +9,11 @@
 
 #include "chart/ChartScale.h"
 
-const QStringList ChartDescription::ELEMENT_TYPES = {
+const QStringList ChartDescription::AXES_TYPES = {
     QStringLiteral("line"), QStringLiteral("bar"), QStringLiteral("bar_round3d"), QStringLiteral("bar_sketch")};
+// In the order of ChartElementType.
+const QStringList ChartDescription::ELEMENT_TYPES =
+    AXES_TYPES + QStringList{QStringLiteral("radar"), QStringLiteral("pie")};
 
 namespace {
 
@@ -206,7 +209,60 @@ ChartError syntaxError(const QString &description, const QByteArray &utf8, const
     return error;
 }
 
+// The series' types must make one kind of chart.
+void checkKind(Reader &r, const ChartModel &model)
+{
+    const ChartKind kind = model.kind();
+    for (qsizetype i = 0; i < model.series.size() && !r.failed(); ++i) {
+        const ChartSeries &series = model.series.at(i);
+        const QString type = ChartDescription::TypeName(series.type);
+        if (kind == ChartKind::Pie && model.series.size() > 1)
+            r.fail(QStringLiteral("A pie chart has one series; this one has %1.").arg(model.series.size()));
+        else if (kind == ChartKind::Radar && series.type != ChartElementType::Radar)
+            r.fail(QStringLiteral("series[%1] is \"%2\": a radar chart takes only \"radar\" series.").arg(i).arg(type));
+    }
+    if (r.failed())
+        return;
+    if (kind == ChartKind::Radar && model.categoryCount() < ChartDescription::RADAR_MIN_CATEGORIES)
+        r.fail(QStringLiteral("A radar chart needs at least %1 categories (labels or values); this one has %2.")
+                   .arg(ChartDescription::RADAR_MIN_CATEGORIES)
+                   .arg(model.categoryCount()));
+    if (kind != ChartKind::Pie)
+        return;
+    const QList<std::optional<double>> &values = model.series.first().values;
+    for (qsizetype i = 0; i < values.size() && !r.failed(); ++i)
+        if (values.at(i) && *values.at(i) < 0)
+            r.fail(QStringLiteral("series[0].values[%1] is below 0: a pie slice cannot be negative.").arg(i));
+}
+
 } // namespace
+
+ChartKind ChartModel::kind() const
+{
+    for (const ChartSeries &s : series) {
+        if (s.type == ChartElementType::Pie)
+            return ChartKind::Pie;
+        if (s.type == ChartElementType::Radar)
+            return ChartKind::Radar;
+    }
+    return ChartKind::Axes;
+}
+
+QList<ChartKeyEntry> ChartModel::keys() const
+{
+    QList<ChartKeyEntry> entries;
+    if (kind() == ChartKind::Pie) {
+        const QList<std::optional<double>> &values = series.first().values;
+        for (qsizetype i = 0; i < xAxis.labels.size(); ++i)
+            if (!xAxis.labels.at(i).isEmpty() && values.value(i).value_or(0) > 0)
+                entries.append({0, i, xAxis.labels.at(i)});
+        return entries;
+    }
+    for (qsizetype s = 0; s < series.size(); ++s)
+        if (!series.at(s).name.isEmpty())
+            entries.append({s, -1, series.at(s).name});
+    return entries;
+}
 
 qsizetype ChartModel::categoryCount() const
 {
@@ -275,6 +331,8 @@ ChartParseResult ChartDescription::Parse(const QString &description)
         }
     }
 
+    if (!r.failed())
+        checkKind(r, model);
     if (!r.failed()) {
         QString scaleError;
         ChartScale::For(model, &scaleError);

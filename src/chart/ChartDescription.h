@@ -26,7 +26,8 @@
 //     "series": [                          required, at least one
 //       {
 //         "type":   "line",                required: "line", "bar",
-//                                          "bar_round3d" or "bar_sketch"
+//                                          "bar_round3d", "bar_sketch",
+//                                          "radar" or "pie"
 //         "name":   "Battery Voltage",     optional; named series get a key
 //                                          above the plot and name their tooltips
 //         "color":  "#3366cc",             optional; #rgb, #rrggbb, #aarrggbb or
@@ -38,17 +39,30 @@
 //     ]
 //   }
 //
-// Value i of every series belongs to category i; there are as many categories
-// as the longest of the labels and the value lists. Bars of several bar series
-// stand side by side in each category, in series order; lines pass through the
-// category centres and break at null. When the range is taken from the values
-// and any bar series is present, it always includes 0, where bars start.
-// Members not listed here are ignored.
+// The series' types choose the chart:
 //
-// A label text made of quoted labels joined by commas ("09:30","","") becomes
-// the labels array by putting it between [ and ].
+// - A chart with axes ("line" and the bar types, mixed as wished). Value i of
+//   every series belongs to category i; there are as many categories as the
+//   longest of the labels and the value lists. Bars of several bar series
+//   stand side by side in each category, in series order; lines pass through
+//   the category centres and break at null. When the range is taken from the
+//   values and any bar series is present, it always includes 0, where bars
+//   start.
+// - A radar chart ("radar" series only): one spoke per category, at least
+//   three, clockwise from the top and labelled with the x axis labels; each
+//   series is a closed outline over the spokes, breaking at null, filled
+//   lightly where it has no gap. The y axis gives the rings: the centre is its
+//   minimum, which includes 0 when the range is taken from the values.
+// - A pie chart (exactly one "pie" series): value i is the slice of category
+//   i, clockwise from the top, labelled with its share; slices take the
+//   palette's colours in order ("color" is not used), the x axis labels name
+//   them in a key, and null or 0 makes no slice. Values may not be negative.
+//   The axes' other members are not used.
+//
+// Members not listed here are ignored.
+enum class ChartElementType { Line, Bar, BarRound3d, BarSketch, Radar, Pie };
 
-enum class ChartElementType { Line, Bar, BarRound3d, BarSketch };
+enum class ChartKind { Axes, Radar, Pie };
 
 struct ChartSeries
 {
@@ -57,7 +71,11 @@ struct ChartSeries
     QColor color;
     QList<std::optional<double>> values;
 
-    bool isBar() const { return type != ChartElementType::Line; }
+    bool isBar() const
+    {
+        return type == ChartElementType::Bar || type == ChartElementType::BarRound3d
+            || type == ChartElementType::BarSketch;
+    }
 };
 
 struct ChartAxis
@@ -69,6 +87,14 @@ struct ChartAxis
     std::optional<double> step;
 };
 
+// What one key of a chart names: a named series, or a pie's labelled slice.
+struct ChartKeyEntry
+{
+    qsizetype series = 0;
+    qsizetype category = -1; // -1: the series itself
+    QString text;
+};
+
 struct ChartModel
 {
     QString title;
@@ -77,6 +103,9 @@ struct ChartModel
     ChartAxis yAxis;
     QList<ChartSeries> series;
 
+    ChartKind kind() const;
+    // The keys above the chart, in order.
+    QList<ChartKeyEntry> keys() const;
     qsizetype categoryCount() const;
     qsizetype barSeriesCount() const;
 };
@@ -106,8 +135,11 @@ struct ChartParseResult
 class ChartDescription
 {
 public:
-    // The element type names of the "type" member.
+    // The element type names of the "type" member, and those of them that
+    // make a chart with axes.
     static const QStringList ELEMENT_TYPES;
+    static const QStringList AXES_TYPES;
+    static constexpr qsizetype RADAR_MIN_CATEGORIES = 3;
     // Largest magnitude a number of the description may have; keeps every
     // scale computation finite.
     static constexpr double MAX_MAGNITUDE = 1e100;

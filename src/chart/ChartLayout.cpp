@@ -1,48 +1,59 @@
 #include "chart/ChartLayout.h"
 
 #include <QLineF>
+#include <QtMath>
+
+#include <cmath>
 
 #include "chart/ChartDescription.h"
 
 namespace {
 constexpr qreal SWATCH_TEXT_GAP = 4;
 
+struct KeyItem
+{
+    qsizetype series;
+    qsizetype category;
+    qreal textWidth;
+};
+
+QList<KeyItem> keyItems(const ChartModel &model, const ChartMetrics &metrics)
+{
+    QList<KeyItem> items;
+    const QList<ChartKeyEntry> entries = model.keys();
+    for (qsizetype n = 0; n < entries.size(); ++n)
+        items.append({entries.at(n).series, entries.at(n).category, metrics.keyTextWidths.value(n)});
+    return items;
+}
+
 // Keys in rows that fit the width, each row centred.
 QList<ChartKeyGeometry> layoutKeys(const ChartModel &model, const ChartMetrics &metrics, qreal left, qreal width,
                                    qreal &top)
 {
-    struct Item
-    {
-        qsizetype series;
-        qreal textWidth;
-    };
-    QList<QList<Item>> rows;
+    QList<QList<KeyItem>> rows;
     qreal rowWidth = 0;
-    qsizetype named = 0;
-    for (qsizetype s = 0; s < model.series.size(); ++s) {
-        if (model.series.at(s).name.isEmpty())
-            continue;
-        const qreal textWidth = metrics.keyTextWidths.value(named++);
-        const qreal itemWidth = ChartLayout::SWATCH + SWATCH_TEXT_GAP + textWidth;
+    for (const KeyItem &item : keyItems(model, metrics)) {
+        const qreal itemWidth = ChartLayout::SWATCH + SWATCH_TEXT_GAP + item.textWidth;
         if (rows.isEmpty() || rowWidth + ChartLayout::KEY_SPACING + itemWidth > width) {
             rows.emplaceBack();
             rowWidth = itemWidth;
         } else {
             rowWidth += ChartLayout::KEY_SPACING + itemWidth;
         }
-        rows.last().append({s, textWidth});
+        rows.last().append(item);
     }
 
     QList<ChartKeyGeometry> keys;
     const qreal rowHeight = qMax(metrics.textHeight, ChartLayout::SWATCH);
-    for (const QList<Item> &row : rows) {
+    for (const QList<KeyItem> &row : rows) {
         qreal total = -ChartLayout::KEY_SPACING;
-        for (const Item &item : row)
+        for (const KeyItem &item : row)
             total += ChartLayout::KEY_SPACING + ChartLayout::SWATCH + SWATCH_TEXT_GAP + item.textWidth;
         qreal x = left + qMax<qreal>(0, (width - total) / 2);
-        for (const Item &item : row) {
+        for (const KeyItem &item : row) {
             ChartKeyGeometry key;
             key.series = item.series;
+            key.category = item.category;
             key.swatch = QRectF(x, top + (rowHeight - ChartLayout::SWATCH) / 2, ChartLayout::SWATCH,
                                 ChartLayout::SWATCH);
             key.text = QRectF(key.swatch.right() + SWATCH_TEXT_GAP, top, item.textWidth, rowHeight);
@@ -55,6 +66,86 @@ QList<ChartKeyGeometry> layoutKeys(const ChartModel &model, const ChartMetrics &
         top += ChartLayout::GAP;
     return keys;
 }
+
+// A direction on the screen (y down) for an angle in radians from the top,
+// clockwise.
+QPointF direction(double fromTop)
+{
+    return QPointF(std::sin(fromTop), -std::cos(fromTop));
+}
+
+void layOutRadar(const ChartModel &model, ChartGeometry &g, const QRectF &area, const ChartMetrics &metrics)
+{
+    qreal labelWidth = 0;
+    for (const qreal w : metrics.labelWidths)
+        labelWidth = qMax(labelWidth, w);
+    const bool anyLabel =
+        std::any_of(model.xAxis.labels.cbegin(), model.xAxis.labels.cend(), [](const QString &l) { return !l.isEmpty(); });
+    const qreal roomX = anyLabel ? labelWidth + ChartLayout::GAP : 0;
+    const qreal roomY = anyLabel ? metrics.textHeight + ChartLayout::GAP : 0;
+    g.radius = qMax<qreal>(0, qMin(area.width() / 2 - roomX, area.height() / 2 - roomY));
+    g.centre = area.center();
+    g.plot = QRectF(g.centre - QPointF(g.radius, g.radius), QSizeF(2 * g.radius, 2 * g.radius));
+
+    const qsizetype n = model.categoryCount();
+    for (qsizetype k = 0; k < n; ++k) {
+        const QPointF d = direction(2 * M_PI * double(k) / double(n));
+        ChartSpoke spoke;
+        spoke.end = g.centre + d * g.radius;
+        const QSizeF label(metrics.labelWidths.value(k), metrics.textHeight);
+        const QPointF at = g.centre + d * (g.radius + ChartLayout::GAP);
+        // The label stands beyond the spoke's end, on the side it points to.
+        const qreal x = d.x() > 0.2 ? at.x() : d.x() < -0.2 ? at.x() - label.width() : at.x() - label.width() / 2;
+        const qreal y = d.y() > 0.2 ? at.y() : d.y() < -0.2 ? at.y() - label.height() : at.y() - label.height() / 2;
+        spoke.label = QRectF(QPointF(x, y), label);
+        spoke.alignment = (d.x() > 0.2 ? Qt::AlignLeft : d.x() < -0.2 ? Qt::AlignRight : Qt::AlignHCenter)
+                          | Qt::AlignVCenter;
+        g.spokes.append(spoke);
+    }
+    for (const double v : g.scale.ticks())
+        g.rings.append(qBound(0.0, g.scale.fraction(v), 1.0) * g.radius);
+    for (const ChartSeries &series : model.series) {
+        ChartSeriesGeometry sg;
+        for (qsizetype k = 0; k < n; ++k) {
+            const std::optional<double> v = series.values.value(k);
+            sg.points.append(v ? std::optional<QPointF>(g.centre + (g.spokes.at(k).end - g.centre)
+                                                                       * qBound(0.0, g.scale.fraction(*v), 1.0))
+                               : std::nullopt);
+        }
+        g.series.append(sg);
+    }
+}
+
+void layOutPie(const ChartModel &model, ChartGeometry &g, const QRectF &area)
+{
+    g.radius = qMax<qreal>(0, qMin(area.width(), area.height()) / 2);
+    g.centre = area.center();
+    g.plot = QRectF(g.centre - QPointF(g.radius, g.radius), QSizeF(2 * g.radius, 2 * g.radius));
+    g.series.append(ChartSeriesGeometry{});
+
+    const QList<std::optional<double>> &values = model.series.first().values;
+    double total = 0;
+    for (const std::optional<double> &v : values)
+        total += v.value_or(0);
+    if (!(total > 0))
+        return;
+    double before = 0;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const double v = values.at(i).value_or(0);
+        if (!(v > 0))
+            continue;
+        ChartSlice slice;
+        slice.category = i;
+        slice.share = v / total;
+        slice.startAngle = 90 - before / total * 360;
+        slice.spanAngle = -slice.share * 360;
+        const double middle = 2 * M_PI * (before + v / 2) / total;
+        slice.labelCentre = g.centre + direction(middle) * (g.radius * ChartLayout::SLICE_LABEL_RADIUS);
+        g.slices.append(slice);
+        before += v;
+    }
+}
+
 } // namespace
 
 qreal ChartGeometry::yOf(double value) const
@@ -82,6 +173,15 @@ ChartGeometry ChartLayout::Compute(const ChartModel &model, const ChartScale &sc
         top += metrics.titleHeight + GAP;
     }
     g.keys = layoutKeys(model, metrics, left, width, top);
+    g.kind = model.kind();
+    if (g.kind != ChartKind::Axes) {
+        const QRectF area(QPointF(left, top), QPointF(qMax(left, right), qMax(top, bottom)));
+        if (g.kind == ChartKind::Radar)
+            layOutRadar(model, g, area, metrics);
+        else
+            layOutPie(model, g, area);
+        return g;
+    }
 
     if (!model.xAxis.title.isEmpty()) {
         g.xTitle = QRectF(left, bottom - metrics.textHeight, width, metrics.textHeight);
@@ -140,7 +240,22 @@ ChartGeometry ChartLayout::Compute(const ChartModel &model, const ChartScale &sc
 
 std::optional<ChartHit> ChartLayout::HitTest(const ChartModel &model, const ChartGeometry &geometry, QPointF point)
 {
-    if (!geometry.plot.contains(point))
+    if (geometry.kind == ChartKind::Pie) {
+        const QPointF d = point - geometry.centre;
+        if (QLineF(geometry.centre, point).length() > geometry.radius)
+            return std::nullopt;
+        // Degrees clockwise from the top, as the slices run.
+        const qreal fromTop = std::fmod(qRadiansToDegrees(std::atan2(d.x(), -d.y())) + 360, 360);
+        for (const ChartSlice &slice : geometry.slices) {
+            const qreal start = 90 - slice.startAngle;
+            if (fromTop >= start && fromTop < start - slice.spanAngle)
+                return ChartHit{0, slice.category};
+        }
+        return std::nullopt;
+    }
+    // Points on a radar's outer ring lie on the plot's edge.
+    const qreal reach = geometry.kind == ChartKind::Radar ? POINT_HIT_RADIUS : 0;
+    if (!geometry.plot.adjusted(-reach, -reach, reach, reach).contains(point))
         return std::nullopt;
 
     // Lines are drawn over the bars, so they are hit first.
@@ -180,6 +295,14 @@ QString ChartLayout::ToolTip(const ChartModel &model, const ChartHit &hit)
     if (!series.name.isEmpty())
         lines.append(series.name);
     const QString label = model.xAxis.labels.value(hit.category);
-    lines.append(label.isEmpty() ? valueText : label + QStringLiteral(": ") + valueText);
+    QString line = label.isEmpty() ? valueText : label + QStringLiteral(": ") + valueText;
+    if (model.kind() == ChartKind::Pie && value) {
+        double total = 0;
+        for (const std::optional<double> &v : series.values)
+            total += v.value_or(0);
+        if (total > 0)
+            line += QStringLiteral(" (%1 %)").arg(*value / total * 100, 0, 'f', 1);
+    }
+    lines.append(line);
     return lines.join(QLatin1Char('\n'));
 }

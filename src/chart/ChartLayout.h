@@ -8,9 +8,8 @@
 
 #include <optional>
 
+#include "chart/ChartDescription.h"
 #include "chart/ChartScale.h"
-
-struct ChartModel;
 
 // Text sizes the layout needs; measured by the renderer from its fonts, given
 // by hand in tests. Zero for parts the chart does not have.
@@ -19,15 +18,39 @@ struct ChartMetrics
     qreal titleHeight = 0;
     qreal textHeight = 0;
     qreal yLabelWidth = 0;
-    // Width of each key's text, for the named series in series order.
+    // Width of each key's text, in the order of the model's keys().
     QList<qreal> keyTextWidths;
+    // Width of each x axis label, in category order (a radar chart places
+    // them round its spokes).
+    QList<qreal> labelWidths;
 };
 
 struct ChartKeyGeometry
 {
     qsizetype series = 0;
+    qsizetype category = -1; // a pie's slice; -1: the key names the series
     QRectF swatch;
     QRectF text;
+};
+
+// One spoke of a radar chart: from the centre to `end`, its label in `label`.
+struct ChartSpoke
+{
+    QPointF end;
+    QRectF label;
+    Qt::Alignment alignment;
+};
+
+// One slice of a pie chart. Angles in degrees as QPainter takes them: 0 at
+// three o'clock, counter-clockwise; slices run clockwise, so spans are
+// negative.
+struct ChartSlice
+{
+    qsizetype category = 0;
+    double share = 0; // of the total, 0 to 1
+    qreal startAngle = 0;
+    qreal spanAngle = 0;
+    QPointF labelCentre;
 };
 
 struct ChartSeriesGeometry
@@ -44,12 +67,22 @@ struct ChartTick
     double value = 0;
 };
 
-// Where every part of a chart with axes goes, in the component's coordinates.
+// Where every part of a chart goes, in the component's coordinates. A chart
+// with axes uses the plot, ticks, categories and baseline; a radar chart its
+// centre, radius, spokes and rings (and points, one list per series); a pie
+// its centre, radius and slices. `plot` bounds the drawing of each.
 struct ChartGeometry
 {
+    ChartKind kind = ChartKind::Axes;
     QSizeF size;
     ChartScale scale;
     QRectF plot;
+    QPointF centre;
+    qreal radius = 0;
+    QList<ChartSpoke> spokes;
+    // Ring radii, one per tick, innermost first.
+    QList<qreal> rings;
+    QList<ChartSlice> slices;
     QRectF title;
     QRectF xTitle;
     QRectF yTitle;
@@ -83,12 +116,17 @@ public:
     static constexpr qreal BAR_SHARE = 0.9;
     // How far from a line's point the pointer may be to hit it.
     static constexpr qreal POINT_HIT_RADIUS = 6;
+    // Where a pie slice's share stands, as a part of the radius.
+    static constexpr qreal SLICE_LABEL_RADIUS = 0.62;
+    // Slices below this share carry no label inside.
+    static constexpr double SLICE_LABEL_MIN_SHARE = 0.04;
 
     static ChartGeometry Compute(const ChartModel &model, const ChartScale &scale, QSizeF size,
                                  const ChartMetrics &metrics);
-    // The bar under the point, else the nearest line point within
-    // POINT_HIT_RADIUS; nothing outside the plot.
+    // The bar (or pie slice) under the point, else the nearest line or
+    // radar point within POINT_HIT_RADIUS; nothing outside the plot.
     static std::optional<ChartHit> HitTest(const ChartModel &model, const ChartGeometry &geometry, QPointF point);
-    // "name\nlabel: value" for a hit, leaving out what the chart does not have.
+    // "name\nlabel: value" for a hit, leaving out what the chart does not
+    // have; a pie slice adds its share.
     static QString ToolTip(const ChartModel &model, const ChartHit &hit);
 };

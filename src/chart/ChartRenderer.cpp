@@ -77,10 +77,10 @@ ChartGeometry ChartRenderer::Layout(const ChartModel &model, QSizeF size, const 
         metrics.titleHeight = QFontMetricsF(titleFont(font)).height();
     for (const double v : scale.ticks())
         metrics.yLabelWidth = qMax(metrics.yLabelWidth, fm.horizontalAdvance(scale.label(v)));
-    for (const ChartSeries &series : model.series) {
-        if (!series.name.isEmpty())
-            metrics.keyTextWidths.append(fm.horizontalAdvance(series.name));
-    }
+    for (const ChartKeyEntry &key : model.keys())
+        metrics.keyTextWidths.append(fm.horizontalAdvance(key.text));
+    for (const QString &label : model.xAxis.labels)
+        metrics.labelWidths.append(fm.horizontalAdvance(label));
     return ChartLayout::Compute(model, scale, size, metrics);
 }
 
@@ -132,6 +132,8 @@ void ChartRenderer::paintBar(QPainter &painter, const ChartSeries &series, const
         break;
     }
     case ChartElementType::Line:
+    case ChartElementType::Radar:
+    case ChartElementType::Pie:
         break;
     }
 }
@@ -162,27 +164,153 @@ void ChartRenderer::paintLine(QPainter &painter, const ChartSeries &series, cons
     }
 }
 
+QColor ChartRenderer::SliceColor(qsizetype category, qsizetype categories)
+{
+    constexpr qsizetype PALETTE = 6;
+    qsizetype round = category / PALETTE;
+    // The last slice meets the first: a round that would start with the
+    // first's colour beside it moves on one shade.
+    if (categories > 1 && category == categories - 1 && category % PALETTE == 0)
+        ++round;
+    return ChartDescription::PaletteColor(category).lighter(100 + 28 * int(round % 4));
+}
+
+void ChartRenderer::paintKeys(QPainter &painter, const ChartModel &model, const ChartGeometry &g, const QColor &text)
+{
+    for (const ChartKeyGeometry &key : g.keys) {
+        const bool slice = key.category >= 0;
+        painter.fillRect(key.swatch, slice ? SliceColor(key.category, model.categoryCount())
+                                           : model.series.at(key.series).color);
+        painter.setPen(text);
+        painter.drawText(key.text, Qt::AlignLeft | Qt::AlignVCenter,
+                         slice ? model.xAxis.labels.value(key.category) : model.series.at(key.series).name);
+    }
+}
+
 void ChartRenderer::Paint(QPainter &painter, const ChartModel &model, const ChartGeometry &g, const QFont &font)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QFontMetricsF fm(font);
     const QColor text = textColorOn(model.background);
-    const QRectF plot = g.plot;
-
     painter.fillRect(QRectF(QPointF(0, 0), g.size), model.background);
-
     painter.setPen(text);
     if (!model.title.isEmpty()) {
         painter.setFont(titleFont(font));
         painter.drawText(g.title, Qt::AlignCenter, model.title);
     }
     painter.setFont(font);
-    for (const ChartKeyGeometry &key : g.keys) {
-        painter.fillRect(key.swatch, model.series.at(key.series).color);
-        painter.setPen(text);
-        painter.drawText(key.text, Qt::AlignLeft | Qt::AlignVCenter, model.series.at(key.series).name);
+    paintKeys(painter, model, g, text);
+    switch (g.kind) {
+    case ChartKind::Axes:
+        paintAxes(painter, model, g, font, text);
+        break;
+    case ChartKind::Radar:
+        paintRadar(painter, model, g, font, text);
+        break;
+    case ChartKind::Pie:
+        paintPie(painter, model, g, font);
+        break;
     }
+    painter.restore();
+}
+
+void ChartRenderer::paintRadar(QPainter &painter, const ChartModel &model, const ChartGeometry &g, const QFont &font,
+                               const QColor &text)
+{
+    const QFontMetricsF fm(font);
+    const auto ringAt = [&](qreal radius) {
+        QPolygonF ring;
+        for (const ChartSpoke &spoke : g.spokes)
+            ring.append(g.centre + (spoke.end - g.centre) * (g.radius > 0 ? radius / g.radius : 0));
+        return ring;
+    };
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(GRID_COLOR), 1));
+    for (const qreal r : g.rings)
+        painter.drawPolygon(ringAt(r));
+    painter.setPen(QPen(QColor(AXIS_COLOR), 1));
+    for (const ChartSpoke &spoke : g.spokes)
+        painter.drawLine(g.centre, spoke.end);
+    painter.setPen(text);
+    for (qsizetype k = 0; k < g.spokes.size(); ++k)
+        painter.drawText(g.spokes.at(k).label, int(g.spokes.at(k).alignment), model.xAxis.labels.value(k));
+
+    // The rings' values up the first spoke, the centre's left out.
+    const QList<double> ticks = g.scale.ticks();
+    for (qsizetype i = 1; i < ticks.size() && i < g.rings.size(); ++i) {
+        const QString label = g.scale.label(ticks.at(i));
+        const QPointF at(g.centre.x() + 3, g.centre.y() - g.rings.at(i));
+        painter.drawText(QRectF(at.x(), at.y(), fm.horizontalAdvance(label) + 1, fm.height()),
+                         Qt::AlignLeft | Qt::AlignTop, label);
+    }
+
+    for (qsizetype s = 0; s < model.series.size() && s < g.series.size(); ++s) {
+        const ChartSeries &series = model.series.at(s);
+        const QList<std::optional<QPointF>> &points = g.series.at(s).points;
+        const bool whole = std::all_of(points.cbegin(), points.cend(), [](const auto &p) { return p.has_value(); });
+        if (whole && !points.isEmpty()) {
+            QPolygonF outline;
+            for (const std::optional<QPointF> &p : points)
+                outline.append(*p);
+            QColor fill = series.color;
+            fill.setAlphaF(RADAR_FILL_ALPHA);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(fill);
+            painter.drawPolygon(outline);
+        }
+        // The outline closes over the last spoke back to the first.
+        painter.setPen(QPen(series.color, LINE_WIDTH, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        for (qsizetype k = 0; k < points.size(); ++k) {
+            const std::optional<QPointF> &from = points.at(k);
+            const std::optional<QPointF> &to = points.at((k + 1) % points.size());
+            if (from && to && points.size() > 1)
+                painter.drawLine(*from, *to);
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(series.color);
+        for (const std::optional<QPointF> &p : points)
+            if (p)
+                painter.drawEllipse(*p, DOT_RADIUS, DOT_RADIUS);
+    }
+}
+
+void ChartRenderer::paintPie(QPainter &painter, const ChartModel &model, const ChartGeometry &g, const QFont &font)
+{
+    const QRectF circle(g.centre - QPointF(g.radius, g.radius), QSizeF(2 * g.radius, 2 * g.radius));
+    if (g.slices.isEmpty()) {
+        painter.setPen(QPen(QColor(EMPTY_PIE_COLOR), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(circle);
+        return;
+    }
+    const qsizetype categories = model.categoryCount();
+    for (const ChartSlice &slice : g.slices) {
+        // Too thin to show at the painter's resolution of a sixteenth of a degree.
+        if (qRound(slice.spanAngle * 16) == 0)
+            continue;
+        painter.setPen(g.slices.size() > 1 ? QPen(model.background, 1.5) : QPen(Qt::NoPen));
+        painter.setBrush(SliceColor(slice.category, categories));
+        painter.drawPie(circle, qRound(slice.startAngle * 16), qRound(slice.spanAngle * 16));
+    }
+    painter.setFont(font);
+    const QFontMetricsF fm(font);
+    for (const ChartSlice &slice : g.slices) {
+        if (slice.share < ChartLayout::SLICE_LABEL_MIN_SHARE)
+            continue;
+        const QString share = QStringLiteral("%1 %").arg(slice.share * 100, 0, 'f', slice.share < 0.1 ? 1 : 0);
+        const QSizeF size(fm.horizontalAdvance(share) + 2, fm.height());
+        painter.setPen(textColorOn(SliceColor(slice.category, categories)));
+        painter.drawText(QRectF(slice.labelCentre - QPointF(size.width() / 2, size.height() / 2), size),
+                         Qt::AlignCenter, share);
+    }
+}
+
+void ChartRenderer::paintAxes(QPainter &painter, const ChartModel &model, const ChartGeometry &g, const QFont &font,
+                              const QColor &text)
+{
+    const QFontMetricsF fm(font);
+    const QRectF plot = g.plot;
 
     // Grid and value labels.
     for (const ChartTick &tick : g.ticks) {
@@ -256,7 +384,6 @@ void ChartRenderer::Paint(QPainter &painter, const ChartModel &model, const Char
         painter.drawText(upright, Qt::AlignCenter, model.yAxis.title);
         painter.restore();
     }
-    painter.restore();
 }
 
 void ChartRenderer::PaintError(QPainter &painter, const ChartError &error, QSizeF size, const QFont &font)

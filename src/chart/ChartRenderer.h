@@ -24,13 +24,28 @@ public:
     static constexpr qreal ROUND_CAP_MAX_HEIGHT = 14;
     // Greatest shift of a sketched outline from the bar's true edge.
     static constexpr qreal SKETCH_JITTER = 2;
+    // Opacity of a radar outline's fill.
+    static constexpr qreal RADAR_FILL_ALPHA = 0.18;
+    static constexpr QRgb EMPTY_PIE_COLOR = 0xd8d8d8;
 
     static ChartGeometry Layout(const ChartModel &model, QSizeF size, const QFont &font);
     static void Paint(QPainter &painter, const ChartModel &model, const ChartGeometry &geometry, const QFont &font);
     static void PaintError(QPainter &painter, const ChartError &error, QSizeF size, const QFont &font);
 
+    // A pie slice's colour by its category: the palette, lighter on each
+    // round through it, so that neighbours never share a colour.
+    static QColor SliceColor(qsizetype category, qsizetype categories);
+
 private:
     static QFont titleFont(const QFont &font);
+    static void paintKeys(QPainter &painter, const ChartModel &model, const ChartGeometry &geometry,
+                          const QColor &text);
+    static void paintAxes(QPainter &painter, const ChartModel &model, const ChartGeometry &geometry,
+                          const QFont &font, const QColor &text);
+    static void paintRadar(QPainter &painter, const ChartModel &model, const ChartGeometry &geometry,
+                           const QFont &font, const QColor &text);
+    static void paintPie(QPainter &painter, const ChartModel &model, const ChartGeometry &geometry,
+                         const QFont &font);
     static void paintBar(QPainter &painter, const ChartSeries &series, const QRectF &bar, bool downwards,
                          quint32 seed);
     static void paintLine(QPainter &painter, const ChartSeries &series, const ChartSeriesGeometry &geometry);

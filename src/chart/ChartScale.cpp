@@ -50,7 +50,8 @@ ChartScale ChartScale::For(const ChartModel &model, QString *error)
     double hi = -lo;
     bool anyBar = false;
     for (const ChartSeries &series : model.series) {
-        anyBar = anyBar || series.isBar();
+        // Bars and radar outlines grow from the scale's bottom.
+        anyBar = anyBar || series.isBar() || series.type == ChartElementType::Radar;
         for (const std::optional<double> &v : series.values) {
             if (v) {
                 lo = std::min(lo, *v);

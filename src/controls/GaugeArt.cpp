@@ -1,5 +1,6 @@
 #include "GaugeArt.h"
 
+#include <QCache>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -38,9 +39,8 @@ void drawEmblem(QPainter &p, QPointF centre, qreal radius)
     const QRectF text(centre.x() - radius * 4, centre.y() + radius * 1.25, radius * 8, radius * 1.2);
     p.drawText(text, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("VANTREL"));
 }
-} // namespace
 
-QImage GaugeArt::Dial(QSize size, bool withEmblem, qreal ratio)
+QImage drawDial(QSize size, bool withEmblem, qreal ratio)
 {
     QImage image = canvas(size, ratio);
     QPainter p(&image);
@@ -69,12 +69,12 @@ QImage GaugeArt::Dial(QSize size, bool withEmblem, qreal ratio)
     return image;
 }
 
-QImage GaugeArt::Plaque(qreal ratio)
+QImage drawPlaque(qreal ratio)
 {
-    QImage image = canvas(PLAQUE_SIZE, ratio);
+    QImage image = canvas(GaugeArt::PLAQUE_SIZE, ratio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(0.5, 0.5, PLAQUE_SIZE.width() - 1.0, PLAQUE_SIZE.height() - 1.0);
+    const QRectF r(0.5, 0.5, GaugeArt::PLAQUE_SIZE.width() - 1.0, GaugeArt::PLAQUE_SIZE.height() - 1.0);
     QLinearGradient glass(r.topLeft(), r.bottomLeft());
     glass.setColorAt(0, QColor(206, 220, 196));
     glass.setColorAt(1, QColor(176, 194, 168));
@@ -84,7 +84,7 @@ QImage GaugeArt::Plaque(qreal ratio)
     return image;
 }
 
-QImage GaugeArt::Faceplate(QSize size, const QList<QRectF> &openings, qreal ratio)
+QImage drawFaceplate(QSize size, const QList<QRectF> &openings, qreal ratio)
 {
     QImage image = canvas(size, ratio);
     QPainter p(&image);
@@ -119,7 +119,7 @@ QImage GaugeArt::Faceplate(QSize size, const QList<QRectF> &openings, qreal rati
     return image;
 }
 
-QImage GaugeArt::Lamp(int size, qreal ratio)
+QImage drawLamp(int size, qreal ratio)
 {
     QImage image = canvas(QSizeF(size, size), ratio);
     QPainter p(&image);
@@ -139,6 +139,48 @@ QImage GaugeArt::Lamp(int size, qreal ratio)
     p.setBrush(glass);
     p.drawEllipse(c, r * 0.78, r * 0.78);
     return image;
+}
+
+// Every picture is drawn once per size and shared by all dashboards.
+template <class Draw>
+QImage cached(const QString &key, Draw draw)
+{
+    static QCache<QString, QImage> pictures(64 * 1024 * 1024);
+    if (const QImage *image = pictures.object(key))
+        return *image;
+    const QImage image = draw();
+    pictures.insert(key, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
+    return image;
+}
+
+QString sizeKey(QSizeF size, qreal ratio)
+{
+    return QStringLiteral("%1x%2@%3").arg(size.width()).arg(size.height()).arg(ratio);
+}
+} // namespace
+
+QImage GaugeArt::Dial(QSize size, bool withEmblem, qreal ratio)
+{
+    return cached(QStringLiteral("dial/%1/").arg(int(withEmblem)) + sizeKey(size, ratio),
+                  [&] { return drawDial(size, withEmblem, ratio); });
+}
+
+QImage GaugeArt::Plaque(qreal ratio)
+{
+    return cached(QStringLiteral("plaque/") + sizeKey(PLAQUE_SIZE, ratio), [&] { return drawPlaque(ratio); });
+}
+
+QImage GaugeArt::Faceplate(QSize size, const QList<QRectF> &openings, qreal ratio)
+{
+    QString key = QStringLiteral("faceplate/") + sizeKey(size, ratio);
+    for (const QRectF &o : openings)
+        key += QStringLiteral("/%1,%2,%3,%4").arg(o.x()).arg(o.y()).arg(o.width()).arg(o.height());
+    return cached(key, [&] { return drawFaceplate(size, openings, ratio); });
+}
+
+QImage GaugeArt::Lamp(int size, qreal ratio)
+{
+    return cached(QStringLiteral("lamp/") + sizeKey(QSizeF(size, size), ratio), [&] { return drawLamp(size, ratio); });
 }
 
 QFont GaugeArt::DisplayFont()

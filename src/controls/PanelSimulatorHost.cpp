@@ -1,14 +1,47 @@
 #include "controls/PanelSimulatorHost.h"
 
+#include <QShowEvent>
+
 #include "simulator/PanelSimulator.h"
 #include "simulator/PanelSimulatorView.h"
 
-// Each dashboard gets its own simulator, owned by the container that shows
-// it; it starts and runs by itself, also while hidden.
+namespace {
+
+// The simulator tab's page: the simulator and its view come into being the
+// first time the page is shown, so that dashboards whose tab nobody opens
+// carry no simulator at all. From then on it runs by itself, also while
+// hidden, as long as the page lives.
+class PanelSimulatorPage : public QWidget
+{
+public:
+    explicit PanelSimulatorPage(QWidget *parent) : QWidget(parent) {}
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        if (_view)
+            return;
+        auto *simulator = new PanelSimulator(this);
+        _view = new PanelSimulatorView(simulator, this);
+        _view->setObjectName(QStringLiteral("PanelSimulatorView"));
+        _view->setGeometry(rect());
+        _view->show();
+    }
+
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (_view)
+            _view->setGeometry(rect());
+    }
+
+private:
+    PanelSimulatorView *_view = nullptr;
+};
+
+} // namespace
+
 QWidget *MakePanelSimulator(QWidget *parent)
 {
-    auto *simulator = new PanelSimulator(parent);
-    auto *view = new PanelSimulatorView(simulator, parent);
-    view->setObjectName(QStringLiteral("PanelSimulatorView"));
-    return view;
+    return new PanelSimulatorPage(parent);
 }

@@ -2,6 +2,7 @@
 
 class QWidget;
 
-// Makes the panel simulator shown behind a dashboard's simulator tab, one
-// instance per monitor view, running by itself from then on.
+// Makes the page shown behind a dashboard's simulator tab: one panel
+// simulator per monitor view, made when the page is first shown and running
+// by itself from then on.
 QWidget *MakePanelSimulator(QWidget *parent);

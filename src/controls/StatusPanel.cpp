@@ -1,6 +1,5 @@
 #include "controls/StatusPanel.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -21,6 +20,7 @@
 #include "events/VantrelNameChangeEvent.h"
 #include "modules/VantrelInfoMsgFactory.h"
 #include "utils/RichText.h"
+#include "utils/SharedTicker.h"
 
 double StatusPanel::_Scaling = QuennickMobile::_Scaling;
 double StatusPanel::_ScalingList = QuennickMobile::_ScalingList;
@@ -29,7 +29,6 @@ double StatusPanel::_ScalingText = QuennickMobile::_ScalingText;
 namespace {
 
 // Row measures in list-scale units.
-constexpr double ROW_HEIGHT = 30;
 constexpr double ICON = 20;
 constexpr double DELETE_SIZE = 25;
 constexpr double VIEW_W = 30;
@@ -38,28 +37,22 @@ constexpr double VIEW_H = 15;
 const QColor ROW_TEXT(0xEEEEEE);
 
 // The row's dark band.
-class Band : public QWidget
+void paintBand(QPainter &p, const QRect &r)
 {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, QColor(0x3A3A3A));
-        g.setColorAt(1, QColor(0x161616));
-        p.fillRect(rect(), g);
-        p.setPen(QColor(0x555555));
-        p.drawLine(0, height() - 1, width(), height() - 1);
-    }
-};
+    QLinearGradient g(0, r.top(), 0, r.bottom() + 1);
+    g.setColorAt(0, QColor(0x3A3A3A));
+    g.setColorAt(1, QColor(0x161616));
+    p.fillRect(r, g);
+    p.setPen(QColor(0x555555));
+    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+}
 
 QLabel *rowText(QWidget *parent, double points)
 {
     auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::RichText);
+    // A plain state text needs no text document: most rows of a long list
+    // show one.
+    label->setTextFormat(Qt::AutoText);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     QPalette palette = label->palette();
@@ -82,18 +75,7 @@ StatusPanel::StatusPanel(QWidget *parent)
     _ScalingList = QuennickMobile::_ScalingList;
     _ScalingText = QuennickMobile::_ScalingText;
 
-    _readTimer = new QTimer(this);
-    connect(_readTimer, &QTimer::timeout, this, &StatusPanel::handleReadTimer);
-
-    // Bottom to top.
-    _band = new Band(this);
-    _band->hide();
-    _rowIcon = new QLabel(this);
-    _rowIcon->setAlignment(Qt::AlignCenter);
-    _iconOpacity = new QGraphicsOpacityEffect(_rowIcon);
-    _iconOpacity->setOpacity(1);
-    _rowIcon->setGraphicsEffect(_iconOpacity);
-    _rowIcon->hide();
+    // Bottom to top; the band and the icon are drawn by the panel itself.
     _rowLabel = rowText(this, 10 * _ScalingText);
     QFont bold = _rowLabel->font();
     bold.setBold(true);
@@ -117,35 +99,70 @@ StatusPanel::StatusPanel(QWidget *parent)
         VantrelEvent::Dispatch(this, event);
     });
 
-    _tilePicture = new QLabel(this);
-    _tilePicture->hide();
-    _countdownFigure = rowText(this, 14 * _ScalingText);
-    _countdownFigure->setTextFormat(Qt::PlainText);
-    _countdownFigure->setAlignment(Qt::AlignCenter);
-    _tileUpper = rowText(this, 10 * _ScalingText);
-    _tileUpper->setTextFormat(Qt::PlainText);
-    _tileLower = rowText(this, 9 * _ScalingText);
-
-    // The dashboard, bottom to top: gauges with faceplate and lamps, the
-    // Minimize button, the monitor view.
-    _gauges = new DashboardGauges(_Scaling, this);
-    _gauges->hide();
-    _minimize = new QPushButton(QStringLiteral("Minimize"), this);
-    _minimize->hide();
-    connect(_minimize, &QPushButton::clicked, this, [this] {
-        setAspect(STATUS_PANEL_ASPECT_MINI);
-        StatusPanelSizeEvent event(StatusPanelSizeEvent::SIZE_MINIMIZE);
-        VantrelEvent::Dispatch(this, event);
-    });
-
-    // Every monitor menu is the monitor's child, so a menu finds this panel
-    // as its parent's parent.
+    // The dashboard's gauges and Minimize button come under the monitor view
+    // when they are made. Every monitor menu is the monitor's child, so a
+    // menu finds this panel as its parent's parent.
     _monitor = new monitor(this);
     _monitor->hide();
     SetIconStatus(STATUS_OKAY);
 }
 
-StatusPanel::~StatusPanel() = default;
+StatusPanel::~StatusPanel()
+{
+    if (_throbbing)
+        SharedTicker::Every(THROB_MS).Remove(this);
+    if (_readInterval)
+        SharedTicker::Every(int(_readInterval)).Remove(this);
+}
+
+void StatusPanel::ensureFace()
+{
+    if (_gauges)
+        return;
+    _gauges = new DashboardGauges(_Scaling, this);
+    _gauges->Ranges() = _ranges;
+    _gauges->hide();
+    _gauges->stackUnder(_monitor);
+    _minimize = new QPushButton(QStringLiteral("Minimize"), this);
+    _minimize->hide();
+    _minimize->stackUnder(_monitor);
+    connect(_minimize, &QPushButton::clicked, this, [this] {
+        setAspect(STATUS_PANEL_ASPECT_MINI);
+        StatusPanelSizeEvent event(StatusPanelSizeEvent::SIZE_MINIMIZE);
+        VantrelEvent::Dispatch(this, event);
+    });
+}
+
+void StatusPanel::ensureTile()
+{
+    if (_tilePicture)
+        return;
+    _tilePicture = new QLabel(this);
+    _tilePicture->hide();
+    _tilePicture->setPixmap(ViewArt::RowIcon(_iconStatus, listScaled(ICON) * 3));
+    _countdownFigure = rowText(this, 14 * _ScalingText);
+    _countdownFigure->setTextFormat(Qt::PlainText);
+    _countdownFigure->setAlignment(Qt::AlignCenter);
+    _countdownFigure->setText(_countdownText);
+    _tileUpper = rowText(this, 10 * _ScalingText);
+    _tileUpper->setTextFormat(Qt::PlainText);
+    _tileUpper->setText(_tileUpperText);
+    _tileLower = rowText(this, 9 * _ScalingText);
+    _tileLower->setText(RichText::ForDisplay(_stateText, _ScalingText));
+    for (QWidget *w : {static_cast<QWidget *>(_tilePicture), static_cast<QWidget *>(_countdownFigure),
+                       static_cast<QWidget *>(_tileUpper), static_cast<QWidget *>(_tileLower)})
+        w->stackUnder(_monitor);
+}
+
+DashboardRanges &StatusPanel::ranges()
+{
+    return _gauges ? _gauges->Ranges() : _ranges;
+}
+
+const DashboardRanges &StatusPanel::ranges() const
+{
+    return _gauges ? _gauges->Ranges() : _ranges;
+}
 
 int StatusPanel::listScaled(double v) const
 {
@@ -157,7 +174,21 @@ void StatusPanel::SetDeviceID(quint32 id)
     _deviceId = id;
     const QString text = StatusPanelText::IdText(id);
     _rowLabel->setText(text);
-    _tileUpper->setText(text);
+    setTileUpper(text);
+}
+
+void StatusPanel::setTileUpper(const QString &plain)
+{
+    _tileUpperText = plain;
+    if (_tileUpper)
+        _tileUpper->setText(plain);
+}
+
+void StatusPanel::setCountdownText(const QString &text)
+{
+    _countdownText = text;
+    if (_countdownFigure)
+        _countdownFigure->setText(text);
 }
 
 void StatusPanel::SetDeviceName(const QString &name)
@@ -180,26 +211,35 @@ void StatusPanel::SetIconStatus(const QString &status)
     if (!known.contains(status) || status == _iconStatus)
         return;
     _iconStatus = status;
-    const int size = listScaled(ICON);
-    _rowIcon->setPixmap(ViewArt::RowIcon(status, size));
-    _tilePicture->setPixmap(ViewArt::RowIcon(status, size * 3));
+    _icon = ViewArt::RowIcon(status, listScaled(ICON));
+    update(_iconRect);
+    if (_tilePicture)
+        _tilePicture->setPixmap(ViewArt::RowIcon(status, listScaled(ICON) * 3));
 }
 
 void StatusPanel::setStateText(const QString &html)
 {
-    _stateText = html;
     setInfo1(html);
-    _tileLower->setText(RichText::ForDisplay(html, _ScalingText));
+    if (html == _stateText)
+        return;
+    _stateText = html;
+    if (_tileLower)
+        _tileLower->setText(RichText::ForDisplay(html, _ScalingText));
 }
 
+// Four times a second the same texts come again: only a change is shown.
 void StatusPanel::setInfo1(const QString &html)
 {
+    if (html == _info1Html)
+        return;
     _info1Html = html;
     _info1->setText(RichText::ForDisplay(html, _ScalingText));
 }
 
 void StatusPanel::setInfo2(const QString &html)
 {
+    if (html == _info2Html)
+        return;
     _info2Html = html;
     _info2->setText(RichText::ForDisplay(html, _ScalingText));
 }
@@ -230,28 +270,26 @@ void StatusPanel::SetState(const QString &state, const QVariant &value)
 
 void StatusPanel::startThrob()
 {
-    if (!_throbTimer) {
-        _throbTimer = new QTimer(this);
-        _throbTimer->setInterval(THROB_MS);
-        connect(_throbTimer, &QTimer::timeout, this, &StatusPanel::throbTick);
-    }
     _throbDown = true;
-    _throbTimer->start();
+    _throbbing = true;
+    SharedTicker::Every(THROB_MS).Add(this, [this] { throbTick(); });
 }
 
 void StatusPanel::stopThrob()
 {
-    if (_throbTimer) {
-        _throbTimer->stop();
-        _throbTimer->deleteLater();
-        _throbTimer = nullptr;
+    if (_throbbing) {
+        _throbbing = false;
+        SharedTicker::Every(THROB_MS).Remove(this);
     }
-    _iconOpacity->setOpacity(1);
+    if (_iconOpacity != 1) {
+        _iconOpacity = 1;
+        update(_iconRect);
+    }
 }
 
 void StatusPanel::throbTick()
 {
-    qreal opacity = _iconOpacity->opacity();
+    qreal opacity = _iconOpacity;
     if (_throbDown) {
         opacity -= 0.01;
         if (opacity <= 0.5)
@@ -261,17 +299,10 @@ void StatusPanel::throbTick()
         if (opacity >= 1)
             _throbDown = true;
     }
-    _iconOpacity->setOpacity(qBound(0.0, opacity, 1.0));
-}
-
-qreal StatusPanel::IconOpacity() const
-{
-    return _iconOpacity->opacity();
-}
-
-bool StatusPanel::Throbbing() const
-{
-    return _throbTimer && _throbTimer->isActive();
+    _iconOpacity = qBound(0.0, opacity, 1.0);
+    // Only the icon changes, and only a row on screen shows it.
+    if (_aspect == STATUS_PANEL_ASPECT_MINI && isVisible())
+        update(_iconRect);
 }
 
 void StatusPanel::startCountdown(int seconds)
@@ -281,8 +312,9 @@ void StatusPanel::startCountdown(int seconds)
         _countdownTimer->deleteLater();
     }
     _countdown = qMax(0, seconds);
-    _countdownFigure->setText(StatusPanelText::CountdownText(_countdown));
-    _countdownFigure->setVisible(_aspect == STATUS_PANEL_ASPECT_SMALL);
+    setCountdownText(StatusPanelText::CountdownText(_countdown));
+    if (_countdownFigure)
+        _countdownFigure->setVisible(_aspect == STATUS_PANEL_ASPECT_SMALL);
     _countdownTimer = new QTimer(this);
     _countdownTimer->setInterval(COUNTDOWN_MS);
     connect(_countdownTimer, &QTimer::timeout, this, &StatusPanel::countdownTick);
@@ -299,22 +331,18 @@ void StatusPanel::countdownTick()
         return;
     _countdown = qMax(0, _countdown - 1);
     const QString text = StatusPanelText::CountdownText(_countdown);
-    _countdownFigure->setText(text);
+    setCountdownText(text);
     setInfo1(StatusPanelText::COUNTDOWN_PREFIX + text);
     if (_countdown > 0)
         return;
-    _countdownFigure->clear();
-    _countdownFigure->hide();
+    setCountdownText(QString());
+    if (_countdownFigure)
+        _countdownFigure->hide();
     _countdownTimer->stop();
     _countdownTimer->deleteLater();
     _countdownTimer = nullptr;
     SetState(STATE_CONNECTING);
     emit CountdownComplete();
-}
-
-QString StatusPanel::CountdownText() const
-{
-    return _countdownFigure->text();
 }
 
 void StatusPanel::Reset()
@@ -324,13 +352,20 @@ void StatusPanel::Reset()
 
 void StatusPanel::Activate(bool enable, uint interval)
 {
+    if (_readInterval)
+        SharedTicker::Every(int(_readInterval)).Remove(this);
+    _readInterval = 0;
     if (enable) {
-        _readTimer->setInterval(int(interval));
-        _readTimer->start();
+        _readInterval = qMax(1u, interval);
+        SharedTicker::Every(int(_readInterval)).Add(this, [this] { handleReadTimer(); });
     } else {
         setInfo2(QString());
-        _readTimer->stop();
     }
+}
+
+int StatusPanel::ReadInterval() const
+{
+    return int(_readInterval);
 }
 
 void StatusPanel::handleReadTimer()
@@ -376,7 +411,7 @@ void StatusPanel::SetDataValues(const QVariantList &values)
 
     if (values.size() < RUN_REQUEST.size())
         return;
-    if (_aspect == STATUS_PANEL_ASPECT_MEDIUM || _aspect == STATUS_PANEL_ASPECT_LARGE)
+    if ((_aspect == STATUS_PANEL_ASPECT_MEDIUM || _aspect == STATUS_PANEL_ASPECT_LARGE) && _gauges)
         _gauges->ApplyRunValues(values);
     applyAlerts(values.at(5), values.at(6));
     if (_aspect == STATUS_PANEL_ASPECT_MINI) {
@@ -411,40 +446,68 @@ void StatusPanel::computeRanges(const QVariant &unitId, const QVariant &nominalV
 {
     const uint n = DashboardRanges::NominalVoltage(nominalVolts);
     const std::unique_ptr<VantrelInfo> info = VantrelInfoMsgFactory::Factory(unitId.toString());
-    _gauges->Ranges().SetFromModel(n, info->GetMaxVoltage(), info->GetOutputCurrentLimit(n));
+    ranges().SetFromModel(n, info->GetMaxVoltage(), info->GetOutputCurrentLimit(n));
 }
 
 uint StatusPanel::PowerMeterMax() const
 {
-    return _gauges->PowerMeterMax();
+    return ranges().PowerMeterMax();
 }
 
 void StatusPanel::SetPowerMeterMax(uint kW)
 {
-    _gauges->SetPowerMeterMax(kW);
+    if (_gauges)
+        _gauges->SetPowerMeterMax(kW);
+    else
+        _ranges.SetPowerMeterMax(kW);
 }
 
 uint StatusPanel::EnergyMeterMax() const
 {
-    return _gauges->EnergyMeterMax();
+    return ranges().EnergyMeterMax();
 }
 
 void StatusPanel::SetEnergyMeterMax(uint kWh)
 {
-    _gauges->SetEnergyMeterMax(kWh);
+    if (_gauges)
+        _gauges->SetEnergyMeterMax(kWh);
+    else
+        _ranges.SetEnergyMeterMax(kWh);
 }
 
 void StatusPanel::SetBatteryMeter(double low, double high)
 {
-    _gauges->SetBatteryMeter(low, high);
+    if (_gauges)
+        _gauges->SetBatteryMeter(low, high);
+    else
+        _ranges.SetBatteryMeter(low, high);
 }
 
 void StatusPanel::setAspect(const QString &aspect)
 {
     if (aspect == _aspect)
         return;
+    if (!_areaSet) {
+        _area = geometry();
+        _areaSet = true;
+    }
     _aspect = aspect;
     _aspectChanged = true;
+    // The face takes the readings from now on, before its first layout.
+    if (aspect == STATUS_PANEL_ASPECT_MEDIUM || aspect == STATUS_PANEL_ASPECT_LARGE)
+        ensureFace();
+    else if (aspect == STATUS_PANEL_ASPECT_SMALL)
+        ensureTile();
+    requestLayout();
+}
+
+void StatusPanel::SetArea(const QRect &area)
+{
+    _areaSet = true;
+    if (area == _area && !_aspectChanged)
+        return;
+    _area = area;
+    _offsetChanged = true;
     requestLayout();
 }
 
@@ -472,13 +535,47 @@ void StatusPanel::requestLayout()
 
 void StatusPanel::resizeEvent(QResizeEvent *)
 {
+    // Resized from outside as a dashboard (or before any aspect): that is
+    // the area from now on.
+    if (!_applyingGeometry && _aspect != STATUS_PANEL_ASPECT_MINI && _aspect != STATUS_PANEL_ASPECT_SMALL
+        && _areaSet)
+        _area = geometry();
     _offsetChanged = true;
     requestLayout();
 }
 
 QRect StatusPanel::RowRect() const
 {
-    return QRect(qRound(_miniX), qRound(_miniY), width(), listScaled(ROW_HEIGHT));
+    const QRect area = _areaSet ? _area : geometry();
+    return QRect(area.x() + qRound(_miniX), area.y() + qRound(_miniY), area.width(), listScaled(ROW_HEIGHT));
+}
+
+void StatusPanel::applyGeometry()
+{
+    QRect target = _area;
+    if (_aspect == STATUS_PANEL_ASPECT_MINI) {
+        target = RowRect();
+    } else if (_aspect == STATUS_PANEL_ASPECT_SMALL) {
+        const QRect row = RowRect();
+        target = QRect(row.topLeft(), QSize(qMin(_area.width(), listScaled(200)), listScaled(ROW_HEIGHT) * 3));
+    }
+    if (!_areaSet || target == geometry())
+        return;
+    _applyingGeometry = true;
+    setGeometry(target);
+    _applyingGeometry = false;
+}
+
+void StatusPanel::paintEvent(QPaintEvent *)
+{
+    if (_aspect != STATUS_PANEL_ASPECT_MINI && _aspect != STATUS_PANEL_ASPECT_SMALL)
+        return;
+    QPainter p(this);
+    paintBand(p, rect());
+    if (_aspect == STATUS_PANEL_ASPECT_MINI && !_icon.isNull()) {
+        p.setOpacity(_iconOpacity);
+        p.drawPixmap(_iconRect.topLeft(), _icon);
+    }
 }
 
 void StatusPanel::layoutPass()
@@ -487,10 +584,13 @@ void StatusPanel::layoutPass()
 
     const StatusPanelText::RowLabel label = StatusPanelText::BuildRowLabel(_deviceName, _deviceId, _ipAddress);
     _rowLabelHtml = label.html;
-    _rowLabel->setText(RichText::ForDisplay(label.html, _ScalingText));
+    const QString shown = RichText::ForDisplay(label.html, _ScalingText);
+    if (_rowLabel->text() != shown)
+        _rowLabel->setText(shown);
     _rowLabel->setToolTip(label.tooltip);
-    _tileUpper->setText(label.plain);
+    setTileUpper(label.plain);
 
+    applyGeometry();
     if (_aspectChanged) {
         _aspectChanged = false;
         showAspectChildren();
@@ -511,61 +611,56 @@ void StatusPanel::showAspectChildren()
     }
     if (_aspect == STATUS_PANEL_ASPECT_MINI) {
         layOutRow();
-        for (QWidget *w : {static_cast<QWidget *>(_band), static_cast<QWidget *>(_rowIcon),
-                           static_cast<QWidget *>(_rowLabel), static_cast<QWidget *>(_info1),
+        for (QWidget *w : {static_cast<QWidget *>(_rowLabel), static_cast<QWidget *>(_info1),
                            static_cast<QWidget *>(_info2), static_cast<QWidget *>(_deleteButton)})
             w->show();
         _viewButton->setVisible(_miniState == STATE_MONITORING);
     } else if (_aspect == STATUS_PANEL_ASPECT_SMALL) {
         layOutTile();
-        for (QWidget *w : {static_cast<QWidget *>(_band), static_cast<QWidget *>(_tilePicture),
-                           static_cast<QWidget *>(_tileUpper), static_cast<QWidget *>(_tileLower)})
+        for (QWidget *w : {static_cast<QWidget *>(_tilePicture), static_cast<QWidget *>(_tileUpper),
+                           static_cast<QWidget *>(_tileLower)})
             w->show();
         _countdownFigure->setVisible(_countdownTimer != nullptr);
     } else if (_aspect == STATUS_PANEL_ASPECT_MEDIUM || _aspect == STATUS_PANEL_ASPECT_LARGE) {
         layOutDashboard();
     }
+    update();
 }
 
+// In the panel's own coordinates: the panel is the row.
 void StatusPanel::layOutRow()
 {
     const int w = width();
-    const int x0 = qRound(_miniX);
-    const int y0 = qRound(_miniY);
     const int h = listScaled(ROW_HEIGHT);
     const int gap = listScaled(5);
-    _band->setGeometry(x0, y0, w, h);
     const int icon = listScaled(ICON);
-    _rowIcon->setGeometry(x0 + gap, y0 + (h - icon) / 2, icon, icon);
+    _iconRect = QRect(gap, (h - icon) / 2, icon, icon);
     const int del = listScaled(DELETE_SIZE);
-    _deleteButton->setGeometry(x0 + w - del - gap / 2, y0 + (h - del) / 2, del, del);
+    _deleteButton->setGeometry(w - del - gap / 2, (h - del) / 2, del, del);
     const int viewW = listScaled(VIEW_W);
     const int viewH = listScaled(VIEW_H);
-    _viewButton->setGeometry(_deleteButton->x() - gap - viewW, y0 + (h - viewH) / 2, viewW, viewH);
+    _viewButton->setGeometry(_deleteButton->x() - gap - viewW, (h - viewH) / 2, viewW, viewH);
 
-    const int textLeft = _rowIcon->geometry().right() + gap;
+    const int textLeft = _iconRect.right() + gap;
     const int textRoom = qMax(0, _viewButton->x() - gap - textLeft);
     const int labelW = textRoom * 2 / 5;
     const int infoW = (textRoom - labelW - 2 * gap) / 2;
-    _rowLabel->setGeometry(textLeft, y0, labelW, h);
-    _info1->setGeometry(_rowLabel->geometry().right() + gap, y0, qMax(0, infoW), h);
-    _info2->setGeometry(_info1->geometry().right() + gap, y0, qMax(0, infoW), h);
+    _rowLabel->setGeometry(textLeft, 0, labelW, h);
+    _info1->setGeometry(_rowLabel->geometry().right() + gap, 0, qMax(0, infoW), h);
+    _info2->setGeometry(_info1->geometry().right() + gap, 0, qMax(0, infoW), h);
 }
 
 void StatusPanel::layOutTile()
 {
-    const int x0 = qRound(_miniX);
-    const int y0 = qRound(_miniY);
     const int h = listScaled(ROW_HEIGHT) * 3;
-    const int w = qMin(width(), listScaled(200));
+    const int w = width();
     const int gap = listScaled(5);
-    _band->setGeometry(x0, y0, w, h);
     const int picture = listScaled(ICON) * 3;
-    _tilePicture->setGeometry(x0 + gap, y0 + (h - picture) / 2, picture, picture);
+    _tilePicture->setGeometry(gap, (h - picture) / 2, picture, picture);
     _countdownFigure->setGeometry(_tilePicture->geometry());
     const int textLeft = _tilePicture->geometry().right() + gap;
-    _tileUpper->setGeometry(textLeft, y0 + gap, qMax(0, x0 + w - gap - textLeft), h / 2 - gap);
-    _tileLower->setGeometry(textLeft, y0 + h / 2, qMax(0, x0 + w - gap - textLeft), h / 2 - gap);
+    _tileUpper->setGeometry(textLeft, gap, qMax(0, w - gap - textLeft), h / 2 - gap);
+    _tileLower->setGeometry(textLeft, h / 2, qMax(0, w - gap - textLeft), h / 2 - gap);
 }
 
 void StatusPanel::layOutDashboard()

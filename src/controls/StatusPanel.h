@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -7,9 +8,10 @@
 #include "controls/StatusPanelStates.h"
 #include "controls/menus/Transaction.h"
 
+#include "controls/DashboardRanges.h"
+
 class DashboardGauges;
 class DeleteButton;
-class QGraphicsOpacityEffect;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -19,6 +21,14 @@ class monitor;
 // never talks to the controller: once monitoring it asks the root for its
 // values with a read transaction every read period, and every answer the
 // root has for a view of this device comes back through DataResponse.
+//
+// The panel is given the area it may take (SetArea); as a row it covers only
+// its row's part of it, at the row offsets, and as a dashboard all of it. A
+// list of many devices costs little: the rows share one read timer per
+// period and one throb timer, draw their band and icon themselves from
+// shared pictures, and change a text only when it changed. The dashboard's
+// face, menus and simulator are made when the dashboard is first shown, the
+// tile's parts when the tile is.
 class StatusPanel : public QWidget, public StatusPanelStates
 {
     Q_OBJECT
@@ -26,6 +36,7 @@ public:
     static constexpr uint STATE_INITIALIZE = 0;
     static constexpr uint STATE_RUN = 1;
     static constexpr int THROB_MS = 40;
+    static constexpr double ROW_HEIGHT = 30; // list-scale units
     static constexpr int COUNTDOWN_MS = 1000;
 
     static inline const QList<uint> INITIAL_REQUEST{4101, 4130, 4131, 16387, 4210, 4245};
@@ -57,6 +68,11 @@ public:
     QString aspect() const { return _aspect; }
     void setAspect(const QString &aspect);
     void miniOffset(double x, double y);
+    // The area in the parent's coordinates that the dashboard fills and the
+    // row offsets count from. Until it is given, the panel's geometry when
+    // its aspect first changes is taken.
+    void SetArea(const QRect &area);
+    QRect Area() const { return _area; }
     quint32 color() const { return _color; }
     void setColor(quint32 rgb);
 
@@ -69,6 +85,7 @@ public:
     void SetBatteryMeter(double low, double high);
 
     monitor *Monitor() const { return _monitor; }
+    // The dashboard's face and Minimize button; null until it is first shown.
     DashboardGauges *Gauges() const { return _gauges; }
 
     // What the row shows, for the root and for tests.
@@ -81,16 +98,21 @@ public:
     QString Info1Html() const { return _info1Html; }
     QString Info2Html() const { return _info2Html; }
     QLabel *RowLabel() const { return _rowLabel; }
-    QLabel *RowIcon() const { return _rowIcon; }
+    // Where the row icon is drawn, in the panel's coordinates.
+    QRect RowIconRect() const { return _iconRect; }
     QLabel *Info1() const { return _info1; }
     QLabel *Info2() const { return _info2; }
     QPushButton *ViewButton() const { return _viewButton; }
     DeleteButton *RemoveButton() const { return _deleteButton; }
     QPushButton *MinimizeButton() const { return _minimize; }
-    QTimer *ReadTimer() const { return _readTimer; }
-    qreal IconOpacity() const;
-    bool Throbbing() const;
-    QString CountdownText() const;
+    // The period of the panel's own reads; 0 while they are stopped.
+    int ReadInterval() const;
+    // One read now, as the read timer gives it.
+    void ReadNow() { handleReadTimer(); }
+    qreal IconOpacity() const { return _iconOpacity; }
+    bool Throbbing() const { return _throbbing; }
+    QString CountdownText() const { return _countdownText; }
+    // The row's rectangle in the parent's coordinates.
     QRect RowRect() const;
 
 signals:
@@ -99,9 +121,15 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void handleReadTimer();
+    void applyGeometry();
+    void ensureFace();
+    void ensureTile();
+    DashboardRanges &ranges();
+    const DashboardRanges &ranges() const;
     void requestLayout();
     void layoutPass();
     void layOutRow();
@@ -111,6 +139,8 @@ private:
     void setInfo1(const QString &html);
     void setInfo2(const QString &html);
     void setStateText(const QString &html);
+    void setTileUpper(const QString &plain);
+    void setCountdownText(const QString &text);
     void startThrob();
     void stopThrob();
     void throbTick();
@@ -150,14 +180,21 @@ private:
     bool _layoutPending = false;
     bool _throbDown = true;
     int _countdown = 0;
+    QString _countdownText;
+    QString _tileUpperText;
+    QRect _area;
+    bool _areaSet = false;
+    bool _applyingGeometry = false;
+    uint _readInterval = 0; // 0: not reading
+    bool _throbbing = false;
+    qreal _iconOpacity = 1;
+    QPixmap _icon;
+    QRect _iconRect;
+    // The ranges until the dashboard's face takes them over.
+    DashboardRanges _ranges;
 
-    QTimer *_readTimer = nullptr;
-    QTimer *_throbTimer = nullptr;
     QTimer *_countdownTimer = nullptr;
 
-    QWidget *_band = nullptr;
-    QLabel *_rowIcon = nullptr;
-    QGraphicsOpacityEffect *_iconOpacity = nullptr;
     QLabel *_rowLabel = nullptr;
     QLabel *_info1 = nullptr;
     QLabel *_info2 = nullptr;

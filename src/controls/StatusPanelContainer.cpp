@@ -42,7 +42,7 @@ StatusPanelContainer::StatusPanelContainer(DevicePanel *panel, ModbusCommIfc *tr
     connect(panel, &DevicePanel::countdownComplete, this, &StatusPanelContainer::countdownComplete);
 
     connect(_port.get(), &ModbusPort::rxEvent, this, &StatusPanelContainer::handleRx);
-    connect(_port.get(), &ModbusPort::requestLost, this, &StatusPanelContainer::requestLost);
+    connect(_port.get(), &ModbusPort::requestLost, this, &StatusPanelContainer::handleRequestLost);
     connect(_port.get(), &ModbusPort::connectedEvent, this, &StatusPanelContainer::handleConnected);
     connect(_port.get(), &ModbusPort::closedEvent, this, &StatusPanelContainer::handleClosed);
     connect(_port.get(), &ModbusPort::ioErrorEvent, this, &StatusPanelContainer::handleIoError);
@@ -98,6 +98,7 @@ void StatusPanelContainer::handleConnected()
     _connected = true;
     _reconnectTimer.stop();
     _answered = false;
+    _lostInFirstSweep = 0;
     _statusPanel->Reset();
     // Every connection starts with the version block.
     _activeState = A_STATE_INITIAL;
@@ -115,7 +116,20 @@ void StatusPanelContainer::handleRx(const ModbusResponsePtr &data)
         _answered = true;
         ResetConnAttempts();
     }
+    if (_lostInFirstSweep >= K_LOST_BEFORE_REASON && _activeState == A_STATE_INITIAL)
+        _statusPanel->SetState(StatusPanelStates::STATE_CONNECTING);
+    _lostInFirstSweep = 0;
     emit rxEvent(data);
+}
+
+void StatusPanelContainer::handleRequestLost()
+{
+    // A controller that answers too late or with what cannot be read would
+    // otherwise leave its row at "Connecting" with no word why; the first
+    // sweep goes on asking all the same.
+    if (_activeState == A_STATE_INITIAL && ++_lostInFirstSweep == K_LOST_BEFORE_REASON)
+        _statusPanel->SetState(StatusPanelStates::STATE_ERROR, NO_VALID_REPLY.arg(_key.toHtmlEscaped()));
+    emit requestLost();
 }
 
 void StatusPanelContainer::handleClosed()

@@ -40,6 +40,9 @@ class StatusPanelContainer : public QObject
 
 public:
     static constexpr int K_CONN_ATTEMPTS = 4;
+    // Requests of the first sweep in a row that end without a valid reply
+    // before the row says why it is not monitoring yet.
+    static constexpr int K_LOST_BEFORE_REASON = 3;
 
     static constexpr uint A_STATE_NONE = 0;
     static constexpr uint A_STATE_INITIAL = 100;
@@ -53,6 +56,9 @@ public:
     static inline const QString RETRYING = QStringLiteral("Retrying");
     static inline const QString BUSY = QStringLiteral("Busy");
     static inline const QString DEVICE_NOT_AVAILABLE = QStringLiteral("<font size='10'>Device Not Available</font>");
+    // %1: the device's key, as HTML.
+    static inline const QString NO_VALID_REPLY =
+        QStringLiteral("<font size='10'>No valid reply from the controller at %1</font>");
 
     // Takes the panel and the transport (both become its children) and makes
     // the port on the transport with a reply time-out of `replyTimeoutMs`.
@@ -127,6 +133,7 @@ private:
     void handleClosed();
     void handleIoError(const QString &message);
     void handleRx(const ModbusResponsePtr &data);
+    void handleRequestLost();
     void handleReconnectTimer();
     void startReconnectTimer();
 
@@ -139,6 +146,9 @@ private:
     // Whether the current connection has carried an answer: only then does
     // it count as working and give back the immediate attempts.
     bool _answered = false;
+    // Lost requests of the first sweep since its last valid reply; the row
+    // shows the reason once it reaches K_LOST_BEFORE_REASON.
+    int _lostInFirstSweep = 0;
     ModbusCommIfc *_transport;
     std::unique_ptr<ModbusPort> _port;
     DevicePanel *_statusPanel;

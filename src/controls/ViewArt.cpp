@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QRadialGradient>
 
 #include "controls/StatusPanelStates.h"
@@ -89,7 +90,44 @@ QPixmap frame(QSize size, int border, double radius, int middleAlpha)
 
 namespace ViewArt {
 
-QPixmap RowIcon(const QString &status, int size)
+namespace {
+
+// Every picture is drawn once per size and state and shared by all views:
+// the rows of a long device list show the same few icons.
+QString keyPart(int n)
+{
+    return QString::number(n);
+}
+QString keyPart(QSize size)
+{
+    return QString::number(size.width()) + u'x' + QString::number(size.height());
+}
+QString keyPart(const QString &text)
+{
+    return text;
+}
+
+template <class... Parts>
+QString key(const char *picture, const Parts &...parts)
+{
+    QString k = QStringLiteral("ViewArt/") + QLatin1String(picture);
+    ((k += u'/' + keyPart(parts)), ...);
+    return k;
+}
+
+template <class Draw>
+QPixmap cached(const QString &key, Draw draw)
+{
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = draw();
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
+
+QPixmap drawRowIcon(const QString &status, int size)
 {
     using S = StatusPanelStates;
     QPixmap pixmap = blank(QSize(size, size));
@@ -134,7 +172,7 @@ QPixmap RowIcon(const QString &status, int size)
     return pixmap;
 }
 
-QPixmap DeleteButtonSkin(ButtonSkin skin, int size)
+QPixmap drawDeleteButtonSkin(ButtonSkin skin, int size)
 {
     QPixmap pixmap = blank(QSize(size, size));
     QPainter p(&pixmap);
@@ -167,12 +205,12 @@ QPixmap DeleteButtonSkin(ButtonSkin skin, int size)
     return pixmap;
 }
 
-QPixmap NamePlate(QSize size)
+QPixmap drawNamePlate(QSize size)
 {
     return frame(size, 6, qMin(size.width(), size.height()) * 0.18, 90);
 }
 
-QPixmap DropArrow(int size, bool highlighted)
+QPixmap drawDropArrow(int size, bool highlighted)
 {
     QPixmap pixmap = blank(QSize(size, size));
     QPainter p(&pixmap);
@@ -190,17 +228,17 @@ QPixmap DropArrow(int size, bool highlighted)
 }
 
 
-QPixmap MonitorBackground(QSize size)
+QPixmap drawMonitorBackground(QSize size)
 {
     return frame(size, 6, 12, 60);
 }
 
-QPixmap GrowPane(QSize size)
+QPixmap drawGrowPane(QSize size)
 {
     return frame(size, 5, 10, 40);
 }
 
-QPixmap PageBar(QSize size)
+QPixmap drawPageBar(QSize size)
 {
     QPixmap pixmap = blank(size);
     QPainter p(&pixmap);
@@ -214,7 +252,7 @@ QPixmap PageBar(QSize size)
     return pixmap;
 }
 
-QPixmap ShrinkButton(int size, bool hovered)
+QPixmap drawShrinkButton(int size, bool hovered)
 {
     QPixmap pixmap = blank(QSize(size, size));
     QPainter p(&pixmap);
@@ -234,7 +272,7 @@ QPixmap ShrinkButton(int size, bool hovered)
     return pixmap;
 }
 
-QPixmap SimulatorTab(QSize size)
+QPixmap drawSimulatorTab(QSize size)
 {
     QPixmap pixmap = blank(size);
     QPainter p(&pixmap);
@@ -256,7 +294,7 @@ QPixmap SimulatorTab(QSize size)
     return pixmap;
 }
 
-QPixmap AlertIcon(const QString &iconName, int size)
+QPixmap drawAlertIcon(const QString &iconName, int size)
 {
     enum Shape { Circle, Triangle, Square };
     struct Look
@@ -313,6 +351,58 @@ QPixmap AlertIcon(const QString &iconName, int size)
     p.setPen(look.shape == Triangle ? Qt::black : Qt::white);
     p.drawText(textRect, Qt::AlignCenter, QString::fromLatin1(look.glyph));
     return pixmap;
+}
+
+} // namespace
+
+QPixmap RowIcon(const QString &status, int size)
+{
+    return cached(key("RowIcon", status, size), [&] { return drawRowIcon(status, size); });
+}
+
+QPixmap DeleteButtonSkin(ButtonSkin skin, int size)
+{
+    return cached(key("DeleteButtonSkin", int(skin), size), [&] { return drawDeleteButtonSkin(skin, size); });
+}
+
+QPixmap NamePlate(QSize size)
+{
+    return cached(key("NamePlate", size), [&] { return drawNamePlate(size); });
+}
+
+QPixmap DropArrow(int size, bool highlighted)
+{
+    return cached(key("DropArrow", size, int(highlighted)), [&] { return drawDropArrow(size, highlighted); });
+}
+
+QPixmap MonitorBackground(QSize size)
+{
+    return cached(key("MonitorBackground", size), [&] { return drawMonitorBackground(size); });
+}
+
+QPixmap GrowPane(QSize size)
+{
+    return cached(key("GrowPane", size), [&] { return drawGrowPane(size); });
+}
+
+QPixmap PageBar(QSize size)
+{
+    return cached(key("PageBar", size), [&] { return drawPageBar(size); });
+}
+
+QPixmap ShrinkButton(int size, bool hovered)
+{
+    return cached(key("ShrinkButton", size, int(hovered)), [&] { return drawShrinkButton(size, hovered); });
+}
+
+QPixmap SimulatorTab(QSize size)
+{
+    return cached(key("SimulatorTab", size), [&] { return drawSimulatorTab(size); });
+}
+
+QPixmap AlertIcon(const QString &iconName, int size)
+{
+    return cached(key("AlertIcon", iconName, size), [&] { return drawAlertIcon(iconName, size); });
 }
 
 } // namespace ViewArt

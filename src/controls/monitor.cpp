@@ -108,9 +108,14 @@ monitor::monitor(QWidget *parent)
     : QWidget(parent)
     , _Scaling(QuennickMobile::_Scaling)
 {
-    for (const SubMenuEntry &e : SubMenuList::Entries(SubMenuList::Parse(TOP_MENUS)))
-        _topMenus.append({e.title, e.provider});
-    buildChildren();
+    // The same for every dashboard: read once.
+    static const QList<TopEntry> topMenus = [] {
+        QList<TopEntry> entries;
+        for (const SubMenuEntry &e : SubMenuList::Entries(SubMenuList::Parse(TOP_MENUS)))
+            entries.append({e.title, e.provider});
+        return entries;
+    }();
+    _topMenus = topMenus;
     // Also catches the event when a menu (a descendant) dispatches it.
     VantrelEvent::Listen<ReprocessMenuEvent>(this, ReprocessMenuEvent::REPROCESS_MENU, this,
                                              [this](ReprocessMenuEvent &) { reprocessMenu(); });
@@ -131,6 +136,7 @@ quint32 monitor::settingsThemeColor()
 
 void monitor::buildChildren()
 {
+    _built = true;
     // Back to front: simulator tab, page bar, background, grow pane, top
     // buttons, alert boxes, simulator container and its Minimize button;
     // the menu shown is added last.
@@ -197,7 +203,11 @@ void monitor::buildChildren()
         if (o->isWidgetType())
             o->installEventFilter(this);
     }
-    SetViewGeometry(QRect(0, 0, scaled(445), scaled(135)));
+    // Alerts set before the dashboard was built get their icons now.
+    for (const QString &alertClass : {VantrelError::ALERT_CLASS_ERROR, VantrelError::ALERT_CLASS_WARNING,
+                                      VantrelError::ALERT_CLASS_INFO})
+        for (const VantrelError::Entry *entry : _alerts.Get(alertClass))
+            addAlertIcon(entry->id);
 }
 
 QRect monitor::growPaneRect(bool show) const
@@ -220,6 +230,8 @@ QRect monitor::menuRect(bool grown) const
 
 void monitor::SetViewGeometry(const QRect &view)
 {
+    if (!_built)
+        buildChildren();
     _view = view;
     const int S10 = scaled(10);
     _background->setGeometry(view.x() - scaled(15), view.y() - S10, scaled(BACKGROUND.width()),
@@ -257,12 +269,16 @@ void monitor::resizeEvent(QResizeEvent *)
 
 void monitor::activate()
 {
+    if (!_built)
+        SetViewGeometry(QRect(0, 0, scaled(445), scaled(135)));
     if (!_monitorButtons.isEmpty())
         activateButton(0);
 }
 
 void monitor::PressTopButton(int index)
 {
+    if (!_built)
+        activate();
     if (index >= 0 && index < _monitorButtons.size())
         _monitorButtons[index]->click();
 }
@@ -438,6 +454,8 @@ void monitor::applyColorRule(quint32 themeColor)
 
 void monitor::displayUpdate()
 {
+    if (!_built)
+        return;
     if (_monitorCurrentMenu) {
         _monitorCurrentMenu->setTextColor(_textColor);
         _monitorCurrentMenu->setColor(_color);
@@ -456,6 +474,17 @@ void monitor::SetAlert(quint32 id)
 {
     if (_alerts.IsSet(id) || _alerts.AlertClass(id).isEmpty())
         return;
+    if (_built) {
+        addAlertIcon(id);
+    } else {
+        // Until the dashboard is built the alert is held by a bare marker.
+        _alerts.Set(id, new QObject(this));
+    }
+    applyColorRule(settingsThemeColor());
+}
+
+void monitor::addAlertIcon(quint32 id)
+{
     const bool error = _alerts.AlertClass(id) == VantrelError::ALERT_CLASS_ERROR;
     QWidget *box = error ? _alertBox1 : _alertBox2;
     auto *icon = new QLabel(box);
@@ -465,9 +494,10 @@ void monitor::SetAlert(quint32 id)
     icon->setProperty("alertId", id);
     icon->resize(size, size);
     icon->show();
+    // A marker held until now goes.
+    delete _alerts.GetDisplayObject(id);
     _alerts.Set(id, icon);
     layOutAlertBox(box);
-    applyColorRule(settingsThemeColor());
 }
 
 void monitor::ClearAlert(quint32 id)
@@ -477,7 +507,7 @@ void monitor::ClearAlert(quint32 id)
         return;
     QWidget *box = qobject_cast<QWidget *>(icon->parent());
     delete icon;
-    if (box)
+    if (box == _alertBox1 || box == _alertBox2)
         layOutAlertBox(box);
     applyColorRule(settingsThemeColor());
 }
@@ -519,7 +549,7 @@ void monitor::reprocessMenu()
 
 bool monitor::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched->parent() == this) {
+    if (_built && watched->parent() == this) {
         switch (e->type()) {
         case QEvent::Show:
         case QEvent::Hide:
@@ -536,6 +566,8 @@ bool monitor::eventFilter(QObject *watched, QEvent *e)
 
 void monitor::updateMask()
 {
+    if (!_built)
+        return;
     QRegion region;
     for (QObject *o : children()) {
         auto *w = qobject_cast<QWidget *>(o);

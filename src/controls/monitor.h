@@ -24,6 +24,10 @@ class QLabel;
 // The widget covers its status panel so the simulator and the grow pane can
 // reach over the whole dashboard; the view rectangle (SetViewGeometry) is
 // where the menus sit, and a mask keeps clicks elsewhere for the panel.
+//
+// Its children (buttons, boxes, the simulator) are made when its view
+// rectangle is first given, that is when the dashboard is first shown; the
+// alert set and the colour are kept from construction on.
 class monitor : public QWidget
 {
     Q_OBJECT
@@ -46,8 +50,10 @@ public:
     static void RegisterMenu(const QString &provider, MenuFactory factory);
     static MonitorMenuClass *CreateMenu(const QString &provider);
 
-    // The rectangle, in this widget's coordinates, that the menus take.
+    // The rectangle, in this widget's coordinates, that the menus take. The
+    // first call builds the children.
     void SetViewGeometry(const QRect &view);
+    bool ChildrenBuilt() const { return _built; }
     QRect ViewGeometry() const { return _view; }
 
     // Presses the first top button: a new Status menu on page 1.
@@ -93,6 +99,7 @@ private:
     };
 
     void buildChildren();
+    void addAlertIcon(quint32 id);
     void activateButton(int index);
     void pageButtonPressed(int page);
     void growPaneTriggers();
@@ -112,6 +119,7 @@ private:
     static quint32 settingsThemeColor();
 
     double _Scaling = 1;
+    bool _built = false;
     QString _aspect = ASPECT_MEDIUM;
     QRect _view;
     quint32 _color = 0x00FF00;

@@ -105,7 +105,11 @@ void ModbusIfc::handleDatagram(const QHostAddress &sender, const QByteArray &dat
     if (!isIPv4)
         return;
     const QString text = address.toString();
-    if (_detectedIps.contains(text))
+    if (_heard.contains(text))
+        return;
+    // Past the limit, once told, a new sender costs no more than the look-up above.
+    const bool full = _detectedIps.size() >= MAX_DETECTED;
+    if (full && _limitReported)
         return;
 
     // A malformed or foreign datagram is dropped without marking its sender
@@ -116,7 +120,13 @@ void ModbusIfc::handleDatagram(const QHostAddress &sender, const QByteArray &dat
     if (port == 0 || !isLocal(address))
         return;
 
+    if (full) {
+        _limitReported = true;
+        emit detectionLimitReached(MAX_DETECTED);
+        return;
+    }
     _detectedIps.append(text);
+    _heard.insert(text);
     emit deviceDetected(text, port);
 }
 

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +16,11 @@ class QUdpSocket;
 // Listens for the controllers' announcement datagrams and reports each
 // announcing controller once. An announcement only counts when its sender is
 // on a network this computer is directly connected to: anything else could
-// make the application connect to an arbitrary host and port.
+// make the application connect to an arbitrary host and port. At most
+// MAX_DETECTED senders are reported, so that whatever arrives on the port the
+// application's devices and memory stay bounded; the first announcement
+// beyond that is reported once, and it and all later ones from new senders
+// are ignored.
 class ModbusIfc : public QObject
 {
     Q_OBJECT
@@ -29,6 +34,8 @@ public:
     static constexpr QLatin1StringView MODBUS_DETECT{"MODBUS_ERROR"};
     // Bytes 0-3 an IPv4 address (unused), bytes 4-5 the Modbus TCP port, low byte first.
     static constexpr int ANNOUNCEMENT_SIZE = 6;
+    // The most devices the application is built and measured for.
+    static constexpr int MAX_DETECTED = 256;
 
     explicit ModbusIfc(quint16 listenPort = DETECT_PORT, QObject *parent = nullptr);
     ~ModbusIfc() override;
@@ -52,6 +59,9 @@ public:
 signals:
     // A controller at address announced its Modbus TCP port for the first time.
     void deviceDetected(const QString &address, quint16 port);
+    // A further controller announced itself after MAX_DETECTED had been
+    // reported; sent once for the listener's life.
+    void detectionLimitReached(int limit);
 
 private:
     void handleDatagrams();
@@ -60,6 +70,8 @@ private:
 
     QPointer<QUdpSocket> _detectSocket;
     QStringList _detectedIps;
+    QSet<QString> _heard; // the same addresses, for the check of every datagram
+    bool _limitReported = false;
     quint16 _listenPort;
     QString _errorString;
     NetworkSource _networkSource;

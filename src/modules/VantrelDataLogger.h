@@ -39,6 +39,7 @@ struct LogExportResult
     bool ok = false;
     qint64 bytesWritten = 0; // before it stopped, when it did
     QString error;
+    bool cancelled = false; // stopped by its progress call
 };
 
 // The span of one manifest.
@@ -75,8 +76,9 @@ public:
     using Clock = std::function<qint64()>;
     // Tells the user something went wrong with the log files.
     using Reporter = std::function<void(const QString &text)>;
-    // Bytes of the export file written so far.
-    using ExportProgress = std::function<void(qint64 bytesWritten)>;
+    // Bytes of the export file written so far and the share of its rows
+    // (0 to 1); false stops the export, as a cancel.
+    using ExportProgress = std::function<bool(qint64 bytesWritten, double share)>;
 
     explicit VantrelDataLogger(quint32 deviceId = 0);
     ~VantrelDataLogger();
@@ -106,15 +108,17 @@ public:
                                   int numPoints) const;
     // One range per manifest in the store, oldest day first.
     QList<LogRange> GetAvailableDataRanges() const;
-    // Asks for a file and writes the CSV of the manifests of the range into it.
-    // A second call while the file is being chosen replaces the range. An
-    // export that cannot be written whole is reported.
+    // Asks for a file and has the chooser write the CSV of the manifests of
+    // the range into it (WriteChosen: at once, or on a worker thread). A
+    // second call while the file is being chosen replaces the range. An
+    // export that cannot be written whole is reported, a cancelled one not.
     void Export(double startTime, double endTime, const QList<uint> &registers);
     // Writes the CSV of the range into `path`. The file is written beside and
     // takes the name only when complete, so an export cut short leaves any
     // earlier file there as it was. Of the logger it reads only the device
     // id, directory and zone, besides the log files, so a worker thread may
-    // run it while those stay as they are.
+    // run it while those stay as they are. The progress is called after
+    // every buffer written out (about a megabyte).
     LogExportResult WriteExport(const QString &path, double startTime, double endTime, const QList<uint> &registers,
                                 const ExportProgress &progress = {}) const;
 

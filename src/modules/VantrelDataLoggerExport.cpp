@@ -43,8 +43,9 @@ constexpr size_t FIELD_BYTES = 40;
 class CsvWriter
 {
 public:
-    CsvWriter(QFileDevice &file, const VantrelDataLogger::ExportProgress &progress)
-        : _file(file), _progress(progress), _buf(BUFFER_BYTES)
+    using Progress = std::function<bool(qint64 bytesWritten)>;
+
+    CsvWriter(QFileDevice &file, Progress progress) : _file(file), _progress(std::move(progress)), _buf(BUFFER_BYTES)
     {
     }
 
@@ -72,12 +73,16 @@ public:
         }
         _written += qint64(_n);
         _n = 0;
-        if (_progress)
-            _progress(_written);
+        if (_progress && !_progress(_written)) {
+            _cancelled = true;
+            _error = QStringLiteral("cancelled");
+            return false;
+        }
         return true;
     }
     qint64 written() const { return _written; }
     const QString &error() const { return _error; }
+    bool cancelled() const { return _cancelled; }
 
     void raw(QByteArrayView text)
     {
@@ -173,11 +178,12 @@ private:
     }
 
     QFileDevice &_file;
-    const VantrelDataLogger::ExportProgress &_progress;
+    Progress _progress;
     std::vector<char> _buf;
     size_t _n = 0;
     qint64 _written = 0;
     QString _error;
+    bool _cancelled = false;
 };
 
 QString dateText(double ms, const std::optional<QTimeZone> &zone)
@@ -209,20 +215,37 @@ void VantrelDataLogger::Export(double startTime, double endTime, const QList<uin
 
     const std::weak_ptr<PendingExport> pending = _pendingExport;
     const QString proposed = _documents + QLatin1Char('/') + ExportFileName(startTime, endTime);
-    _chooser->ChooseSaveFile(EXPORT_DIALOG_TITLE, proposed, [this, pending](const QString &path) {
+    // Weak: a chooser keeps this call until answered, and must not keep
+    // itself alive through it.
+    const std::weak_ptr<ExportFileChooser> weakChooser = _chooser;
+    _chooser->ChooseSaveFile(EXPORT_DIALOG_TITLE, proposed, [this, pending, weakChooser](const QString &path) {
         const auto request = pending.lock();
         if (!request) // the logger is gone
             return;
         request->choosing = false;
-        if (path.isEmpty())
+        const auto chooser = weakChooser.lock();
+        if (path.isEmpty() || !chooser)
             return;
         QString file = path;
         if (QFileInfo(file).suffix().isEmpty())
             file += QStringLiteral(".csv");
-        const LogExportResult result = WriteExport(file, request->startTime, request->endTime, request->registers);
-        if (!result.ok)
-            report(QStringLiteral("The export could not be written to %1: %2. Nothing was saved there.")
-                       .arg(file, result.error));
+        // A logger of its own reads the files, so the write shares nothing
+        // with this one and may run on another thread.
+        auto reader = std::make_shared<VantrelDataLogger>(_deviceId);
+        reader->setStorageDirectory(_storage);
+        reader->setTimeZone(_zone);
+        const PendingExport range = *request;
+        chooser->WriteChosen(
+            file,
+            [reader, file, range](const ExportProgress &progress) {
+                return reader->WriteExport(file, range.startTime, range.endTime, range.registers, progress);
+            },
+            [this, pending, file](const LogExportResult &result) {
+                if (pending.expired() || result.ok || result.cancelled)
+                    return;
+                report(QStringLiteral("The export could not be written to %1: %2. Nothing was saved there.")
+                           .arg(file, result.error));
+            });
     });
 }
 
@@ -235,15 +258,27 @@ LogExportResult VantrelDataLogger::WriteExport(const QString &path, double start
         result.error = file.errorString();
         return result;
     }
-    CsvWriter out(file, progress);
+    const QList<LogQuery::LoadedManifest> manifests = GetRawData(startTime, endTime, registers);
+    // The rows of every manifest that has any of the registers asked for.
+    qint64 totalRows = 0;
+    for (const LogQuery::LoadedManifest &m : manifests) {
+        qint64 rows = 0;
+        for (const LogQuery::PointRun &run : m.data)
+            rows = std::max(rows, run.count);
+        totalRows += rows;
+    }
+    qint64 line = 4;
+    CsvWriter out(file, [&](qint64 bytes) {
+        return !progress || progress(bytes, totalRows > 0 ? std::min(1.0, double(line - 4) / double(totalRows)) : 1.0);
+    });
     const auto fail = [&] {
         result.error = out.error();
         result.bytesWritten = out.written();
+        result.cancelled = out.cancelled();
         file.cancelWriting();
         return result;
     };
 
-    const QList<LogQuery::LoadedManifest> manifests = GetRawData(startTime, endTime, registers);
     QByteArray head;
     head.append(LINE1).append(EOL).append(LINE2).append(EOL);
     if (!manifests.isEmpty()) {
@@ -256,7 +291,6 @@ LogExportResult VantrelDataLogger::WriteExport(const QString &path, double start
         return fail();
     out.raw(head);
 
-    qint64 line = 4;
     struct Column
     {
         const LogQuery::PointRun *run = nullptr;

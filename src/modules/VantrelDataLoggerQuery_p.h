@@ -54,6 +54,20 @@ qsizetype BinaryRangeSearch(double t, const QList<TempManifest> &manifests);
 
 std::optional<qint64> wholeMillis(double ms);
 
+// One sample as read from a register file.
+struct Point
+{
+    double value = 0;
+    double timestamp = 0; // ms since 1970 UTC
+    bool operator==(const Point &) const = default;
+};
+
+// Every complete run of n consecutive points (all of them when n is -1)
+// becomes one point at the run's mean time with its mean value; an
+// incomplete last run is dropped, and so is everything for any other n
+// below 1.
+QList<Point> Average(const QList<Point> &points, qsizetype n = -1);
+
 // Reads single samples, keeping the last file open for the next read.
 class SampleReader
 {

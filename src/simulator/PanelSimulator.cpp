@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "simulator/SimScreenGroups.h"
+#include "simulator/SimProgram.h"
 
 namespace {
 
@@ -21,8 +21,21 @@ PanelSimulator::PanelSimulator(QObject *parent)
 
 PanelSimulator::PanelSimulator(Options options, QObject *parent)
     : QObject(parent)
+    , _program(options.screenGroups && !options.extraScreens
+                   ? SimProgram::standard()
+                   : SimProgram::build(options.screenGroups, options.extraScreens))
+    , _clock(std::move(options.clock))
+    , _arrivalTiming(options.arrivalTiming)
 {
-    build(options);
+    // The play head stands on screen 1, playing, with its arrival pending.
+    _current = SimTimeline::FIRST_SCREEN;
+    _playing = true;
+    _pending = {SimTimeline::FIRST_SCREEN};
+    const int owner = _program->artOwner(_current);
+    _display.show(owner, _program->artOf(owner), true, _generations);
+    _display.scrollBar.index = SimTimeline::sceneOf(_current)->scrollBar;
+    _display.takeChanges();
+
     if (options.runByItself) {
         _refreshTimer = new QTimer(this);
         _refreshTimer->setInterval(int(std::lround(REFRESH_INTERVAL_MS)));
@@ -38,105 +51,9 @@ PanelSimulator::PanelSimulator(Options options, QObject *parent)
 
 PanelSimulator::~PanelSimulator() = default;
 
-void PanelSimulator::build(const Options &options)
-{
-    _clock = options.clock;
-    _arrivalTiming = options.arrivalTiming;
-
-    SimRegistry registry;
-    if (options.screenGroups) {
-        registerScreens5(registry);
-        registerScreens6(registry);
-        registerScreens7(registry);
-        registerScreens8(registry);
-        registerScreens9(registry);
-        registerScreens10(registry);
-    }
-    if (options.extraScreens) {
-        SimRegistry extra;
-        options.extraScreens(extra);
-        registry.overrideWith(extra);
-    }
-    QList<int> standIns;
-    for (int screen : SimTimeline::scriptedScreens()) {
-        if (!registry.hasScript(screen))
-            standIns.append(screen);
-    }
-    registerStandIns(registry, standIns);
-    _problems = registry.problems();
-
-    // The screen table: one entry per screen that runs a script on arrival.
-    _table.assign(SimTimeline::LAST_SCREEN + 1, TableEntry{});
-    for (int screen = SimTimeline::FIRST_SCREEN; screen <= SimTimeline::LAST_SCREEN; ++screen) {
-        if (!SimTimeline::hasScript(screen))
-            continue;
-        TableEntry &entry = _table[screen];
-        entry.present = true;
-        entry.scripted = SimTimeline::isScripted(screen);
-        if (entry.scripted) {
-            entry.script = registry._scripts.value(screen);
-            entry.standIn = standIns.contains(screen);
-        }
-    }
-
-    // Screens without art of their own show the art before them in their scene.
-    _art = QHash<int, SimScreenArt>();
-    for (auto it = registry._art.cbegin(); it != registry._art.cend(); ++it)
-        _art.insert(it.key(), it.value());
-    _artOwner.assign(SimTimeline::LAST_SCREEN + 1, 0);
-    for (int screen = SimTimeline::FIRST_SCREEN; screen <= SimTimeline::LAST_SCREEN; ++screen) {
-        if (_art.contains(screen))
-            _artOwner[screen] = screen;
-        else if (SimTimeline::sceneIndexOf(screen - 1) == SimTimeline::sceneIndexOf(screen))
-            _artOwner[screen] = _artOwner[screen - 1];
-    }
-
-    for (const SimLabelPlace &place : SimTimeline::fixedLabels())
-        placeLabel(place.screen, QString::fromLatin1(place.label));
-    for (const auto &[screen, label] : registry._labels)
-        placeLabel(screen, label);
-
-    _handlers = registry._handlers;
-    _routines = registry._routines;
-    _clipRoutines = registry._clipRoutines;
-    for (const QString &problem : std::as_const(_problems))
-        qWarning("Panel simulator: %s", qPrintable(problem));
-
-    // The play head stands on screen 1, playing, with its arrival pending.
-    _current = SimTimeline::FIRST_SCREEN;
-    _playing = true;
-    _pending = {SimTimeline::FIRST_SCREEN};
-    _display.show(_artOwner[_current], artOf(_artOwner[_current]), true, _generations);
-    _display.scrollBar = SimScrollBar{};
-    _display.scrollBar.index = SimTimeline::sceneOf(_current)->scrollBar;
-}
-
-void PanelSimulator::placeLabel(int screen, const QString &label)
-{
-    const int scene = SimTimeline::sceneIndexOf(screen);
-    QHash<QString, int> &labels = _labels[scene];
-    const auto it = labels.constFind(label);
-    if (it != labels.cend()) {
-        if (*it != screen)
-            _problems.append(QStringLiteral("label \"%1\" of %2 placed on screens %3 and %4")
-                                 .arg(label, QLatin1String(SimTimeline::scenes()[scene].name))
-                                 .arg(*it)
-                                 .arg(screen));
-        return;
-    }
-    labels.insert(label, screen);
-    _labelsByScreen.insert(screen, label);
-}
-
-const SimScreenArt &PanelSimulator::artOf(int owner) const
-{
-    const auto it = _art.constFind(owner);
-    return it == _art.cend() ? _emptyArt : *it;
-}
-
 // ---- Play head -------------------------------------------------------------
 
-int PanelSimulator::resolve(int number, const QString *scene) const
+int PanelSimulator::resolveNumber(int number, const QString *scene) const
 {
     const SimScene *target = scene ? SimTimeline::sceneNamed(*scene) : SimTimeline::sceneOf(_current);
     if (!target)
@@ -145,7 +62,7 @@ int PanelSimulator::resolve(int number, const QString *scene) const
     return target->holds(screen) ? screen : 0;
 }
 
-int PanelSimulator::resolve(const QString &label, const QString *scene) const
+int PanelSimulator::resolveLabel(const QString &label, const QString *scene) const
 {
     int index = SimTimeline::sceneIndexOf(_current);
     if (scene) {
@@ -154,31 +71,36 @@ int PanelSimulator::resolve(const QString &label, const QString *scene) const
             return 0;
         index = int(named - SimTimeline::scenes().data());
     }
-    return _labels[index].value(label, 0);
+    return _program->labelScreen(index, label);
 }
 
-bool PanelSimulator::goToAndStop(int number) { return moveTo(resolve(number, nullptr), false); }
-bool PanelSimulator::goToAndStop(int number, const QString &scene) { return moveTo(resolve(number, &scene), false); }
-bool PanelSimulator::goToAndStop(const QString &label) { return moveTo(resolve(label, nullptr), false); }
+bool PanelSimulator::goToAndStop(const SimTarget &target) { return moveTo(_program->resolve(target, _current), false); }
+bool PanelSimulator::goToAndPlay(const SimTarget &target) { return moveTo(_program->resolve(target, _current), true); }
+bool PanelSimulator::goToAndStop(int number) { return moveTo(resolveNumber(number, nullptr), false); }
+bool PanelSimulator::goToAndPlay(int number) { return moveTo(resolveNumber(number, nullptr), true); }
+bool PanelSimulator::goToAndStop(int number, const QString &scene) { return moveTo(resolveNumber(number, &scene), false); }
+bool PanelSimulator::goToAndPlay(int number, const QString &scene) { return moveTo(resolveNumber(number, &scene), true); }
+
 bool PanelSimulator::goToAndStop(const QString &label, const QString &scene)
 {
-    return moveTo(resolve(label, &scene), false);
+    return moveTo(resolveLabel(label, scene.isEmpty() ? nullptr : &scene), false);
 }
-bool PanelSimulator::goToAndPlay(int number) { return moveTo(resolve(number, nullptr), true); }
-bool PanelSimulator::goToAndPlay(int number, const QString &scene) { return moveTo(resolve(number, &scene), true); }
-bool PanelSimulator::goToAndPlay(const QString &label) { return moveTo(resolve(label, nullptr), true); }
+
 bool PanelSimulator::goToAndPlay(const QString &label, const QString &scene)
 {
-    return moveTo(resolve(label, &scene), true);
+    return moveTo(resolveLabel(label, scene.isEmpty() ? nullptr : &scene), true);
 }
 
 bool PanelSimulator::goToAndStopHeld(const Sim::Text &label, const Sim::Text &scene)
 {
     if (!label)
         return false;
-    if (!scene || scene->isEmpty())
-        return goToAndStop(*label);
-    return goToAndStop(*label, *scene);
+    const QString named = scene.value_or(QString());
+    if (goToAndStop(*label, named))
+        return true;
+    noteProblem(QStringLiteral("a go-to to the held label \"%1\" of \"%2\", which no screen carries")
+                    .arg(*label, named.isEmpty() ? currentScene() : named));
+    return false;
 }
 
 bool PanelSimulator::stepForward()
@@ -203,6 +125,16 @@ void PanelSimulator::play()
     _playing = true;
 }
 
+void PanelSimulator::goToStatus()
+{
+    goToAndStop(1, SCENE_15);
+}
+
+void PanelSimulator::goToMainMenu()
+{
+    goToAndStop(1, SCENE_13);
+}
+
 QString PanelSimulator::currentScene() const
 {
     return QString::fromLatin1(SimTimeline::sceneOf(_current)->name);
@@ -215,14 +147,12 @@ QStringList PanelSimulator::currentLabels() const
 
 QStringList PanelSimulator::labelsOf(int screen) const
 {
-    QStringList labels = _labelsByScreen.values(screen);
-    labels.sort();
-    return labels;
+    return _program->labelsOf(screen);
 }
 
 int PanelSimulator::labelScreen(const QString &label, const QString &scene) const
 {
-    return resolve(label, &scene);
+    return resolveLabel(label, &scene);
 }
 
 bool PanelSimulator::moveTo(int target, bool play)
@@ -234,9 +164,12 @@ bool PanelSimulator::moveTo(int target, bool play)
         _playing = play;
         return true;
     }
-    changeScreen(target, true);
+    // Within one run of art (the status animation's loop) the objects and
+    // their bindings stay; elsewhere the screen arrived at starts afresh.
+    changeScreen(target, _program->artOwner(target) != _program->artOwner(_current));
     _playing = play;
     _pending.append(target);
+    _checkedScreen = 0;
     if (_arrivalTiming == ArrivalTiming::BeforeHandlerGoesOn && _scriptDepth == 0)
         drain();
     return true;
@@ -244,23 +177,28 @@ bool PanelSimulator::moveTo(int target, bool play)
 
 void PanelSimulator::changeScreen(int target, bool fresh)
 {
-    endAllHolds();
     const int oldScene = SimTimeline::sceneIndexOf(_current);
     const int newScene = SimTimeline::sceneIndexOf(target);
     if (oldScene != newScene)
         leaveScene(oldScene);
     _current = target;
-    _display.show(_artOwner[target], artOf(_artOwner[target]), fresh, _generations);
+    const int owner = _program->artOwner(target);
+    _display.show(owner, _program->artOf(owner), fresh, _generations);
+    // An animation draws the screen number: every screen is a new picture.
+    if (_display.backdrop() != SimBackdrop::Lcd)
+        _display.markChanged(SimChange::Lcd);
     if (oldScene != newScene) {
         _display.scrollBar = SimScrollBar{};
         _display.scrollBar.index = SimTimeline::scenes()[newScene].scrollBar;
+        _display.markChanged(SimChange::Help);
     }
+    endHoldsOfGoneKeys();
 }
 
 void PanelSimulator::leaveScene(int sceneIndex)
 {
     // The scene's scroll bar goes, and with it its entry of the help map.
-    helpSpanMap.remove(SimTimeline::scenes()[sceneIndex].scrollBar);
+    _state.helpSpanMap.remove(SimTimeline::scenes()[sceneIndex].scrollBar);
 }
 
 void PanelSimulator::drain()
@@ -279,15 +217,38 @@ void PanelSimulator::drain()
 
 void PanelSimulator::arrive(int screen)
 {
-    const TableEntry &entry = _table[screen];
+    const SimProgram::Entry &entry = _program->entry(screen);
     if (!entry.present)
         return;
     ++_scriptDepth;
+    const int checkedBefore = std::exchange(_checkedScreen, screen == _current ? screen : 0);
     if (screen != 1 && screen != 3)
         helpStep(screen);
-    if (entry.script)
-        entry.script(*this);
+    if (entry.screen)
+        enterScreen(*entry.screen);
+    _checkedScreen = checkedBefore;
     --_scriptDepth;
+}
+
+void PanelSimulator::enterScreen(const SimScreenDef &screen)
+{
+    const int n = screen.number;
+    if (screen.commonShape) {
+        if (SimTimeline::bindsMenuAndStatus(n))
+            bindMenuAndStatus(screen.menuHandler, screen.statusHandler);
+        if (SimTimeline::stopsPlay(n))
+            stop();
+        if (SimTimeline::appliesOverlay(n))
+            applyOverlay();
+        if (SimTimeline::appliesLamps(n))
+            applyLamps();
+        if (SimTimeline::setsHelpText(n))
+            setHelp(screen.hasHelp ? screen.help(_state) : QString());
+        for (const SimKeyBinding &binding : screen.keys)
+            bindKey(binding.key, binding.input, binding.handler);
+    }
+    if (screen.body)
+        screen.body(*this);
 }
 
 void PanelSimulator::helpStep(int screen)
@@ -295,16 +256,17 @@ void PanelSimulator::helpStep(int screen)
     const SimHelpSpan *span = SimTimeline::helpSpanOf(screen);
     if (!span)
         return;
-    const auto it = helpSpanMap.constFind(span->scrollBar);
-    if (it != helpSpanMap.cend() && span->holds(*it))
+    const auto it = _state.helpSpanMap.constFind(span->scrollBar);
+    if (it != _state.helpSpanMap.cend() && span->holds(*it))
         return;
-    helpSpanMap.insert(span->scrollBar, screen);
+    _state.helpSpanMap.insert(span->scrollBar, screen);
     SimScrollBar &bar = _display.scrollBar;
     if (bar.index == span->scrollBar) {
         bar.helpField = QString::fromLatin1(span->helpField);
         bar.appliedAt = screen;
         bar.position = 0;
         ++bar.applyCount;
+        _display.markChanged(SimChange::Help);
     }
 }
 
@@ -312,9 +274,13 @@ void PanelSimulator::helpStep(int screen)
 
 void PanelSimulator::bind(const QString &instance, SimInput input, const QString &handler)
 {
+    if (!_program->handler(handler))
+        noteProblem(QStringLiteral("screen %1 binds %2, which is not defined").arg(_current).arg(handler));
     SimKeyObject *key = _display.key(instance);
-    if (!key)
+    if (!key) {
+        noteMissing(instance);
         return;
+    }
     QStringList &handlers = key->handlers[input];
     if (!handlers.contains(handler))
         handlers.append(handler);
@@ -328,7 +294,10 @@ void PanelSimulator::unbind(const QString &instance, SimInput input, const QStri
 
 void PanelSimulator::bindKey(SimKey key, SimInput input, const QString &handler)
 {
-    bind(keyInstance(key), input, handler);
+    const QString instance = keyInstance(key);
+    if (instance.isEmpty() && _checkedScreen != 0 && _checkedScreen == _current)
+        noteProblem(QStringLiteral("screen %1 binds %2 to a key its art lacks").arg(_current).arg(handler));
+    bind(instance, input, handler);
 }
 
 void PanelSimulator::bindMenuAndStatus(const QString &menuHandler, const QString &statusHandler)
@@ -350,6 +319,8 @@ QStringList PanelSimulator::boundHandlers(const QString &instance, SimInput inpu
 
 void PanelSimulator::bindKeyboard(SimInput input, const QString &handler)
 {
+    if (!_program->handler(handler))
+        noteProblem(QStringLiteral("screen %1 binds %2, which is not defined").arg(_current).arg(handler));
     QStringList &handlers = _keyboard[input];
     if (!handlers.contains(handler))
         handlers.append(handler);
@@ -363,7 +334,8 @@ void PanelSimulator::unbindKeyboard(SimInput input, const QString &handler)
 void PanelSimulator::startHold(const QString &clip, const QString &step, const QString &release,
                                const QString &leave)
 {
-    if (!_display.key(clip))
+    const SimKeyObject *key = _display.key(clip);
+    if (!key)
         return;
     startRoutine(step);
     bind(clip, SimInput::Release, release);
@@ -372,7 +344,7 @@ void PanelSimulator::startHold(const QString &clip, const QString &step, const Q
     const bool known = std::any_of(_holds.cbegin(), _holds.cend(),
                                    [&](const Hold &h) { return h.clip == clip && h.step == step; });
     if (!known)
-        _holds.append({clip, step, release});
+        _holds.append({clip, step, release, key->generation});
 }
 
 void PanelSimulator::endHold(const QString &clip, const QString &step, const QString &release)
@@ -387,12 +359,15 @@ bool PanelSimulator::isHolding() const
     return !_holds.isEmpty();
 }
 
-void PanelSimulator::endAllHolds()
+void PanelSimulator::endHoldsOfGoneKeys()
 {
-    const QList<Hold> holds = std::exchange(_holds, {});
+    // A hold ends with its key clip: no step routine outlives the showing
+    // of the key that started it.
+    const QList<Hold> holds = _holds;
     for (const Hold &hold : holds) {
-        stopRoutine(hold.step);
-        unbind(hold.clip, SimInput::Release, hold.release);
+        const SimKeyObject *key = _display.key(hold.clip);
+        if (!key || key->generation != hold.generation)
+            endHold(hold.clip, hold.step, hold.release);
     }
 }
 
@@ -402,9 +377,8 @@ void PanelSimulator::startRoutine(const QString &name)
 {
     if (isRoutineRunning(name))
         return;
-    if (!_routines.contains(name)) {
-        _problems.append(QStringLiteral("routine %1 is not defined").arg(name));
-        qWarning("Panel simulator: routine %s is not defined", qPrintable(name));
+    if (!_program->routine(name)) {
+        noteProblem(QStringLiteral("routine %1 is not defined").arg(name));
         return;
     }
     _running.append({name, _refreshCount});
@@ -422,6 +396,8 @@ bool PanelSimulator::isRoutineRunning(const QString &name) const
 
 Sim::TimerRef PanelSimulator::addTimer(double delayMs, int repeatCount, const QString &handler)
 {
+    if (!_program->handler(handler))
+        noteProblem(QStringLiteral("a timer calls %1, which is not defined").arg(handler));
     const Sim::TimerRef ref{++_lastTimerId};
     _timers.append({ref, handler, delayMs, _clockMs + delayMs, std::max(repeatCount, 1)});
     return ref;
@@ -464,35 +440,60 @@ void PanelSimulator::runRoutines()
     for (const QString &name : std::as_const(due)) {
         if (!isRoutineRunning(name))
             continue; // stopped by a routine that ran before it
-        _routines.value(name)(*this);
+        if (const SimRoutine *routine = _program->routine(name))
+            (*routine)(*this);
         drain();
     }
 }
 
 void PanelSimulator::runClipRoutines()
 {
-    for (auto it = _clipRoutines.cbegin(); it != _clipRoutines.cend(); ++it) {
+    const QMap<QString, SimRoutine> &routines = _program->clipRoutines();
+    for (auto it = routines.cbegin(); it != routines.cend(); ++it) {
         if (_display.clip(it.key()))
             it.value()(*this);
     }
 }
 
+bool PanelSimulator::clipPlaysOnScreen() const
+{
+    const QMap<QString, SimRoutine> &routines = _program->clipRoutines();
+    return std::any_of(routines.keyBegin(), routines.keyEnd(), [this](const QString &clip) {
+        return _display.clip(clip) != nullptr;
+    });
+}
+
 void PanelSimulator::stepPopups()
 {
-    for (SimPopup &popup : _display.popups) {
+    for (SimPopup &popup : _display.popups)
         ++popup.step;
-        if (popup.step == 1)
-            popup.overlayAlpha = backlite;
-    }
-    _display.popups.removeIf([](const SimPopup &p) { return p.step >= SimPopup::STEPS; });
+    _display.removeEndedPopups();
 }
 
 // ---- Display objects -------------------------------------------------------------
 
+void PanelSimulator::noteMissing(const QString &name)
+{
+    // Only while a script or key handler runs for the screen shown: after a
+    // move, or from a timer or routine, writing to absent objects is allowed.
+    if (_checkedScreen != 0 && _checkedScreen == _current && !name.isEmpty())
+        noteProblem(QStringLiteral("screen %1 names %2, which it does not show").arg(_current).arg(name));
+}
+
+void PanelSimulator::noteProblem(const QString &problem)
+{
+    if (_problems.contains(problem))
+        return;
+    _problems.append(problem);
+    qWarning("Panel simulator: %s", qPrintable(problem));
+}
+
 void PanelSimulator::setText(const QString &name, const QString &text)
 {
     if (SimTextObject *object = _display.text(name))
-        object->text = text;
+        _display.setText(*object, text);
+    else
+        noteMissing(name);
 }
 
 QString PanelSimulator::text(const QString &name) const
@@ -509,7 +510,9 @@ bool PanelSimulator::shows(const QString &name) const
 void PanelSimulator::setAlpha(const QString &name, double alpha)
 {
     if (SimClipObject *clip = _display.clip(name))
-        clip->alpha = alpha;
+        _display.setAlpha(*clip, alpha);
+    else
+        noteMissing(name);
 }
 
 double PanelSimulator::alpha(const QString &name) const
@@ -521,7 +524,9 @@ double PanelSimulator::alpha(const QString &name) const
 void PanelSimulator::setPos(const QString &name, const QPointF &pos)
 {
     if (SimClipObject *clip = _display.clip(name))
-        clip->rect.moveTopLeft(pos);
+        _display.setRect(*clip, QRectF(pos, clip->rect.size()));
+    else
+        noteMissing(name);
 }
 
 QPointF PanelSimulator::pos(const QString &name) const
@@ -533,13 +538,17 @@ QPointF PanelSimulator::pos(const QString &name) const
 void PanelSimulator::setSize(const QString &name, const QSizeF &size)
 {
     if (SimClipObject *clip = _display.clip(name))
-        clip->rect.setSize(size);
+        _display.setRect(*clip, QRectF(clip->rect.topLeft(), size));
+    else
+        noteMissing(name);
 }
 
 void PanelSimulator::moveBy(const QString &name, double dx, double dy)
 {
     if (SimClipObject *clip = _display.clip(name))
-        clip->rect.translate(dx, dy);
+        _display.setRect(*clip, clip->rect.translated(dx, dy));
+    else
+        noteMissing(name);
 }
 
 Sim::ClipRef PanelSimulator::clipRef(const QString &name) const
@@ -550,8 +559,7 @@ Sim::ClipRef PanelSimulator::clipRef(const QString &name) const
 
 SimClipObject *PanelSimulator::liveClip(const Sim::ClipRef &ref)
 {
-    SimClipObject *clip = _display.clip(ref.name);
-    return clip && !ref.isNull() && clip->generation == ref.generation ? clip : nullptr;
+    return const_cast<SimClipObject *>(std::as_const(*this).liveClip(ref));
 }
 
 const SimClipObject *PanelSimulator::liveClip(const Sim::ClipRef &ref) const
@@ -563,25 +571,25 @@ const SimClipObject *PanelSimulator::liveClip(const Sim::ClipRef &ref) const
 void PanelSimulator::setAlpha(const Sim::ClipRef &ref, double alpha)
 {
     if (SimClipObject *clip = liveClip(ref))
-        clip->alpha = alpha;
+        _display.setAlpha(*clip, alpha);
 }
 
 void PanelSimulator::setPos(const Sim::ClipRef &ref, const QPointF &pos)
 {
     if (SimClipObject *clip = liveClip(ref))
-        clip->rect.moveTopLeft(pos);
+        _display.setRect(*clip, QRectF(pos, clip->rect.size()));
 }
 
 void PanelSimulator::setSize(const Sim::ClipRef &ref, const QSizeF &size)
 {
     if (SimClipObject *clip = liveClip(ref))
-        clip->rect.setSize(size);
+        _display.setRect(*clip, QRectF(clip->rect.topLeft(), size));
 }
 
 void PanelSimulator::moveBy(const Sim::ClipRef &ref, double dx, double dy)
 {
     if (SimClipObject *clip = liveClip(ref))
-        clip->rect.translate(dx, dy);
+        _display.setRect(*clip, clip->rect.translated(dx, dy));
 }
 
 QPointF PanelSimulator::pos(const Sim::ClipRef &ref) const
@@ -590,19 +598,19 @@ QPointF PanelSimulator::pos(const Sim::ClipRef &ref) const
     return clip ? clip->rect.topLeft() : QPointF();
 }
 
-// ---- The common steps of a screen script ----------------------------------------
+// ---- Steps of a screen script --------------------------------------------------
 
 void PanelSimulator::applyOverlay()
 {
-    setAlpha(SimDisplay::OVERLAY, backlite);
+    setAlpha(SimDisplay::OVERLAY, _state.backlite);
 }
 
 void PanelSimulator::applyLamps()
 {
-    setAlpha(SimDisplay::RED_LAMP, redLightAlpha);
-    setAlpha(SimDisplay::YELLOW_LAMP, yellowLightAlpha);
-    setAlpha(SimDisplay::GREEN_LAMP, greenLightAlpha);
-    setAlpha(SimDisplay::YELLOW_ON_LAMP, yellowLightAlphaOn);
+    setAlpha(SimDisplay::RED_LAMP, _state.redLightAlpha);
+    setAlpha(SimDisplay::YELLOW_LAMP, _state.yellowLightAlpha);
+    setAlpha(SimDisplay::GREEN_LAMP, _state.greenLightAlpha);
+    setAlpha(SimDisplay::YELLOW_ON_LAMP, _state.yellowLightAlphaOn);
 }
 
 void PanelSimulator::applyPanel()
@@ -637,19 +645,10 @@ QString PanelSimulator::helpTitle() const
     return text(SimDisplay::HELP_TITLE);
 }
 
-void PanelSimulator::goToStatus()
-{
-    goToAndStop(1, SCENE_15);
-}
-
-void PanelSimulator::goToMainMenu()
-{
-    goToAndStop(1, SCENE_13);
-}
-
 void PanelSimulator::showDataSaved()
 {
-    _display.popups.append({QPointF(SimPanelGeometry::POPUP_X, SimPanelGeometry::POPUP_Y), 0, 0});
+    // Its first step, taking the backlight level, is the frame it appears in.
+    _display.addPopup({QPointF(SimPanelGeometry::POPUP_X, SimPanelGeometry::POPUP_Y), 1, _state.backlite});
 }
 
 void PanelSimulator::playSound(double volume)
@@ -661,15 +660,12 @@ void PanelSimulator::playSound(double volume)
 
 void PanelSimulator::runHandler(const QString &name, const SimEvent &event)
 {
-    const auto it = _handlers.constFind(name);
-    if (it == _handlers.cend()) {
-        _problems.append(QStringLiteral("handler %1 is not defined").arg(name));
-        qWarning("Panel simulator: handler %s is not defined", qPrintable(name));
+    const SimHandler *handler = _program->handler(name);
+    if (!handler) {
+        noteProblem(QStringLiteral("handler %1 is not defined").arg(name));
         return;
     }
-    // Copied: a handler may not outlive a rebuilt table, but it may change bindings.
-    const SimHandler handler = *it;
-    handler(*this, event);
+    (*handler)(*this, event);
 }
 
 void PanelSimulator::fire(const QString &instance, SimInput input)
@@ -678,9 +674,17 @@ void PanelSimulator::fire(const QString &instance, SimInput input)
     if (!key)
         return;
     const QStringList handlers = key->handlers.value(input);
+    const quint64 generation = key->generation;
     const SimEvent event{input, instance, 0};
-    for (const QString &name : handlers)
+    for (const QString &name : handlers) {
+        // A key handler runs for the screen that shows its key, as long as
+        // the key is shown.
+        const SimKeyObject *shown = _display.key(instance);
+        const bool onItsScreen = shown && shown->generation == generation;
+        const int checkedBefore = std::exchange(_checkedScreen, onItsScreen ? _current : 0);
         runHandler(name, event);
+        _checkedScreen = checkedBefore;
+    }
 }
 
 void PanelSimulator::pointerPress(SimKey key)
@@ -690,36 +694,45 @@ void PanelSimulator::pointerPress(SimKey key)
     const SimKeyObject *object = _display.key(instance);
     _pressed = Pressed{key, instance, object ? object->generation : 0};
     fire(instance, SimInput::Press);
-    drain();
-    emit displayChanged();
+    finishTurn();
 }
 
 void PanelSimulator::pointerRelease(SimKey key)
 {
     drain();
     const std::optional<Pressed> pressed = std::exchange(_pressed, std::nullopt);
-    const QString instance = keyInstance(key);
-    fire(instance, SimInput::Release);
-    // A click needs the press and the release on the same showing of the
-    // key: a press that moved to another screen clicks nothing there.
-    const SimKeyObject *object = _display.key(instance);
-    if (pressed && object && pressed->instance == instance && pressed->generation == object->generation)
-        fire(instance, SimInput::Click);
-    drain();
-    emit displayChanged();
+    if (pressed) {
+        // The release goes to the pressed key, as long as that showing of
+        // it lasts, wherever the pointer is: a hold ends when the button
+        // comes up. A click needs the release over the pressed key too.
+        const SimKeyObject *object = _display.key(pressed->instance);
+        if (object && object->generation == pressed->generation) {
+            fire(pressed->instance, SimInput::Release);
+            object = _display.key(pressed->instance);
+            if (key == pressed->key && object && object->generation == pressed->generation)
+                fire(pressed->instance, SimInput::Click);
+        }
+    }
+    finishTurn();
 }
 
 void PanelSimulator::pointerReleaseOutside()
 {
-    _pressed.reset();
+    drain();
+    const std::optional<Pressed> pressed = std::exchange(_pressed, std::nullopt);
+    if (pressed) {
+        const SimKeyObject *object = _display.key(pressed->instance);
+        if (object && object->generation == pressed->generation)
+            fire(pressed->instance, SimInput::Release);
+    }
+    finishTurn();
 }
 
 void PanelSimulator::pointerLeave(SimKey key)
 {
     drain();
     fire(keyInstance(key), SimInput::Leave);
-    drain();
-    emit displayChanged();
+    finishTurn();
 }
 
 void PanelSimulator::keyboardInput(int keyCode, SimInput input)
@@ -728,8 +741,7 @@ void PanelSimulator::keyboardInput(int keyCode, SimInput input)
     const QStringList handlers = _keyboard.value(input);
     for (const QString &name : handlers)
         runHandler(name, SimEvent{input, QStringLiteral("keyboard"), keyCode});
-    drain();
-    emit displayChanged();
+    finishTurn();
 }
 
 std::optional<SimKey> PanelSimulator::pressedKey() const
@@ -756,22 +768,54 @@ void PanelSimulator::refresh(double elapsedMs)
     runRoutines();
     runClipRoutines();
     stepPopups();
-    emit displayChanged();
+    finishTurn();
+}
+
+void PanelSimulator::runPendingArrivals()
+{
+    finishTurn();
+}
+
+bool PanelSimulator::isStill() const
+{
+    return !_playing && _pending.isEmpty() && _running.isEmpty() && _timers.isEmpty() && _display.popups.isEmpty()
+        && !clipPlaysOnScreen();
+}
+
+void PanelSimulator::finishTurn()
+{
+    drain();
+    if (_refreshTimer) {
+        const bool still = isStill();
+        if (still && _refreshTimer->isActive()) {
+            _refreshTimer->stop();
+        } else if (!still && !_refreshTimer->isActive()) {
+            _sinceRefresh.restart(); // the simulator's clock stood still meanwhile
+            _refreshTimer->start();
+        }
+    }
+    if (const unsigned parts = _display.takeChanges())
+        emit displayChanged(parts);
 }
 
 // ---- For checks ---------------------------------------------------------------------
 
 bool PanelSimulator::isStandIn(int screen) const
 {
-    return SimTimeline::isScreen(screen) && _table[screen].standIn;
+    return SimTimeline::isScreen(screen) && _program->entry(screen).standIn;
 }
 
 bool PanelSimulator::hasTableEntry(int screen) const
 {
-    return SimTimeline::isScreen(screen) && _table[screen].present;
+    return SimTimeline::isScreen(screen) && _program->entry(screen).present;
 }
 
 int PanelSimulator::tableEntries() const
 {
-    return int(std::count_if(_table.cbegin(), _table.cend(), [](const TableEntry &e) { return e.present; }));
+    return _program->tableEntries();
+}
+
+QStringList PanelSimulator::problems() const
+{
+    return _program->problems() + _problems;
 }

@@ -2,17 +2,16 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointF>
 #include <QSizeF>
 #include <QStringList>
 
-#include <array>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <vector>
 
 #include "simulator/SimDisplay.h"
 #include "simulator/SimKeys.h"
@@ -21,22 +20,27 @@
 #include "simulator/SimTimeline.h"
 
 class QTimer;
+class SimProgram;
 
 // The front-panel simulator: one object that shows one screen at a time out
 // of a timeline of 1,539 screens in ten scenes, with a play head that is
 // stopped or plays one screen per display refresh. Arriving at a screen runs
 // its script; scripts bind the panel keys of their screen to handlers, and
-// handlers move the play head. Every value lives in the public fields of
-// SimState; nothing passes between the simulator and the rest of the
-// application.
+// handlers move the play head. Every value lives in state(); nothing passes
+// between the simulator and the rest of the application.
 //
-// Screen groups (one file group per part of the panel's menus) fill a
-// SimRegistry while the simulator is made; every scripted screen that no
-// group has built yet runs a stand-in script, so the whole timeline runs.
+// The screens come from the screen groups (SimScreenGroups.h), built once
+// into a program that every simulator shares; every scripted screen that no
+// group has built yet runs a stand-in, so the whole timeline runs.
+//
+// A simulator does no work between inputs while it is still: with the play
+// head stopped and no routine, timer, popup or self-playing clip running it
+// schedules no refresh. Every change tells which parts of the panel it
+// touched (displayChanged), so a view repaints those alone.
 //
 // One thread: key input, display refreshes, timers and routines are handled
 // one at a time; the arrivals a move causes are taken before the next one.
-class PanelSimulator : public QObject, public SimState
+class PanelSimulator : public QObject
 {
     Q_OBJECT
 
@@ -53,8 +57,8 @@ public:
 
     struct Options
     {
-        // Refresh by its own timer (the application) or only by refresh()
-        // calls (tests).
+        // Refresh by its own timer while anything moves (the application),
+        // or only by refresh() calls (tests).
         bool runByItself = true;
         // Build the screen groups; when false every scripted screen runs its
         // stand-in.
@@ -70,18 +74,18 @@ public:
     explicit PanelSimulator(Options options, QObject *parent = nullptr);
     ~PanelSimulator() override;
 
+    // Everything the simulator knows, read and stored by the screens.
+    SimState &state() { return _state; }
+    const SimState &state() const { return _state; }
+
     // ---- Play head -------------------------------------------------------
-    // Go-tos by number (within the current scene, or screen N of a named
-    // scene) and by label (in the current or a named scene). A target that
-    // does not resolve leaves the play head where it is and returns false.
+    // Go-tos to a target that the registry made, or by number within the
+    // current scene. A target that does not resolve leaves the play head
+    // where it is and returns false.
+    bool goToAndStop(const SimTarget &target);
+    bool goToAndPlay(const SimTarget &target);
     bool goToAndStop(int number);
-    bool goToAndStop(int number, const QString &scene);
-    bool goToAndStop(const QString &label);
-    bool goToAndStop(const QString &label, const QString &scene);
     bool goToAndPlay(int number);
-    bool goToAndPlay(int number, const QString &scene);
-    bool goToAndPlay(const QString &label);
-    bool goToAndPlay(const QString &label, const QString &scene);
     // A label held in a field, with the scene held in another (absent or
     // empty: the current scene).
     bool goToAndStopHeld(const Sim::Text &label, const Sim::Text &scene = std::nullopt);
@@ -89,6 +93,10 @@ public:
     bool stepBack();
     void stop();
     void play();
+    // STATUS and MAIN MENU as most screens have them: screen 1 of "Scene 15"
+    // and screen 1 of "Scene 13".
+    void goToStatus();
+    void goToMainMenu();
 
     int currentScreen() const { return _current; }
     QString currentScene() const;
@@ -130,7 +138,7 @@ public:
     // times, `delayMs` apart, whatever screen is shown by then.
     Sim::TimerRef addTimer(double delayMs, int repeatCount, const QString &handler);
     bool isTimerRunning(Sim::TimerRef timer) const;
-    // Milliseconds of the simulator's own clock since it was made.
+    // Milliseconds of the simulator's own clock; it runs while refreshes do.
     double clockMs() const { return _clockMs; }
     QDateTime now() const;
 
@@ -155,7 +163,9 @@ public:
     void moveBy(const Sim::ClipRef &clip, double dx, double dy);
     QPointF pos(const Sim::ClipRef &clip) const;
 
-    // ---- The common steps of a screen script --------------------------------
+    // ---- Steps of a screen script --------------------------------------------
+    // The common steps run by themselves for the screens the registry builds
+    // (SimScreen); these are for the steps a script takes again or on its own.
     void applyOverlay();  // the backlight overlay takes `backlite`
     void applyLamps();    // the four lamps take their alphas
     void applyPanel();    // both
@@ -165,11 +175,7 @@ public:
     QString helpField() const;
     QString helpText() const;
     QString helpTitle() const;
-    // STATUS and MAIN MENU as most screens have them: screen 1 of "Scene 15"
-    // and screen 1 of "Scene 13".
-    void goToStatus();
-    void goToMainMenu();
-    // A new data-saved popup over the panel.
+    // A new data-saved popup over the panel, lit at `backlite` from its first frame.
     void showDataSaved();
     int popupCount() const { return int(_display.popups.size()); }
     // Asks whoever hosts the simulator to play the built-in sound.
@@ -177,8 +183,10 @@ public:
 
     // ---- Input from the view or a test driver ------------------------------
     void pointerPress(SimKey key);
-    void pointerRelease(SimKey key);     // released over the key
-    void pointerReleaseOutside();        // released away from every key
+    // The button comes up over `key`: the pressed key gets its release
+    // wherever the pointer is, and a click when it is the key released over.
+    void pointerRelease(SimKey key);
+    void pointerReleaseOutside(); // the button comes up away from every key
     void pointerLeave(SimKey key);
     void keyboardInput(int keyCode, SimInput input);
     // One display refresh: the play head advances while playing, due timers
@@ -187,28 +195,33 @@ public:
     quint64 refreshCount() const { return _refreshCount; }
     // Runs the scripts of the screens arrived at, as every input and refresh
     // does first; for callers that move the play head from outside.
-    void runPendingArrivals() { drain(); }
+    void runPendingArrivals();
+    // Nothing moves: no refresh is due until an input comes.
+    bool isStill() const;
 
     // ---- For the view and for checks ----------------------------------------
     const SimDisplay &display() const { return _display; }
     bool isStandIn(int screen) const;
     bool hasTableEntry(int screen) const;
     int tableEntries() const;
-    QStringList problems() const { return _problems; }
+    // Faults of the screens: those found while building them, and those met
+    // since (a handler, routine or held label that nothing defines, an object
+    // a script or key handler names that its screen does not show).
+    QStringList problems() const;
     std::optional<SimKey> pressedKey() const;
 
+    // The state's fields by their own names (SimState::field), for tests.
+    QVariant field(const QString &name) const { return _state.field(name); }
+    bool setField(const QString &name, const QVariant &value) { return _state.setField(name, value); }
+
 signals:
-    void displayChanged();
+    // The parts of the panel (SimChange) that changed since the last signal.
+    void displayChanged(unsigned parts);
     void soundRequested(double volume);
 
 private:
-    struct TableEntry
-    {
-        SimScript script;  // empty on pass-through screens: the help-panel step only
-        bool present = false;
-        bool scripted = false;
-        bool standIn = false;
-    };
+    friend class PanelSimulatorDriver; // moves the play head by name, for tests
+
     struct Routine
     {
         QString name;
@@ -227,6 +240,7 @@ private:
         QString clip;
         QString step;
         QString release;
+        quint64 generation;
     };
     struct Pressed
     {
@@ -235,16 +249,19 @@ private:
         quint64 generation;
     };
 
-    void build(const Options &options);
-    void placeLabel(int screen, const QString &label);
-    int resolve(int number, const QString *scene) const;
-    int resolve(const QString &label, const QString *scene) const;
+    bool goToAndStop(const QString &label, const QString &scene);
+    bool goToAndPlay(const QString &label, const QString &scene);
+    bool goToAndStop(int number, const QString &scene);
+    bool goToAndPlay(int number, const QString &scene);
+    int resolveLabel(const QString &label, const QString *scene) const;
+    int resolveNumber(int number, const QString *scene) const;
     bool moveTo(int target, bool play);
     void changeScreen(int target, bool fresh);
     void leaveScene(int sceneIndex);
-    void endAllHolds();
+    void endHoldsOfGoneKeys();
     void drain();
     void arrive(int screen);
+    void enterScreen(const SimScreenDef &screen);
     void helpStep(int screen);
     void runHandler(const QString &name, const SimEvent &event);
     void fire(const QString &instance, SimInput input);
@@ -252,20 +269,19 @@ private:
     void runRoutines();
     void runClipRoutines();
     void stepPopups();
-    const SimScreenArt &artOf(int owner) const;
+    // After each input and refresh: the arrivals, the changes told, and the
+    // refresh timer started or stopped as the simulator moves or is still.
+    void finishTurn();
+    bool clipPlaysOnScreen() const;
+    // Notes a name that a script or key handler uses on the screen it runs
+    // for, when that screen does not show it.
+    void noteMissing(const QString &name);
+    void noteProblem(const QString &problem);
     SimClipObject *liveClip(const Sim::ClipRef &clip);
     const SimClipObject *liveClip(const Sim::ClipRef &clip) const;
 
-    std::vector<TableEntry> _table;              // indexed by screen number
-    std::vector<int> _artOwner;                  // screen whose art each screen shows
-    QHash<int, SimScreenArt> _art;
-    SimScreenArt _emptyArt;
-    QHash<QString, SimHandler> _handlers;
-    QHash<QString, SimRoutine> _routines;
-    QMap<QString, SimRoutine> _clipRoutines;
-    std::array<QHash<QString, int>, SimTimeline::SCENE_COUNT> _labels;
-    QMultiHash<int, QString> _labelsByScreen;
-    QStringList _problems;
+    std::shared_ptr<const SimProgram> _program;
+    SimState _state;
     std::function<QDateTime()> _clock;
     ArrivalTiming _arrivalTiming = ARRIVAL_TIMING;
 
@@ -274,6 +290,9 @@ private:
     QList<int> _pending;
     bool _draining = false;
     int _scriptDepth = 0;
+    // The screen whose script or key handler runs while its screen is
+    // shown; 0 once it moved the play head, or while a timer or routine runs.
+    int _checkedScreen = 0;
 
     SimDisplay _display;
     quint64 _generations = 0;
@@ -285,6 +304,7 @@ private:
     QMap<SimInput, QStringList> _keyboard;
     double _clockMs = 0;
     quint64 _refreshCount = 0;
+    QStringList _problems;
 
     QTimer *_refreshTimer = nullptr;
     QElapsedTimer _sinceRefresh;

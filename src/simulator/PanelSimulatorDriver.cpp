@@ -65,6 +65,13 @@ bool PanelSimulatorDriver::playFrom(int number, const QString &scene)
     return moved;
 }
 
+bool PanelSimulatorDriver::playFrom(const QString &label, const QString &scene)
+{
+    const bool moved = _sim->goToAndPlay(label, scene);
+    _sim->runPendingArrivals();
+    return moved;
+}
+
 void PanelSimulatorDriver::click(SimKey key)
 {
     press(key);

@@ -34,10 +34,12 @@ public:
     void setNow(const QDateTime &now) { _now = now; }
 
     // Moves the play head from outside (any scene, the keyboard menu too) and
-    // runs the arrivals; false when the target does not resolve.
+    // runs the arrivals; false when the target does not resolve. An empty
+    // scene is the current one.
     bool goTo(int number, const QString &scene);
     bool goTo(const QString &label, const QString &scene);
     bool playFrom(int number, const QString &scene);
+    bool playFrom(const QString &label, const QString &scene);
 
     void press(SimKey key) { _sim->pointerPress(key); }
     void release(SimKey key) { _sim->pointerRelease(key); }

@@ -27,6 +27,10 @@ const QRectF BEZEL(52, 30, 284, 106);
 const QRectF HELP_PANEL(392, 8, 360, 344);
 const QRectF HELP_TEXT(406, 52, 322, 286);
 const QRectF HELP_TRACK(736, 52, 8, 286);
+// What a change of the lamps repaints.
+const QRectF LAMPS(144, 140, 100, 28);
+// Key caps with their shadow.
+constexpr double KEY_MARGIN = 3;
 
 struct KeyShape
 {
@@ -63,7 +67,7 @@ double shownAlpha(double alpha)
     return std::isnan(alpha) ? 0 : std::clamp(alpha, 0.0, 1.0);
 }
 
-QFont lcdFont()
+QFont makeLcdFont()
 {
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::Monospace);
@@ -72,6 +76,12 @@ QFont lcdFont()
     const double advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('M'));
     font.setPixelSize(std::max(1, int(std::floor(100 * G::COLUMN_WIDTH / advance))));
     font.setBold(true);
+    return font;
+}
+
+const QFont &lcdFont()
+{
+    static const QFont font = makeLcdFont();
     return font;
 }
 
@@ -148,11 +158,37 @@ PanelSimulatorView::PanelSimulatorView(PanelSimulator *simulator, QWidget *paren
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    if (_sim) {
-        connect(_sim, &PanelSimulator::displayChanged, this, [this] {
-            if (isVisible())
-                update();
-        });
+    if (_sim)
+        connect(_sim, &PanelSimulator::displayChanged, this, &PanelSimulatorView::updateParts);
+}
+
+void PanelSimulatorView::updatePanel(const QRectF &area)
+{
+    if (isVisible() && !area.isEmpty())
+        update(panelTransform().mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+void PanelSimulatorView::updateKey(std::optional<SimKey> key)
+{
+    if (key)
+        updatePanel(keyArea(*key).adjusted(-KEY_MARGIN, -KEY_MARGIN, KEY_MARGIN, KEY_MARGIN));
+}
+
+void PanelSimulatorView::updateParts(unsigned parts)
+{
+    if (!isVisible() || !_sim)
+        return;
+    if (parts & SimChange::Lcd)
+        updatePanel(BEZEL);
+    if (parts & SimChange::Lamps)
+        updatePanel(LAMPS);
+    if (parts & SimChange::Help)
+        updatePanel(HELP_PANEL);
+    if (parts & SimChange::Popups) {
+        QRectF area = _popupArea;
+        for (const SimPopup &popup : _sim->display().popups)
+            area |= QRectF(popup.centre - QPointF(76, 21), QSizeF(152, 42));
+        updatePanel(area);
     }
 }
 
@@ -209,11 +245,13 @@ void PanelSimulatorView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !_sim)
         return;
+    const std::optional<SimKey> before = _hover;
     _down = keyAt(event->position());
     _hover = _down;
     if (_down)
         _sim->pointerPress(*_down);
-    update();
+    updateKey(before);
+    updateKey(_down);
 }
 
 void PanelSimulatorView::mouseMoveEvent(QMouseEvent *event)
@@ -227,28 +265,31 @@ void PanelSimulatorView::mouseMoveEvent(QMouseEvent *event)
     _hover = over;
     if (left)
         _sim->pointerLeave(*left);
-    update();
+    updateKey(left);
+    updateKey(over);
 }
 
 void PanelSimulatorView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !_sim)
         return;
+    // The pressed key gets the release wherever the button comes up.
     const std::optional<SimKey> over = keyAt(event->position());
-    _down.reset();
+    const std::optional<SimKey> down = std::exchange(_down, std::nullopt);
     if (over)
         _sim->pointerRelease(*over);
     else
         _sim->pointerReleaseOutside();
-    update();
+    updateKey(down);
+    updateKey(over);
 }
 
 void PanelSimulatorView::leaveEvent(QEvent *)
 {
-    if (_hover && _sim)
-        _sim->pointerLeave(*_hover);
-    _hover.reset();
-    update();
+    const std::optional<SimKey> left = std::exchange(_hover, std::nullopt);
+    if (left && _sim)
+        _sim->pointerLeave(*left);
+    updateKey(left);
 }
 
 void PanelSimulatorView::keyPressEvent(QKeyEvent *event)
@@ -271,26 +312,87 @@ void PanelSimulatorView::wheelEvent(QWheelEvent *event)
     if (!HELP_PANEL.contains(point))
         return;
     _helpOffset = std::clamp(_helpOffset - event->angleDelta().y() / 120.0 * 24, 0.0, _helpRange);
-    update();
+    updatePanel(HELP_PANEL);
 }
 
 // ---- Drawing ----------------------------------------------------------------
 
-void PanelSimulatorView::paintEvent(QPaintEvent *)
+void PanelSimulatorView::resizeEvent(QResizeEvent *)
 {
-    QPainter p(this);
+    _staticParts = QPixmap();
+}
+
+void PanelSimulatorView::hideEvent(QHideEvent *)
+{
+    // A hidden view keeps no pictures: they are drawn again when it shows.
+    _staticParts = QPixmap();
+    _glass = QPixmap();
+}
+
+void PanelSimulatorView::drawStaticParts()
+{
+    const qreal ratio = devicePixelRatioF();
+    _staticParts = QPixmap(size() * ratio);
+    _staticParts.setDevicePixelRatio(ratio);
+    _staticParts.fill(Qt::transparent);
+    QPainter p(&_staticParts);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setTransform(panelTransform());
     drawBody(p);
-    if (_sim) {
+    // The help panel's page.
+    p.setPen(QPen(QColor(0xb9, 0xbb, 0xb5), 1));
+    p.setBrush(QColor(0xfb, 0xfb, 0xf8));
+    p.drawRoundedRect(HELP_PANEL, 8, 8);
+    p.setPen(QPen(QColor(0xd6, 0xd7, 0xd1), 1));
+    p.drawLine(QPointF(HELP_PANEL.left() + 10, 44), QPointF(HELP_PANEL.right() - 10, 44));
+    p.end();
+
+    // A faint pixel grid and the glass's sheen, laid over the display.
+    const QRectF glass = G::lcdRect();
+    const QRect onScreen = panelTransform().mapRect(glass).toAlignedRect();
+    _glass = QPixmap(onScreen.size() * ratio);
+    _glass.setDevicePixelRatio(ratio);
+    _glass.fill(Qt::transparent);
+    QPainter g(&_glass);
+    g.setRenderHint(QPainter::Antialiasing);
+    const double scale = onScreen.width() / glass.width();
+    g.scale(scale, double(onScreen.height()) / glass.height());
+    g.translate(-glass.topLeft());
+    g.setPen(QPen(QColor(0, 0, 0, 14), 0.4));
+    for (double x = glass.left(); x < glass.right(); x += 2)
+        g.drawLine(QPointF(x, glass.top()), QPointF(x, glass.bottom()));
+    QLinearGradient sheen(glass.topLeft(), glass.bottomLeft());
+    sheen.setColorAt(0, QColor(255, 255, 255, 34));
+    sheen.setColorAt(0.45, QColor(255, 255, 255, 6));
+    sheen.setColorAt(0.46, QColor(255, 255, 255, 0));
+    g.setPen(Qt::NoPen);
+    g.setBrush(sheen);
+    g.drawRect(glass);
+}
+
+void PanelSimulatorView::paintEvent(QPaintEvent *event)
+{
+    if (_staticParts.isNull() || _staticParts.size() != size() * devicePixelRatioF())
+        drawStaticParts();
+    QPainter p(this);
+    const QRect dirty = event->rect();
+    p.drawPixmap(dirty, _staticParts, QRectF(QPointF(dirty.topLeft()) * devicePixelRatioF(),
+                                             QSizeF(dirty.size()) * devicePixelRatioF()));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setTransform(panelTransform());
+    // Only the parts that lie in the area asked for are drawn.
+    const QRectF area = panelTransform().inverted().mapRect(QRectF(dirty)).adjusted(-1, -1, 1, 1);
+    if (_sim && area.intersects(BEZEL))
         drawDisplay(p);
+    if (_sim && area.intersects(LAMPS))
         drawLamps(p);
-    }
-    drawKeys(p);
+    drawKeys(p, area);
     if (_sim) {
         drawPopups(p);
-        drawHelp(p);
+        if (area.intersects(HELP_PANEL))
+            drawHelp(p);
     }
 }
 
@@ -408,17 +510,7 @@ void PanelSimulatorView::drawDisplay(QPainter &p) const
             p.drawText(text.rect, int(alignmentOf(text.align)) | Qt::TextSingleLine, text.text);
     }
 
-    // A faint pixel grid and the glass's sheen.
-    p.setPen(QPen(QColor(0, 0, 0, 14), 0.4));
-    for (double x = glass.left(); x < glass.right(); x += 2)
-        p.drawLine(QPointF(x, glass.top()), QPointF(x, glass.bottom()));
-    QLinearGradient sheen(glass.topLeft(), glass.bottomLeft());
-    sheen.setColorAt(0, QColor(255, 255, 255, 34));
-    sheen.setColorAt(0.45, QColor(255, 255, 255, 6));
-    sheen.setColorAt(0.46, QColor(255, 255, 255, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(sheen);
-    p.drawRect(glass);
+    p.drawPixmap(glass, _glass, QRectF(QPointF(0, 0), QSizeF(_glass.size())));
     p.restore();
 
     p.setPen(QPen(QColor(0, 0, 0, 180), 1.2));
@@ -567,9 +659,11 @@ void PanelSimulatorView::drawLamps(QPainter &p) const
     }
 }
 
-void PanelSimulatorView::drawKeys(QPainter &p) const
+void PanelSimulatorView::drawKeys(QPainter &p, const QRectF &area) const
 {
     for (const KeyShape &shape : KEYS) {
+        if (!area.intersects(shape.area.adjusted(-KEY_MARGIN, -KEY_MARGIN, KEY_MARGIN, KEY_MARGIN)))
+            continue;
         const bool down = _down == shape.key && _hover == shape.key;
         const bool hover = _hover == shape.key;
         const bool big = shape.key == SimKey::MainMenu || shape.key == SimKey::Status || shape.key == SimKey::Enter;
@@ -603,10 +697,12 @@ void PanelSimulatorView::drawKeys(QPainter &p) const
     }
 }
 
-void PanelSimulatorView::drawPopups(QPainter &p) const
+void PanelSimulatorView::drawPopups(QPainter &p)
 {
+    _popupArea = QRectF();
     for (const SimPopup &popup : _sim->display().popups) {
         const QRectF box(popup.centre - QPointF(75, 20), QSizeF(150, 40));
+        _popupArea |= box.adjusted(-1, -1, 1, 1);
         p.setPen(QPen(QColor(0x10, 0x10, 0x10), 2));
         p.setBrush(LCD_UNLIT);
         p.drawRoundedRect(box, 4, 4);
@@ -623,12 +719,7 @@ void PanelSimulatorView::drawPopups(QPainter &p) const
 
 void PanelSimulatorView::drawHelp(QPainter &p)
 {
-    // A page beside the panel with the screen's title and help text.
-    p.setPen(QPen(QColor(0xb9, 0xbb, 0xb5), 1));
-    p.setBrush(QColor(0xfb, 0xfb, 0xf8));
-    p.drawRoundedRect(HELP_PANEL, 8, 8);
-    p.setPen(QPen(QColor(0xd6, 0xd7, 0xd1), 1));
-    p.drawLine(QPointF(HELP_PANEL.left() + 10, 44), QPointF(HELP_PANEL.right() - 10, 44));
+    // The screen's title and help text on the help panel's page.
     p.setPen(QColor(0x22, 0x2a, 0x33));
     p.setFont(panelFont(12, true));
     p.drawText(QRectF(HELP_PANEL.left() + 14, 14, HELP_PANEL.width() - 28, 28), Qt::AlignLeft | Qt::AlignVCenter,

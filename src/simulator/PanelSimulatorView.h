@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
 #include <QTransform>
 #include <QWidget>
@@ -14,9 +15,12 @@ class QPushButton;
 
 // Draws the simulated front panel and its help panel, and turns the mouse
 // into the panel keys' press, leave and release (a click being a press and
-// a release over the same key). Keys of the computer keyboard go to the
-// simulator while the view has focus. The view scales the panel picture to
-// its size; it only shows the simulator, which runs whether shown or not.
+// a release over the same key; the pressed key gets the release wherever
+// the button comes up). Keys of the computer keyboard go to the simulator
+// while the view has focus. The view scales the panel picture to its size;
+// it only shows the simulator, which runs whether shown or not. It repaints
+// the parts of the panel that a change touched, and nothing while the
+// simulator is still.
 class PanelSimulatorView : public QWidget
 {
     Q_OBJECT
@@ -36,6 +40,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -47,14 +53,21 @@ protected:
 private:
     QTransform panelTransform() const;
     std::optional<SimKey> keyAt(const QPointF &widgetPoint) const;
+    // Asks for a repaint of a rectangle of the panel (drawing units).
+    void updatePanel(const QRectF &area);
+    void updateKey(std::optional<SimKey> key);
+    void updateParts(unsigned parts);
 
+    // What never changes is drawn once per size: body, bezel, name plate,
+    // the help panel's page, and the glass's grid and sheen.
+    void drawStaticParts();
     void drawBody(QPainter &p) const;
     void drawDisplay(QPainter &p) const;
     void drawLogo(QPainter &p, int frame) const;
     void drawStatusAnimation(QPainter &p, int frame) const;
     void drawLamps(QPainter &p) const;
-    void drawKeys(QPainter &p) const;
-    void drawPopups(QPainter &p) const;
+    void drawKeys(QPainter &p, const QRectF &area) const;
+    void drawPopups(QPainter &p);
     void drawHelp(QPainter &p);
 
     QPointer<PanelSimulator> _sim;
@@ -63,6 +76,9 @@ private:
     double _helpOffset = 0;
     double _helpRange = 0;
     QPair<int, int> _helpSettings{-2, -1}; // scroll bar and how often it was set
+    QPixmap _staticParts;  // the widget's size, in device pixels
+    QPixmap _glass;        // grid and sheen over the display glass
+    QRectF _popupArea;     // where popups were drawn last
 };
 
 // The simulator as a dashboard hosts it: a new simulator that runs by

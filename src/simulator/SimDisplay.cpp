@@ -1,5 +1,7 @@
 #include "simulator/SimDisplay.h"
 
+#include <cmath>
+
 const QString SimDisplay::OVERLAY = QStringLiteral("greenScreen_mc");
 const QString SimDisplay::RED_LAMP = QStringLiteral("redLight_mc");
 const QString SimDisplay::YELLOW_LAMP = QStringLiteral("yellowLight_mc");
@@ -67,6 +69,7 @@ void SimDisplay::show(int artOwner, const SimScreenArt &art, bool fresh, quint64
 {
     if (!fresh && artOwner == _artOwner)
         return;
+    _changes |= SimChange::Lcd;
     const quint64 generation = ++generations;
     const QHash<QString, SimKeyObject> oldKeys = fresh ? QHash<QString, SimKeyObject>() : _keys;
     _artOwner = artOwner;
@@ -82,7 +85,61 @@ void SimDisplay::show(int artOwner, const SimScreenArt &art, bool fresh, quint64
         const auto old = oldKeys.constFind(name);
         _keys.insert(name, old != oldKeys.cend() ? *old : SimKeyObject{name, generation, {}});
     }
-    text(HELP_TITLE)->text = art.helpTitle;
+    setText(*text(HELP_TITLE), art.helpTitle);
+}
+
+unsigned SimDisplay::partOf(const SimClipObject &clip) const
+{
+    for (const SimClipObject &panel : _panelClips) {
+        if (&panel == &clip)
+            return clip.name == OVERLAY ? SimChange::Lcd : SimChange::Lamps;
+    }
+    return SimChange::Lcd;
+}
+
+unsigned SimDisplay::partOf(const SimTextObject &text) const
+{
+    for (const SimTextObject &panel : _panelTexts) {
+        if (&panel == &text)
+            return SimChange::Help;
+    }
+    return SimChange::Lcd;
+}
+
+void SimDisplay::setText(SimTextObject &object, const QString &text)
+{
+    if (object.text == text)
+        return;
+    object.text = text;
+    _changes |= partOf(object);
+}
+
+void SimDisplay::setAlpha(SimClipObject &clip, double alpha)
+{
+    if (clip.alpha == alpha || (std::isnan(clip.alpha) && std::isnan(alpha)))
+        return;
+    clip.alpha = alpha;
+    _changes |= partOf(clip);
+}
+
+void SimDisplay::setRect(SimClipObject &clip, const QRectF &rect)
+{
+    if (clip.rect == rect)
+        return;
+    clip.rect = rect;
+    _changes |= partOf(clip);
+}
+
+void SimDisplay::addPopup(const SimPopup &popup)
+{
+    popups.append(popup);
+    _changes |= SimChange::Popups;
+}
+
+void SimDisplay::removeEndedPopups()
+{
+    if (popups.removeIf([](const SimPopup &p) { return p.step >= SimPopup::STEPS; }) > 0)
+        _changes |= SimChange::Popups;
 }
 
 SimTextObject *SimDisplay::text(const QString &name)

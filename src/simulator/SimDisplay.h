@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 #include "simulator/SimArt.h"
 #include "simulator/SimKeys.h"
 
@@ -32,6 +34,16 @@ struct SimKeyObject
     quint64 generation = 0;
     QMap<SimInput, QStringList> handlers; // in binding order, each once
 };
+
+// The parts of the panel a change touches, so that a view repaints only them.
+namespace SimChange {
+enum : unsigned {
+    Lcd = 1u << 0,    // the display: its art, texts, clips, backdrop and backlight overlay
+    Lamps = 1u << 1,  // the four LED lamps
+    Popups = 1u << 2, // data-saved popups coming or going
+    Help = 1u << 3,   // the help panel: text, title, scroll bar
+};
+}
 
 // The help panel's scroll bar of the current scene.
 struct SimScrollBar
@@ -79,6 +91,17 @@ public:
     SimKeyObject *key(const QString &name);
     const SimKeyObject *key(const QString &name) const;
 
+    // Changes that note the part they touch, and only when they change
+    // something.
+    void setText(SimTextObject &object, const QString &text);
+    void setAlpha(SimClipObject &clip, double alpha);
+    void setRect(SimClipObject &clip, const QRectF &rect);
+    void addPopup(const SimPopup &popup);
+    void removeEndedPopups();
+    void markChanged(unsigned parts) { _changes |= parts; }
+    // The parts changed since the last call.
+    unsigned takeChanges() { return std::exchange(_changes, 0u); }
+
     const QList<SimTextObject> &screenTexts() const { return _texts; }
     const QList<SimClipObject> &screenClips() const { return _clips; }
     const QList<SimClipObject> &panelClips() const { return _panelClips; }
@@ -87,6 +110,10 @@ public:
     QList<SimPopup> popups;
 
 private:
+    unsigned partOf(const SimClipObject &clip) const;
+    unsigned partOf(const SimTextObject &text) const;
+
+    unsigned _changes = 0;
     int _artOwner = 0;
     SimKeyMap _keyMap;
     SimBackdrop _backdrop = SimBackdrop::Lcd;

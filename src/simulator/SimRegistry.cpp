@@ -3,14 +3,21 @@
 #include "simulator/PanelSimulator.h"
 #include "simulator/SimTimeline.h"
 
-SimHandler SimGo::stopAt(const QString &label)
+QString SimTarget::describe() const
 {
-    return [label](PanelSimulator &sim, const SimEvent &) { sim.goToAndStop(label); };
+    const QString where = _label.isEmpty() ? QStringLiteral("screen %1").arg(_number)
+                                           : QStringLiteral("label \"%1\"").arg(_label);
+    return QStringLiteral("%1 of \"%2\"").arg(where, _scene);
 }
 
-SimHandler SimGo::playFrom(const QString &label)
+SimHandler SimGo::stopAt(const SimTarget &target)
 {
-    return [label](PanelSimulator &sim, const SimEvent &) { sim.goToAndPlay(label); };
+    return [target](PanelSimulator &sim, const SimEvent &) { sim.goToAndStop(target); };
+}
+
+SimHandler SimGo::playFrom(const SimTarget &target)
+{
+    return [target](PanelSimulator &sim, const SimEvent &) { sim.goToAndPlay(target); };
 }
 
 SimHandler SimGo::mainMenu()
@@ -21,6 +28,21 @@ SimHandler SimGo::mainMenu()
 SimHandler SimGo::status()
 {
     return [](PanelSimulator &sim, const SimEvent &) { sim.goToStatus(); };
+}
+
+SimHandler SimGo::stepForward()
+{
+    return [](PanelSimulator &sim, const SimEvent &) { sim.stepForward(); };
+}
+
+SimHandler SimGo::stepBack()
+{
+    return [](PanelSimulator &sim, const SimEvent &) { sim.stepBack(); };
+}
+
+SimHandler SimGo::nothing()
+{
+    return [](PanelSimulator &, const SimEvent &) {};
 }
 
 SimHold SimHold::standard(const QString &suffix, SimRoutine step)
@@ -37,23 +59,126 @@ SimHold SimHold::standard(const QString &suffix, SimStepper stepper, SimStepDire
     });
 }
 
+// ---- One screen ----------------------------------------------------------------
+
+SimScreenDef &SimScreen::def() const
+{
+    return _registry->_screens.at(_number);
+}
+
+SimScreen &SimScreen::art(SimScreenArt art)
+{
+    _registry->art(_number, std::move(art));
+    return *this;
+}
+
+SimScreen &SimScreen::label(const QString &label)
+{
+    _registry->label(_number, label);
+    return *this;
+}
+
+SimScreen &SimScreen::mainMenu(const QString &handler, SimHandler action)
+{
+    def().menuHandler = handler;
+    _registry->handler(handler, std::move(action));
+    return *this;
+}
+
+SimScreen &SimScreen::status(const QString &handler, SimHandler action)
+{
+    def().statusHandler = handler;
+    _registry->handler(handler, std::move(action));
+    return *this;
+}
+
+SimScreen &SimScreen::help(const QString &text)
+{
+    return help([text](const SimState &) { return text; });
+}
+
+SimScreen &SimScreen::help(SimHelpText text)
+{
+    def().help = std::move(text);
+    def().hasHelp = true;
+    return *this;
+}
+
+SimScreen &SimScreen::on(SimKey key, const QString &handler, SimHandler action, SimInput input)
+{
+    _registry->handler(handler, std::move(action));
+    return bind(key, input, handler);
+}
+
+SimScreen &SimScreen::bind(SimKey key, SimInput input, const QString &handler)
+{
+    def().keys.push_back({key, input, handler});
+    return *this;
+}
+
+SimScreen &SimScreen::hold(SimKey key, SimHold hold)
+{
+    const QString press = hold.press;
+    _registry->hold(std::move(hold));
+    return bind(key, SimInput::Press, press);
+}
+
+SimScreen &SimScreen::pressKey(SimKey key, const QString &handler, SimStepper stepper, SimStepDirection direction)
+{
+    _registry->pressKey(handler, std::move(stepper), direction);
+    return bind(key, SimInput::Press, handler);
+}
+
+SimScreen &SimScreen::script(SimScript body)
+{
+    def().body = std::move(body);
+    return *this;
+}
+
+SimTarget SimScreen::target(const QString &label) const
+{
+    const SimScene *scene = SimTimeline::sceneOf(def().number);
+    return _registry->localTarget(label, scene ? QString::fromLatin1(scene->name) : QString());
+}
+
+// ---- The registry ------------------------------------------------------------------
+
+SimScreen SimRegistry::screen(int number)
+{
+    if (!SimTimeline::isScripted(number))
+        problem(QStringLiteral("screen %1 is not a scripted screen").arg(number));
+    else if (_screens.count(number))
+        problem(QStringLiteral("screen %1 has two scripts").arg(number));
+    // A faulty screen is still built, in a place of its own, so that its
+    // builder works; the engine never runs it.
+    const int key = SimTimeline::isScripted(number) && !_screens.count(number) ? number : -1 - int(_screens.size());
+    SimScreenDef def;
+    def.number = number;
+    _screens[key] = std::move(def);
+    return SimScreen(*this, key);
+}
+
 void SimRegistry::script(int screen, SimScript script)
 {
     if (!SimTimeline::isScripted(screen)) {
-        _problems.append(QStringLiteral("screen %1 is not a scripted screen").arg(screen));
+        problem(QStringLiteral("screen %1 is not a scripted screen").arg(screen));
         return;
     }
-    if (_scripts.contains(screen)) {
-        _problems.append(QStringLiteral("screen %1 has two scripts").arg(screen));
+    if (_screens.count(screen)) {
+        problem(QStringLiteral("screen %1 has two scripts").arg(screen));
         return;
     }
-    _scripts.insert(screen, std::move(script));
+    SimScreenDef def;
+    def.number = screen;
+    def.commonShape = false;
+    def.body = std::move(script);
+    _screens[screen] = std::move(def);
 }
 
 void SimRegistry::label(int screen, const QString &label)
 {
     if (!SimTimeline::isScreen(screen) || label.isEmpty()) {
-        _problems.append(QStringLiteral("label \"%1\" on screen %2").arg(label).arg(screen));
+        problem(QStringLiteral("label \"%1\" on screen %2").arg(label).arg(screen));
         return;
     }
     _labels.append({screen, label});
@@ -62,7 +187,7 @@ void SimRegistry::label(int screen, const QString &label)
 void SimRegistry::art(int screen, SimScreenArt art)
 {
     if (!SimTimeline::isScreen(screen) || _art.contains(screen)) {
-        _problems.append(QStringLiteral("art of screen %1 placed twice or off the timeline").arg(screen));
+        problem(QStringLiteral("art of screen %1 placed twice or off the timeline").arg(screen));
         return;
     }
     _art.insert(screen, std::move(art));
@@ -71,7 +196,7 @@ void SimRegistry::art(int screen, SimScreenArt art)
 void SimRegistry::handler(const QString &name, SimHandler handler)
 {
     if (_handlers.contains(name)) {
-        _problems.append(QStringLiteral("handler %1 defined twice").arg(name));
+        problem(QStringLiteral("handler %1 defined twice").arg(name));
         return;
     }
     _handlers.insert(name, std::move(handler));
@@ -80,7 +205,7 @@ void SimRegistry::handler(const QString &name, SimHandler handler)
 void SimRegistry::routine(const QString &name, SimRoutine routine)
 {
     if (_routines.contains(name)) {
-        _problems.append(QStringLiteral("routine %1 defined twice").arg(name));
+        problem(QStringLiteral("routine %1 defined twice").arg(name));
         return;
     }
     _routines.insert(name, std::move(routine));
@@ -106,7 +231,6 @@ void SimRegistry::hold(SimHold hold)
             sim.endHold(event.target, step, release);
         });
     }
-    _holds.insert(step, std::move(hold));
 }
 
 void SimRegistry::pressKey(const QString &name, SimStepper stepper, SimStepDirection direction)
@@ -119,27 +243,50 @@ void SimRegistry::pressKey(const QString &name, SimStepper stepper, SimStepDirec
 void SimRegistry::clipRoutine(const QString &clip, SimRoutine step)
 {
     if (_clipRoutines.contains(clip)) {
-        _problems.append(QStringLiteral("clip %1 plays two routines").arg(clip));
+        problem(QStringLiteral("clip %1 plays two routines").arg(clip));
         return;
     }
     _clipRoutines.insert(clip, std::move(step));
 }
 
+SimTarget SimRegistry::makeTarget(const QString &scene, const QString &label, int number, SimTarget::Lookup lookup)
+{
+    SimTarget target(scene, label, number, lookup);
+    _targets.append(target);
+    return target;
+}
+
+SimTarget SimRegistry::target(const QString &label, const QString &scene)
+{
+    return makeTarget(scene, label, 0, SimTarget::Lookup::NamedScene);
+}
+
+SimTarget SimRegistry::localTarget(const QString &label, const QString &scene)
+{
+    return makeTarget(scene, label, 0, SimTarget::Lookup::CurrentScene);
+}
+
+SimTarget SimRegistry::screenOf(int number, const QString &scene)
+{
+    return makeTarget(scene, QString(), number, SimTarget::Lookup::NamedScene);
+}
+
 void SimRegistry::overrideWith(const SimRegistry &other)
 {
-    for (auto it = other._scripts.cbegin(); it != other._scripts.cend(); ++it)
-        _scripts.insert(it.key(), it.value());
+    for (const auto &[number, screen] : other._screens) {
+        if (number > 0)
+            _screens[number] = screen;
+    }
     for (auto it = other._art.cbegin(); it != other._art.cend(); ++it)
         _art.insert(it.key(), it.value());
     for (auto it = other._handlers.cbegin(); it != other._handlers.cend(); ++it)
         _handlers.insert(it.key(), it.value());
     for (auto it = other._routines.cbegin(); it != other._routines.cend(); ++it)
         _routines.insert(it.key(), it.value());
-    for (auto it = other._holds.cbegin(); it != other._holds.cend(); ++it)
-        _holds.insert(it.key(), it.value());
     for (auto it = other._clipRoutines.cbegin(); it != other._clipRoutines.cend(); ++it)
         _clipRoutines.insert(it.key(), it.value());
     // The fixture's labels are placed first, so they win over ours.
     _labels = other._labels + _labels;
+    _targets.append(other._targets);
     _problems.append(other._problems);
 }

@@ -3,76 +3,38 @@
 
 namespace {
 
-const QString STAND_IN_MENU = QStringLiteral("standInMainMenu");
-const QString STAND_IN_STATUS = QStringLiteral("standInStatus");
-const QString SCENE_13 = QStringLiteral("Scene 13");
+const QString NOT_BUILT = QStringLiteral("This screen of the simulator is not built yet.");
 
 // MAIN MENU as the wizard screens that the main menu reuses have it: back to
 // the menu item that opened them while its navigation flag says so, else the
 // main-menu row.
-void standInMainMenu(PanelSimulator &sim, const SimEvent &)
+SimHandler standInMainMenu(SimRegistry &r, int screen)
 {
-    const int screen = sim.currentScreen();
-    if (screen == 130 && sim.verNav == QStringLiteral("yes"))
-        sim.goToAndStop(QStringLiteral("LCD"), SCENE_13);
-    else if (screen >= 171 && screen <= 176 && sim.timeNav == QStringLiteral("time"))
-        sim.goToAndStop(QStringLiteral("timeBtn"), SCENE_13);
-    else if (screen >= 202 && screen <= 205 && sim.batChemNav && !sim.batChemNav->isEmpty())
-        sim.goToAndStop(QStringLiteral("typ"), SCENE_13);
-    else if (screen >= 504 && screen <= 510 && sim.auxNav == QStringLiteral("yes"))
-        sim.goToAndStop(QStringLiteral("mAux"), SCENE_13);
-    else
-        sim.goToMainMenu();
-}
-
-// What the built screens rely on of two screens still to come: the
-// main-menu row's first screen resets its defaults on every display and its
-// ENTER (SETUP) opens the wizard; the LCD menu turns the first screen into
-// the VERSION screen and its ENTER (VERSION) shows it.
-const QString MAIN_MENU_SETUP = QStringLiteral("myEnter164");
-const QString LCD_VERSION = QStringLiteral("standInLcdVersion");
-
-void mainMenuRowServices(PanelSimulator &sim)
-{
-    sim.setHelp(QString());
-    sim.currentLimit = 42.9;
-    if (Sim::isUnset(sim.batVolts))
-        sim.batVolts = 48;
-    sim.batCharge = sim.batVolts * 1.19;
-    sim.floatVolt = sim.batVolts * 1.13;
-    sim.menuNav = QStringLiteral("setUp");
-    sim.bindKey(SimKey::Enter, SimInput::Click, MAIN_MENU_SETUP);
-}
-
-void lcdMenuServices(PanelSimulator &sim)
-{
-    sim.setHelp(QString());
-    sim.verNav = QStringLiteral("yes");
-    sim.bindKey(SimKey::Enter, SimInput::Click, LCD_VERSION);
-}
-
-SimScript standInScript(int screen)
-{
-    if (screen == 1)
-        return [](PanelSimulator &) {};
-    if (screen == 3)
-        return [](PanelSimulator &sim) { sim.goToAndPlay(QStringLiteral("logoStart")); };
-    return [screen](PanelSimulator &sim) {
-        if (SimTimeline::bindsMenuAndStatus(screen))
-            sim.bindMenuAndStatus(STAND_IN_MENU, STAND_IN_STATUS);
-        if (SimTimeline::stopsPlay(screen))
-            sim.stop();
-        if (SimTimeline::appliesOverlay(screen))
-            sim.applyOverlay();
-        if (SimTimeline::appliesLamps(screen))
-            sim.applyLamps();
-        if (screen == 772)
-            mainMenuRowServices(sim);
-        else if (screen == 1001)
-            lcdMenuServices(sim);
-        else if (SimTimeline::setsHelpText(screen))
-            sim.setHelp(QStringLiteral("This screen of the simulator is not built yet."));
+    using namespace SimSceneName;
+    struct Reused
+    {
+        int first, last;
+        const char *label;
+        std::function<bool(const SimState &)> flagSays;
     };
+    const Reused reused[] = {
+        {130, 130, "LCD", [](const SimState &v) { return v.verNav == QStringLiteral("yes"); }},
+        {171, 176, "timeBtn", [](const SimState &v) { return v.timeNav == QStringLiteral("time"); }},
+        {202, 205, "typ", [](const SimState &v) { return v.batChemNav && !v.batChemNav->isEmpty(); }},
+        {504, 510, "mAux", [](const SimState &v) { return v.auxNav == QStringLiteral("yes"); }},
+    };
+    for (const Reused &item : reused) {
+        if (screen >= item.first && screen <= item.last) {
+            const SimTarget menuItem = r.target(QLatin1String(item.label), SCENE_13);
+            return [menuItem, flagSays = item.flagSays](PanelSimulator &sim, const SimEvent &) {
+                if (flagSays(sim.state()))
+                    sim.goToAndStop(menuItem);
+                else
+                    sim.goToMainMenu();
+            };
+        }
+    }
+    return SimGo::mainMenu();
 }
 
 SimScreenArt standInArt(int screen)
@@ -91,25 +53,34 @@ SimScreenArt standInArt(int screen)
 
 void registerStandIns(SimRegistry &registry, const QList<int> &screens)
 {
-    if (screens.isEmpty())
-        return;
-    if (!registry.hasHandler(STAND_IN_MENU))
-        registry.handler(STAND_IN_MENU, standInMainMenu);
-    if (!registry.hasHandler(STAND_IN_STATUS))
-        registry.handler(STAND_IN_STATUS, SimGo::status());
-    if (screens.contains(772) && !registry.hasHandler(MAIN_MENU_SETUP)) {
-        registry.handler(MAIN_MENU_SETUP, [](PanelSimulator &sim, const SimEvent &) {
-            sim.goToAndPlay(QStringLiteral("myEnd"), QStringLiteral("Scene 1"));
-        });
-    }
-    if (screens.contains(1001) && !registry.hasHandler(LCD_VERSION)) {
-        registry.handler(LCD_VERSION, [](PanelSimulator &sim, const SimEvent &) {
-            sim.goToAndStop(QStringLiteral("start"), QStringLiteral("Scene 1"));
-        });
-    }
-    for (int screen : screens) {
-        registry.script(screen, standInScript(screen));
-        if (!registry.hasArt(screen) && screen >= SimTimeline::FIRST_SCREEN_OF_TABLE)
-            registry.art(screen, standInArt(screen));
+    using namespace SimSceneName;
+    for (int n : screens) {
+        if (n == 1 || n == 3) {
+            // Without its own start-up, screen 3 still plays the logo to the first screen.
+            const SimTarget logoStart = registry.localTarget(QStringLiteral("logoStart"), SCENE_1);
+            registry.script(n, [n, logoStart](PanelSimulator &sim) {
+                if (n == 3)
+                    sim.goToAndPlay(logoStart);
+            });
+            continue;
+        }
+        if (!registry.hasArt(n))
+            registry.art(n, standInArt(n));
+        SimScreen screen = registry.screen(n);
+        if (SimTimeline::bindsMenuAndStatus(n)) {
+            screen.mainMenu(QStringLiteral("standInMainMenu%1").arg(n), standInMainMenu(registry, n))
+                .status(QStringLiteral("standInStatus%1").arg(n));
+        }
+        if (SimTimeline::setsHelpText(n))
+            screen.help(NOT_BUILT);
+        if (n == 1001) {
+            // What the built screens rely on of the LCD menu: it turns the
+            // first screen into the VERSION screen, and its ENTER (VERSION)
+            // shows it.
+            const SimTarget first = registry.target(QStringLiteral("start"), SCENE_1);
+            screen.help(QString())
+                .on(SimKey::Enter, QStringLiteral("standInLcdVersion"), SimGo::stopAt(first))
+                .script([](PanelSimulator &sim) { sim.state().verNav = QStringLiteral("yes"); });
+        }
     }
 }

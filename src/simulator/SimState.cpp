@@ -258,12 +258,12 @@ std::optional<SimState::FieldKind> SimState::fieldKind(const QString &name)
 
 QVariant SimState::field(const QString &name) const
 {
-    const auto it = fieldTable().entries.constFind(name);
-    return it == fieldTable().entries.cend() ? QVariant() : it->get(*this);
+    const auto entry = fieldTable().entries.constFind(name);
+    return entry == fieldTable().entries.cend() ? QVariant() : entry->get(*this);
 }
 
 bool SimState::setField(const QString &name, const QVariant &value)
 {
-    const auto it = fieldTable().entries.constFind(name);
-    return it != fieldTable().entries.cend() && it->set(*this, value);
+    const auto entry = fieldTable().entries.constFind(name);
+    return entry != fieldTable().entries.cend() && entry->set(*this, value);
 }

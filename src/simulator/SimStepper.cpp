@@ -20,19 +20,15 @@ void SimStepper::step(PanelSimulator &sim, SimStepDirection direction) const
     if (!value)
         return;
     const SimStepLimit &bound = direction == SimStepDirection::Up ? max : min;
-    const double before = sim.*value;
-    double after = next(before, bound.of(sim), unit.of(sim), direction, order);
+    SimState &state = sim.state();
+    const double before = state.*value;
+    double after = next(before, bound.of(state), unit.of(state), direction, order);
     const bool changed = !(after == before) && !(std::isnan(after) && std::isnan(before));
     if (round && (rounding == Rounding::EveryStep || (rounding == Rounding::WhenChanged && changed)))
         after = round(after);
-    sim.*value = after;
+    state.*value = after;
     if (!field.isEmpty())
         sim.setText(field, format ? format(after) : Sim::numberText(after));
     if (afterStep)
         afterStep(sim);
-}
-
-double simRoundToTenths(double value)
-{
-    return std::floor(value * 10 + 0.5) / 10;
 }

@@ -89,7 +89,3 @@ struct SimStepper
     // One step on the simulator's state and shown screen.
     void step(PanelSimulator &sim, SimStepDirection direction) const;
 };
-
-// The one-decimal rounding of the editing screens: ten times the value,
-// rounded to the nearest whole number with halves rounded up, over ten.
-double simRoundToTenths(double value);

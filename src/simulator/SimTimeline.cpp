@@ -137,7 +137,7 @@ const char *const VOCABULARY[SimTimeline::SCENE_COUNT] = {
     "inputStatus moon myScr scr15a",
 };
 
-constexpr std::array<SimLabelPlace, 35> FIXED_LABELS{{
+constexpr std::array<SimLabelPlace, 42> FIXED_LABELS{{
     // Start-up enters the logo animation on its first picture; the first
     // screen's replay starts there too, so it only plays logo pictures.
     {"Scene 1", "logoStart", 4},
@@ -170,10 +170,17 @@ constexpr std::array<SimLabelPlace, 35> FIXED_LABELS{{
     {"Scene 13", "mTweaks", 802},
     {"Scene 13", "mTemp", 807},
     {"Scene 13", "mNet", 811},
+    {"Scene 13", "vlts", 820},
     {"Scene 13", "typ", 825},
+    {"Scene 13", "mppt", 832},
     {"Scene 13", "setDefault", 946},
+    {"Scene 13", "kovo", 968},
     {"Scene 13", "timeBtn", 976},
     {"Scene 13", "LCD", 1001},
+    {"Scene 13", "logs", 1063},
+    {"Scene 13", "twks1", 1073},
+    {"Scene 13", "temps", 1082},
+    {"Scene 13", "net", 1123},
     {"Scene 15", "myScr", 1528},
 }};
 

@@ -79,9 +79,10 @@ public:
 
     // The label names that go-tos use in the scene (its vocabulary).
     static const QStringList &labelVocabulary(int sceneIndex);
-    // Labels whose screens the timeline fixes: those that lead from one scene
-    // into another and those of the main-menu row, plus where start-up enters
-    // the logo animation.
+    // Labels whose screens the timeline fixes, so that one screen group can go
+    // to another's before it is built: those that lead from one scene into
+    // another, those of the main-menu row and of the branches its items open,
+    // and where start-up enters the logo animation.
     static std::span<const SimLabelPlace> fixedLabels();
 
     // `helpScrollBar0` to `helpScrollBar9`, one per scene.

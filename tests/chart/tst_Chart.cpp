@@ -113,6 +113,8 @@ private slots:
     void errorPanelThenChart();
     void drawsEachElementType_data();
     void drawsEachElementType();
+    void drawsRadarChart();
+    void drawsPieChart();
     void drawsOddDescriptionsWithoutFault_data();
     void drawsOddDescriptionsWithoutFault();
     void toolTipNamesValueUnderPointer();
@@ -308,7 +310,7 @@ void TestChart::drawsEachElementType_data()
     QTest::addColumn<bool>("line");
     QTest::addColumn<bool>("solid");
 
-    for (const QString &type : ChartDescription::ELEMENT_TYPES) {
+    for (const QString &type : ChartDescription::AXES_TYPES) {
         const bool bar = type != QStringLiteral("line");
         QTest::newRow(qPrintable(type)) << description(series(type, bar ? BAR_COLOR : LINE_COLOR, QStringLiteral("Vbatt")))
                                         << bar << !bar << (bar && type != QStringLiteral("bar_sketch"));
@@ -398,6 +400,105 @@ void TestChart::drawsEachElementType()
     }
 }
 
+// A colour laid over white with the given opacity.
+QColor overWhite(QColor c, qreal alpha)
+{
+    const auto mix = [&](int v) { return qRound(255 * (1 - alpha) + v * alpha); };
+    return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
+}
+
+void TestChart::drawsRadarChart()
+{
+    Host host;
+    QSignalSpy shown(host.chart, &Chart::onShow);
+    host.chart->setChartData(QStringLiteral(R"({"title": "Daily peaks",
+        "xAxis": {"labels": ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]},
+        "yAxis": {"min": 0, "max": 10, "step": 2},
+        "series": [
+            {"type": "radar", "name": "kWh", "color": "%1", "values": [8, 6, 9, 7, 8, 5]},
+            {"type": "radar", "name": "Hours", "color": "%2", "values": [3, 4, null, 2, 3, 4]}]})")
+                                 .arg(BAR_COLOR, LINE_COLOR));
+    QVERIFY(host.show());
+    QCOMPARE(host.chart->content(), Chart::Content::ChartDrawn);
+    QCOMPARE(shown.size(), 0); // only charts with axes send it
+    const ChartGeometry &g = host.chart->chartGeometry();
+    QCOMPARE(g.kind, ChartKind::Radar);
+    QCOMPARE(g.spokes.size(), 6);
+    const QImage image = host.shot(QStringLiteral("chart-radar"));
+    const QColor kWh = QColor::fromString(BAR_COLOR);
+    const QColor hours = QColor::fromString(LINE_COLOR);
+
+    // Every point carries its series' colour.
+    for (const std::optional<QPointF> &p : g.series[0].points)
+        QVERIFY(near(at(image, *p), kWh, 10));
+    for (const std::optional<QPointF> &p : g.series[1].points)
+        if (p)
+            QVERIFY(near(at(image, *p), hours, 10));
+    // The whole outline is filled lightly; the one with a gap is not. Between
+    // the two outlines on a spoke lies the first one's fill alone.
+    // (Between Mon and Tue, clear of the spokes, the rings and the other outline.)
+    const qreal between = qDegreesToRadians(30.0);
+    const QPointF inKWh = g.centre + QPointF(std::sin(between), -std::cos(between)) * g.radius * 0.43;
+    QVERIFY(near(at(image, inKWh), overWhite(kWh, ChartRenderer::RADAR_FILL_ALPHA), 8));
+    const QPointF insideHours = g.centre + (g.spokes[4].end - g.centre) * 0.15 + QPointF(3, 0);
+    QVERIFY(!near(at(image, insideHours), overWhite(hours, ChartRenderer::RADAR_FILL_ALPHA), 4));
+    // Beyond the outlines, between two spokes on the outer ring: the grid.
+    const QPointF rim = (g.spokes[0].end + g.spokes[1].end) / 2;
+    QVERIFY(countNear(image, around(rim, 1.5), QColor(ChartRenderer::GRID_COLOR), 12) > 0);
+    QVERIFY(near(at(image, g.centre + (rim - g.centre) * 0.97 + QPointF(0, 4)), Qt::white, 0));
+    // Each spoke's label is written beyond its end, inside the component.
+    for (const ChartSpoke &spoke : g.spokes) {
+        QVERIFY(QRectF(0, 0, host.chart->width(), host.chart->height()).contains(spoke.label));
+        QVERIFY(countNear(image, spoke.label, QColor(0x333333), 60) > 3);
+    }
+    for (const ChartKeyGeometry &key : g.keys)
+        QVERIFY(near(at(image, key.swatch.center()), host.chart->model().series[key.series].color, 0));
+
+    // Pointing at a point names it.
+    QTest::mouseMove(host.chart, g.series[0].points[2]->toPoint());
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("kWh\nWed: 9"));
+}
+
+void TestChart::drawsPieChart()
+{
+    Host host;
+    QSignalSpy shown(host.chart, &Chart::onShow);
+    host.chart->setChartData(QStringLiteral(R"({"title": "Energy by source",
+        "xAxis": {"labels": ["Solar", "Wind", "Hydro", "Grid"]},
+        "series": [{"type": "pie", "name": "kWh", "values": [6, 3, 0, 1]}]})"));
+    QVERIFY(host.show());
+    QCOMPARE(host.chart->content(), Chart::Content::ChartDrawn);
+    QCOMPARE(shown.size(), 0);
+    const ChartGeometry &g = host.chart->chartGeometry();
+    QCOMPARE(g.kind, ChartKind::Pie);
+    QCOMPARE(g.slices.size(), 3);
+    const QImage image = host.shot(QStringLiteral("chart-pie"));
+
+    for (const ChartSlice &slice : g.slices) {
+        // Near the rim, half way through the slice: the slice's colour.
+        const qreal middle = qDegreesToRadians(90 - slice.startAngle - slice.spanAngle / 2);
+        const QPointF p = g.centre + QPointF(std::sin(middle), -std::cos(middle)) * g.radius * 0.88;
+        const QColor colour = ChartRenderer::SliceColor(slice.category, 4);
+        QVERIFY2(near(at(image, p), colour, 6), qPrintable(QString::number(slice.category)));
+        // Its share written where the layout put it, in a colour that reads on it.
+        QVERIFY(countNear(image, around(slice.labelCentre, 6), colour, 6) < int(12 * 12));
+        QVERIFY(!near(at(image, slice.labelCentre + QPointF(0, 0)), Qt::white, 0));
+    }
+    // Hydro has no slice: its colour is nowhere in the pie.
+    const QRectF pie(g.centre - QPointF(g.radius, g.radius), QSizeF(2 * g.radius, 2 * g.radius));
+    QCOMPARE(countNear(image, pie, ChartRenderer::SliceColor(2, 4), 3), 0);
+    // Outside the circle, the background.
+    QVERIFY(near(at(image, pie.topLeft() + QPointF(3, 3)), Qt::white, 0));
+    // The keys name the slices in their colours.
+    QCOMPARE(g.keys.size(), 3);
+    for (const ChartKeyGeometry &key : g.keys)
+        QVERIFY(near(at(image, key.swatch.center()), ChartRenderer::SliceColor(key.category, 4), 0));
+
+    const qreal wind = qDegreesToRadians(90 - g.slices[1].startAngle - g.slices[1].spanAngle / 2);
+    QTest::mouseMove(host.chart, (g.centre + QPointF(std::sin(wind), -std::cos(wind)) * g.radius * 0.5).toPoint());
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("kWh\nWind: 3 (30.0 %)"));
+}
+
 void TestChart::drawsOddDescriptionsWithoutFault_data()
 {
     QTest::addColumn<QString>("json");
@@ -423,6 +524,11 @@ void TestChart::drawsOddDescriptionsWithoutFault_data()
                                                             QStringLiteral("\",\n") + QStringLiteral("\n").repeated(200) +
                                                             QStringLiteral("oops"))
                                                  << 700.0 << false;
+    QTest::newRow("pie of nothing") << R"({"series": [{"type": "pie", "values": [0, null]}]})" << 700.0 << true;
+    QTest::newRow("pie of 40 slices")
+        << QStringLiteral(R"({"series": [{"type": "pie", "values": [%1]}]})").arg(QString("1,").repeated(39) + "1e100")
+        << 700.0 << true;
+    QTest::newRow("tiny radar") << R"({"series": [{"type": "radar", "values": [1, 2, 3]}]})" << 12.0 << true;
     QTest::newRow("error in small size") << QStringLiteral("{\n\n]") << 40.0 << false;
     QTest::newRow("binary junk") << QString::fromLatin1("\x01\x02{\xff\"") << 700.0 << false;
 }

@@ -10,6 +10,8 @@ private slots:
     void readsEveryMember();
     void defaults();
     void ignoresNullOptionalMembers();
+    void seriesTypesChooseTheKind_data();
+    void seriesTypesChooseTheKind();
     void refuses_data();
     void refuses();
     void syntaxErrorPosition_data();
@@ -84,6 +86,27 @@ void TestChartDescription::ignoresNullOptionalMembers()
     QVERIFY(!r.model->yAxis.min);
 }
 
+void TestChartDescription::seriesTypesChooseTheKind_data()
+{
+    QTest::addColumn<QString>("series");
+    QTest::addColumn<ChartKind>("kind");
+    QTest::newRow("line and bars") << R"({"type": "line", "values": [1]}, {"type": "bar_sketch", "values": [2]})"
+                                   << ChartKind::Axes;
+    QTest::newRow("two radars") << R"({"type": "radar", "values": [1, 2, 3]}, {"type": "radar", "values": [3, 2, 1]})"
+                                << ChartKind::Radar;
+    QTest::newRow("pie") << R"({"type": "pie", "values": [3, 0, null, 1]})" << ChartKind::Pie;
+}
+
+void TestChartDescription::seriesTypesChooseTheKind()
+{
+    QFETCH(QString, series);
+    const ChartParseResult r = ChartDescription::Parse(QStringLiteral(R"({"series": [%1]})").arg(series));
+    QVERIFY2(r.ok(), qPrintable(r.error.message));
+    QTEST(r.model->kind(), "kind");
+    // Only bars count as bars.
+    QCOMPARE(r.model->barSeriesCount(), r.model->kind() == ChartKind::Axes ? 1 : 0);
+}
+
 void TestChartDescription::refuses_data()
 {
     QTest::addColumn<QString>("json");
@@ -103,8 +126,21 @@ void TestChartDescription::refuses_data()
                                             << "series[1] must be an object.";
     QTest::newRow("missing type") << R"({"series": [{"values": [1]}]})" << R"(series[0]: missing member "type".)";
     QTest::newRow("type not text") << R"({"series": [{"type": 2, "values": [1]}]})" << "series[0].type must be a text.";
-    QTest::newRow("unknown type") << R"({"series": [{"type": "pie", "values": [1]}]})"
-                                  << R"(series[0].type "pie" is not one of line, bar, bar_round3d, bar_sketch.)";
+    QTest::newRow("unknown type") << R"({"series": [{"type": "donut", "values": [1]}]})"
+                                  << R"(series[0].type "donut" is not one of line, bar, bar_round3d, bar_sketch, )"
+                                     R"(radar, pie.)";
+    QTest::newRow("two pies") << R"({"series": [{"type": "pie", "values": [1]}, {"type": "pie", "values": [2]}]})"
+                              << "A pie chart has one series; this one has 2.";
+    QTest::newRow("pie and line") << R"({"series": [{"type": "line", "values": [1]}, {"type": "pie", "values": [2]}]})"
+                                  << "A pie chart has one series; this one has 2.";
+    QTest::newRow("negative slice") << R"({"series": [{"type": "pie", "values": [1, null, -2]}]})"
+                                    << "series[0].values[2] is below 0: a pie slice cannot be negative.";
+    QTest::newRow("radar and bar")
+        << R"({"series": [{"type": "bar", "values": [1, 2, 3]}, {"type": "radar", "values": [1, 2, 3]}]})"
+        << R"(series[0] is "bar": a radar chart takes only "radar" series.)";
+    QTest::newRow("radar of two spokes") << R"({"series": [{"type": "radar", "values": [1, 2]}]})"
+                                         << "A radar chart needs at least 3 categories (labels or values); this one "
+                                            "has 2.";
     QTest::newRow("missing values") << R"({"series": [{"type": "bar"}]})" << R"(series[0]: missing member "values".)";
     QTest::newRow("values null") << R"({"series": [{"type": "bar", "values": null}]})"
                                  << "series[0].values must be a list of numbers and nulls.";

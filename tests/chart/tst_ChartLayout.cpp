@@ -53,6 +53,10 @@ private slots:
     void keysWrapIntoCentredRows();
     void tinySizeStaysInside();
     void hitTestAndToolTip();
+    void radarSpokesRingsAndPoints();
+    void radarLabelsStandBeyondTheSpokes();
+    void pieSlicesClockwiseFromTheTop();
+    void pieHitTestToolTipAndKeys();
 };
 
 void TestChartLayout::niceScale_data()
@@ -308,6 +312,119 @@ void TestChartLayout::hitTestAndToolTip()
     QVERIFY(!hit(g.series[0].bars[3]->topLeft() + QPointF(5, -5)));      // above the bar
     QVERIFY(!hit(QPointF(g.plot.left() - 5, bar0.center().y())));        // outside the plot
     QVERIFY(g.plot.contains(bar0.bottomLeft() + QPointF(5, -5)));
+}
+
+namespace {
+bool close(QPointF a, QPointF b)
+{
+    return QLineF(a, b).length() < 1e-9;
+}
+} // namespace
+
+// 450 x 234 less the margins leaves 430 x 214 around (225, 117): without
+// labels the radius is 107.
+void TestChartLayout::radarSpokesRingsAndPoints()
+{
+    const ChartGeometry g = layout(QStringLiteral(R"({"yAxis": {"min": 0, "max": 100, "step": 50},
+        "series": [{"type": "radar", "values": [100, 50, 0, null]}, {"type": "radar", "values": [200, -1]}]})"));
+    QCOMPARE(g.kind, ChartKind::Radar);
+    QCOMPARE(g.centre, QPointF(225, 117));
+    QCOMPARE(g.radius, 107.0);
+    QCOMPARE(g.plot, QRectF(118, 10, 214, 214));
+    // One spoke per category, clockwise from the top.
+    QCOMPARE(g.spokes.size(), 4);
+    const QList<QPointF> ends{{225, 10}, {332, 117}, {225, 224}, {118, 117}};
+    for (qsizetype k = 0; k < 4; ++k)
+        QVERIFY2(close(g.spokes[k].end, ends[k]), qPrintable(QString::number(k)));
+    QCOMPARE(g.rings, (QList<qreal>{0, 53.5, 107}));
+    // At their share of the range; outside it they stay on the rim or the centre.
+    const Points &first = g.series[0].points;
+    QVERIFY(close(*first[0], {225, 10}));
+    QVERIFY(close(*first[1], {278.5, 117}));
+    QVERIFY(close(*first[2], {225, 117}));
+    QVERIFY(!first[3]);
+    QVERIFY(close(*g.series[1].points[0], {225, 10}));
+    QVERIFY(close(*g.series[1].points[1], {225, 117}));
+    QVERIFY(!g.series[1].points[2]);
+    // A radar has no bars, no ticks of an axis and no categories on a line.
+    QVERIFY(g.series[0].bars.isEmpty());
+    QVERIFY(g.ticks.isEmpty());
+    QVERIFY(g.categoryCentres.isEmpty());
+}
+
+void TestChartLayout::radarLabelsStandBeyondTheSpokes()
+{
+    ChartMetrics m = plainMetrics();
+    m.labelWidths = {20, 20, 20, 20};
+    const ChartGeometry g = layout(QStringLiteral(R"({"xAxis": {"labels": ["N", "E", "S", "W"]},
+        "series": [{"type": "radar", "values": [1, 2, 3, 4]}]})"),
+                                   {450, 234}, m);
+    // Room for a label and a gap round the circle: 107 - 16 high.
+    QCOMPARE(g.radius, 91.0);
+    QCOMPARE(g.spokes[0].label, QRectF(215, 10, 20, 10));
+    QCOMPARE(g.spokes[0].alignment, Qt::AlignHCenter | Qt::AlignVCenter);
+    QCOMPARE(g.spokes[1].label, QRectF(322, 112, 20, 10));
+    QCOMPARE(g.spokes[1].alignment, Qt::AlignLeft | Qt::AlignVCenter);
+    QCOMPARE(g.spokes[2].label, QRectF(215, 214, 20, 10));
+    QCOMPARE(g.spokes[3].label, QRectF(108, 112, 20, 10));
+    QCOMPARE(g.spokes[3].alignment, Qt::AlignRight | Qt::AlignVCenter);
+    // Every label inside the component.
+    for (const ChartSpoke &spoke : g.spokes)
+        QVERIFY(QRectF(0, 0, 450, 234).contains(spoke.label));
+}
+
+void TestChartLayout::pieSlicesClockwiseFromTheTop()
+{
+    const ChartGeometry g = layout(QStringLiteral(R"({"series": [{"type": "pie", "values": [1, 3, null, 0, 4]}]})"));
+    QCOMPARE(g.kind, ChartKind::Pie);
+    QCOMPARE(g.centre, QPointF(225, 117));
+    QCOMPARE(g.radius, 107.0);
+    // Null and 0 make no slice; the others share 8.
+    QCOMPARE(g.slices.size(), 3);
+    const QList<qsizetype> categories{0, 1, 4};
+    const QList<double> shares{0.125, 0.375, 0.5};
+    const QList<qreal> starts{90, 45, -90};
+    for (qsizetype i = 0; i < 3; ++i) {
+        QCOMPARE(g.slices[i].category, categories[i]);
+        QCOMPARE(g.slices[i].share, shares[i]);
+        QCOMPARE(g.slices[i].startAngle, starts[i]);
+        QCOMPARE(g.slices[i].spanAngle, -shares[i] * 360);
+    }
+    // The half slice's share stands left of the centre, inside it.
+    QVERIFY(close(g.slices[2].labelCentre, QPointF(225 - 107 * ChartLayout::SLICE_LABEL_RADIUS, 117)));
+
+    // A pie of nothing has no slices.
+    QVERIFY(layout(QStringLiteral(R"({"series": [{"type": "pie", "values": [0, null]}]})")).slices.isEmpty());
+}
+
+void TestChartLayout::pieHitTestToolTipAndKeys()
+{
+    ChartMetrics m = plainMetrics();
+    m.keyTextWidths = {10, 10, 10};
+    const ChartModel model = parse(QStringLiteral(R"({"xAxis": {"labels": ["a", "b", "c", "d", "e"]},
+        "series": [{"type": "pie", "name": "Energy", "values": [1, 3, null, 0, 4]}]})"));
+    // Only slices that are drawn have keys.
+    const QList<ChartKeyEntry> keys = model.keys();
+    QCOMPARE(keys.size(), 3);
+    QCOMPARE(keys[2].category, 4);
+    QCOMPARE(keys[2].text, QStringLiteral("e"));
+    const ChartGeometry g = ChartLayout::Compute(model, ChartScale::For(model), {450, 234}, m);
+    QCOMPARE(g.keys.size(), 3);
+    QCOMPARE(g.keys[1].category, 1);
+
+    const auto at = [&](qreal degreesFromTop, qreal part) {
+        const qreal a = qDegreesToRadians(degreesFromTop);
+        return g.centre + QPointF(std::sin(a), -std::cos(a)) * g.radius * part;
+    };
+    const auto category = [&](QPointF p) {
+        const std::optional<ChartHit> hit = ChartLayout::HitTest(model, g, p);
+        return hit ? hit->category : -1;
+    };
+    QCOMPARE(category(at(20, 0.5)), 0);
+    QCOMPARE(category(at(100, 0.9)), 1);
+    QCOMPARE(category(at(300, 0.2)), 4);
+    QCOMPARE(category(at(300, 1.1)), -1); // outside the pie
+    QCOMPARE(ChartLayout::ToolTip(model, {0, 4}), QStringLiteral("Energy\ne: 4 (50.0 %)"));
 }
 
 QTEST_GUILESS_MAIN(TestChartLayout)

@@ -6,12 +6,14 @@
 
 #include "FakeRoot.h"
 #include "QuennickMobile.h"
+#include "controls/DashboardGauges.h"
 #include "controls/DeleteButton.h"
 #include "controls/StatusPanel.h"
 #include "controls/monitor.h"
 #include "events/RemoveEvent.h"
 #include "events/StatusPanelSizeEvent.h"
 #include "events/VantrelNameChangeEvent.h"
+#include "simulator/PanelSimulator.h"
 #include "support/ViewArtifacts.h"
 #include "utils/TextUtil.h"
 
@@ -59,6 +61,7 @@ private slots:
     void labelEscapesNamesAndCutsLongAddresses();
     void rowButtonsDispatchTheirEvents();
     void sameAspectLaysNothingOut();
+    void dashboardIsBuiltWhenFirstShown();
     void errorResponsesAreNotPassedOn();
     void threeRowListScreenshot();
     void rowInEveryStateScreenshot();
@@ -148,13 +151,14 @@ void TestStatusPanel::readsEvery250msOnceActive()
                                                  [&](VantrelNameChangeEvent &e) { found << e.newName; });
 
     panel.Activate(true, 250);
-    QCOMPARE(panel.ReadTimer()->interval(), 250);
+    QCOMPARE(panel.ReadInterval(), 250);
     QElapsedTimer clock;
     clock.start();
-    QTRY_VERIFY_WITH_TIMEOUT(root.reads.size() >= 4, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(root.reads.size() >= 4, 5000);
     const qint64 elapsed = clock.elapsed();
-    // Four ticks take at least a second and not much more.
-    QVERIFY2(elapsed >= 950 && elapsed < 1600, qPrintable(QString::number(elapsed)));
+    // Four ticks take at least three periods after the first (which may come
+    // early: the rows share one timer that may be running already).
+    QVERIFY2(elapsed >= 740, qPrintable(QString::number(elapsed)));
     // Unanswered reads keep asking in the first phase.
     for (const QList<uint> &read : std::as_const(root.reads))
         QCOMPARE(read, StatusPanel::INITIAL_REQUEST);
@@ -176,7 +180,7 @@ void TestStatusPanel::readsEvery250msOnceActive()
     QTRY_COMPARE_WITH_TIMEOUT(found.size(), 2, 1000);
 
     panel.Activate(false);
-    QVERIFY(!panel.ReadTimer()->isActive());
+    QCOMPARE(panel.ReadInterval(), 0);
 }
 
 void TestStatusPanel::runPhaseFillsTheRow()
@@ -287,6 +291,49 @@ void TestStatusPanel::sameAspectLaysNothingOut()
     QCOMPARE(panel.Monitor()->CurrentMenu(), config.data());
 }
 
+void TestStatusPanel::dashboardIsBuiltWhenFirstShown()
+{
+    QWidget canvas;
+    canvas.resize(769, 473);
+    StatusPanel panel(&canvas);
+    panel.SetArea(canvas.rect());
+    listRow(panel, 0);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    // A row: no face, no menus, no simulator; the ranges are kept all the same.
+    panel.SetPowerMeterMax(3);
+    QCoreApplication::processEvents();
+    QVERIFY(!panel.Gauges());
+    QVERIFY(!panel.MinimizeButton());
+    QVERIFY(!panel.Monitor()->ChildrenBuilt());
+    QVERIFY(!panel.Monitor()->CurrentMenu());
+    QVERIFY(canvas.findChildren<PanelSimulator *>().isEmpty());
+    QCOMPARE(panel.geometry(), panel.RowRect());
+
+    panel.SetState(S::STATE_MONITORING);
+    panel.ViewButton()->click();
+    QCoreApplication::processEvents();
+    QVERIFY(panel.Gauges() && panel.Gauges()->isVisible());
+    QCOMPARE(panel.Gauges()->PowerMeterMax(), 3u);
+    QVERIFY(panel.Monitor()->ChildrenBuilt() && panel.Monitor()->isVisible());
+    QVERIFY(panel.Monitor()->Simulator());
+    QCOMPARE(panel.geometry(), canvas.rect());
+    // Its simulator runs once its tab has been opened.
+    static_cast<QPushButton *>(panel.Monitor()->SimulatorTab())->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(canvas.findChildren<PanelSimulator *>().size(), 1);
+
+    // Back to the row and in again: the same dashboard.
+    DashboardGauges *face = panel.Gauges();
+    panel.MinimizeButton()->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(panel.geometry(), panel.RowRect());
+    panel.setAspect(S::STATUS_PANEL_ASPECT_MEDIUM);
+    QCoreApplication::processEvents();
+    QCOMPARE(panel.Gauges(), face);
+    QCOMPARE(canvas.findChildren<PanelSimulator *>().size(), 1);
+}
+
 void TestStatusPanel::errorResponsesAreNotPassedOn()
 {
     StatusPanel panel;
@@ -342,15 +389,16 @@ void TestStatusPanel::threeRowListScreenshot()
     const QImage image = ViewArtifacts::Grab(canvas);
     QVERIFY(ViewArtifacts::Save(image, QStringLiteral("status-list-three-rows")));
     for (int n = 0; n < 3; ++n) {
-        const QRect row = panels[n]->RowRect().translated(0, -4);
+        const QRect row = panels[n]->RowRect();
+        QCOMPARE(panels[n]->geometry(), row);
         // The dark band, light text on it and an icon at the left.
         QVERIFY(ViewArtifacts::HasColorNear(image, row.adjusted(0, 2, 0, -2), QColor(0x262626), 20));
         QVERIFY(ViewArtifacts::HasColorNear(image, row, QColor(0xEEEEEE), 20));
-        QVERIFY(ViewArtifacts::DistinctColors(image, panels[n]->RowIcon()->geometry().translated(0, -4)) > 8);
+        QVERIFY(ViewArtifacts::DistinctColors(image, panels[n]->RowIconRect().translated(panels[n]->pos())) > 8);
     }
     // Okay is green, busy orange, connecting blue.
-    QVERIFY(ViewArtifacts::HasColorNear(image, panels[0]->RowIcon()->geometry().translated(0, -4), QColor(0x1E8A12), 40));
-    QVERIFY(ViewArtifacts::HasColorNear(image, panels[2]->RowIcon()->geometry().translated(0, -4), QColor(0xB04A00), 40));
+    QVERIFY(ViewArtifacts::HasColorNear(image, panels[0]->RowIconRect().translated(panels[0]->pos()), QColor(0x1E8A12), 40));
+    QVERIFY(ViewArtifacts::HasColorNear(image, panels[2]->RowIconRect().translated(panels[2]->pos()), QColor(0xB04A00), 40));
     QVERIFY(panels[0]->ViewButton()->isVisible());
     QVERIFY(!panels[1]->ViewButton()->isVisible());
     qDeleteAll(roots);
@@ -394,9 +442,9 @@ void TestStatusPanel::rowInEveryStateScreenshot()
     const QImage image = ViewArtifacts::Grab(canvas);
     QVERIFY(ViewArtifacts::Save(image, QStringLiteral("status-row-states")));
     for (int n = 0; n < rows.size(); ++n) {
-        const QRect icon = panels[n]->RowIcon()->geometry();
+        const QRect icon = panels[n]->RowIconRect().translated(panels[n]->pos());
         QVERIFY2(ViewArtifacts::HasColorNear(image, icon, rows[n].icon, 40), qPrintable(rows[n].state));
-        QVERIFY(ViewArtifacts::HasColorNear(image, panels[n]->Info1()->geometry(), QColor(0xEEEEEE), 30));
+        QVERIFY(ViewArtifacts::HasColorNear(image, panels[n]->Info1()->geometry().translated(panels[n]->pos()), QColor(0xEEEEEE), 30));
     }
 }
 

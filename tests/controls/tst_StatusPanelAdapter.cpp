@@ -119,7 +119,7 @@ void TestStatusPanelAdapter::connectionStatesReachTheRow()
     d.controller.closeConnections();
     QVERIFY(closes.wait(2000));
     QCOMPARE(d.panel->StateText(), QStringLiteral("Retrying"));
-    QVERIFY(!d.panel->ReadTimer()->isActive());
+    QCOMPARE(d.panel->ReadInterval(), 0);
     // Back to monitoring on the new connection.
     QVERIFY(QTest::qWaitFor([&] { return d.panel->MiniState() == S::STATE_MONITORING; }, 3000));
 }

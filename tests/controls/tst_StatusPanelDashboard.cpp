@@ -105,7 +105,7 @@ struct Rig
     // One tick of the panel's read timer; the root answers within it.
     void read()
     {
-        QVERIFY(QMetaObject::invokeMethod(panel.ReadTimer(), "timeout", Qt::DirectConnection));
+        panel.ReadNow();
     }
 
     void setFlags(quint16 flags1, quint16 flags2)
@@ -266,11 +266,18 @@ void TestStatusPanelDashboard::alertsFromFlagWords()
 
     for (quint32 id : ALL_ALERTS)
         QVERIFY2(rig.view().alerts().IsSet(id) == alerts.contains(id), qPrintable(rig.view().alerts().GetTooltip(id)));
-    QCOMPARE(iconTooltips(rig.view().AlertBox(1)), tooltipsOf(alerts, true));
-    QCOMPARE(iconTooltips(rig.view().AlertBox(2)), tooltipsOf(alerts, false));
     QCOMPARE(rig.view().color(), color);
     QCOMPARE(rig.view().textColor(), 0x000000u);
     QCOMPARE(rig.panel.IconStatus(), icon);
+    // The row's dashboard is not built yet; when it is, the alerts set
+    // meanwhile are in its boxes.
+    QVERIFY(!rig.view().ChildrenBuilt());
+    rig.panel.setAspect(S::STATUS_PANEL_ASPECT_MEDIUM);
+    QCoreApplication::processEvents();
+    QCOMPARE(iconTooltips(rig.view().AlertBox(1)), tooltipsOf(alerts, true));
+    QCOMPARE(iconTooltips(rig.view().AlertBox(2)), tooltipsOf(alerts, false));
+    for (quint32 id : ALL_ALERTS)
+        QCOMPARE(rig.view().alerts().IsSet(id), alerts.contains(id));
 
     // The same flags again (four times a second) leave the icons as they are.
     QList<QObject *> shown;

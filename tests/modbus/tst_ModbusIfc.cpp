@@ -56,6 +56,7 @@ private slots:
     void malformedDatagramIsIgnored_data();
     void malformedDatagramIsIgnored();
     void eachSenderIsReportedOnce();
+    void sendersPastTheLimitAreToldOnceAndIgnored();
     void switchingOffAndOnKeepsHeardSenders();
     void switchingOffFromTheEventStopsAtOnce();
     void senderOutsideLocalNetworksIsIgnored();
@@ -137,6 +138,34 @@ void tst_ModbusIfc::eachSenderIsReportedOnce()
     QCOMPARE(l.detected.at(0), (QVariantList{QStringLiteral("127.0.0.1"), quint16(502)}));
     QCOMPARE(l.detected.at(1), (QVariantList{QStringLiteral("127.0.0.2"), quint16(504)}));
     QCOMPARE(l.ifc.detectedIps(), (QStringList{QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2")}));
+}
+
+// Each sender its own loopback address, 127.0.1.0 onwards.
+void tst_ModbusIfc::sendersPastTheLimitAreToldOnceAndIgnored()
+{
+    Listener l;
+    QSignalSpy limit(&l.ifc, &ModbusIfc::detectionLimitReached);
+    const quint16 to = l.ifc.listenPort();
+    const auto from = [](int n) { return QStringLiteral("127.0.%1.%2").arg(1 + n / 200).arg(n % 200 + 1); };
+    constexpr int SENDERS = ModbusIfc::MAX_DETECTED + 44;
+    for (int n = 0; n < SENDERS; ++n) {
+        Announcer(from(n)).send(to, announcement(quint16(1000 + n)));
+        // One at a time, so the socket's buffer never overflows.
+        if (n < ModbusIfc::MAX_DETECTED)
+            QTRY_COMPARE_WITH_TIMEOUT(l.detected.size(), n + 1, 2000);
+        else if (n == ModbusIfc::MAX_DETECTED)
+            QTRY_COMPARE_WITH_TIMEOUT(limit.size(), 1, 2000);
+        else
+            QTest::qWait(1);
+    }
+    // A heard sender announcing again is no new device either.
+    Announcer(from(0)).send(to, announcement(999));
+    QTest::qWait(100);
+    QCOMPARE(l.detected.size(), ModbusIfc::MAX_DETECTED);
+    QCOMPARE(l.ifc.detectedIps().size(), ModbusIfc::MAX_DETECTED);
+    QCOMPARE(l.ifc.detectedIps().last(), from(ModbusIfc::MAX_DETECTED - 1));
+    QCOMPARE(limit.size(), 1);
+    QCOMPARE(limit.first().first().toInt(), ModbusIfc::MAX_DETECTED);
 }
 
 void tst_ModbusIfc::switchingOffAndOnKeepsHeardSenders()

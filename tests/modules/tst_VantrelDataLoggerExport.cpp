@@ -56,6 +56,7 @@ private slots:
     void asksForTheFileInTheDocumentsFolder();
     void anExportThatCannotBeWrittenWholeIsTold_data();
     void anExportThatCannotBeWrittenWholeIsTold();
+    void aCancelledExportKeepsTheEarlierFileAndIsNotTold();
 
 private:
     QByteArrayList exportLines(double start, double end, const QList<uint> &registers);
@@ -226,16 +227,66 @@ void TestVantrelDataLoggerExport::anExportThatCannotBeWrittenWholeIsTold()
 
     // With room, the same export goes through and says how far it got.
     QList<qint64> progress;
+    QList<double> shares;
     const LogExportResult r = _rig->logger.WriteExport(path, start, start + 1, UPGRADED_REGISTERS,
-                                                       [&](qint64 bytes) { progress.append(bytes); });
+                                                       [&](qint64 bytes, double share) {
+                                                           progress.append(bytes);
+                                                           shares.append(share);
+                                                           return true;
+                                                       });
     QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY(!r.cancelled);
     QCOMPARE(r.bytesWritten, QFileInfo(path).size());
     QVERIFY(r.bytesWritten > 150000);
     QVERIFY(!progress.isEmpty());
     QCOMPARE(progress.last(), r.bytesWritten);
     QVERIFY(std::is_sorted(progress.begin(), progress.end()));
+    // The share of the rows climbs to all of them.
+    QVERIFY(std::is_sorted(shares.begin(), shares.end()));
+    QCOMPARE(shares.last(), 1.0);
     QCOMPARE(LogTestRig::contents(path).count('\n'), 3 + 3000);
     QCOMPARE(_rig->told.size(), 1);
+}
+
+// A chooser that writes the chosen file as the application would, with a
+// progress that cancels after the first buffer.
+struct CancellingChooser : FakeChooser
+{
+    int calls = 0;
+    double firstShare = -1;
+    std::optional<LogExportResult> result;
+    void WriteChosen(const QString &, Write write, Done done) override
+    {
+        result = write([this](qint64, double share) {
+            if (calls == 0)
+                firstShare = share;
+            return ++calls < 2;
+        });
+        done(*result);
+    }
+};
+
+void TestVantrelDataLoggerExport::aCancelledExportKeepsTheEarlierFileAndIsNotTold()
+{
+    auto chooser = std::make_shared<CancellingChooser>();
+    _rig->logger.setExportFileChooser(chooser);
+    const qint64 start = _rig->at(2024, 6, 15, 1);
+    _rig->record(start, 30000, UPGRADED_REGISTERS); // some megabytes of rows
+    const QString path = _rig->tmp.path() + "/out.csv";
+    const QByteArray earlier = "an earlier export\n";
+    LogTestRig::write(path, earlier);
+
+    _rig->logger.Export(start, start + 1, UPGRADED_REGISTERS);
+    chooser->choose(path);
+    QVERIFY(chooser->result);
+    QVERIFY(!chooser->result->ok);
+    QVERIFY(chooser->result->cancelled);
+    QCOMPARE(chooser->calls, 2);
+    // After the first of some megabytes, a part of the rows.
+    QVERIFY2(chooser->firstShare > 0 && chooser->firstShare < 0.9, qPrintable(QString::number(chooser->firstShare)));
+    QCOMPARE(LogTestRig::contents(path), earlier);
+    QCOMPARE(QDir(_rig->tmp.path()).entryList({"out.csv*"}, QDir::Files | QDir::Hidden), QStringList{"out.csv"});
+    QVERIFY(_rig->told.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestVantrelDataLoggerExport)

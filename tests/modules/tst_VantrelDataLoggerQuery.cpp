@@ -53,6 +53,8 @@ private slots:
     void pointSearch_data();
     void pointSearch();
     void rangeSearchFindsLastManifestStartedBefore();
+    void averageOfRuns_data();
+    void averageOfRuns();
     void manifestsBeyondWhatTheLoggerWritesAreDamage_data();
     void manifestsBeyondWhatTheLoggerWritesAreDamage();
     void readsRegisterAndManifestFilesFromBytes();
@@ -260,6 +262,43 @@ void TestVantrelDataLoggerQuery::rangeSearchFindsLastManifestStartedBefore()
                     expected = i;
             QCOMPARE(BinaryRangeSearch(t, manifests), expected);
         }
+    }
+}
+
+void TestVantrelDataLoggerQuery::averageOfRuns_data()
+{
+    using LogQuery::Point;
+    QTest::addColumn<QList<Point>>("points");
+    QTest::addColumn<qsizetype>("n");
+    QTest::addColumn<QList<Point>>("averaged");
+    // Times of today in ms: the mean keeps the last digit.
+    const double t = 1717236000001;
+    const QList<Point> five{{1, t}, {2, t + 2000}, {4, t + 4000}, {8, t + 6000}, {16, t + 8000}};
+    QTest::newRow("runs of two, the fifth point dropped")
+        << five << qsizetype(2) << QList<Point>{{1.5, t + 1000}, {6, t + 5000}};
+    QTest::newRow("all points by default") << five << qsizetype(-1) << QList<Point>{{31.0 / 5, t + 4000}};
+    QTest::newRow("runs of one keep the points") << five << qsizetype(1) << five;
+    QTest::newRow("a run longer than the points") << five << qsizetype(6) << QList<Point>{};
+    QTest::newRow("no points") << QList<Point>{} << qsizetype(-1) << QList<Point>{};
+    QTest::newRow("runs of none") << five << qsizetype(0) << QList<Point>{};
+    QTest::newRow("a NaN sample makes its run NaN")
+        << QList<Point>{{qQNaN(), 0}, {1, 10}, {3, 20}, {5, 30}} << qsizetype(2)
+        << QList<Point>{{qQNaN(), 5}, {4, 25}};
+}
+
+void TestVantrelDataLoggerQuery::averageOfRuns()
+{
+    QFETCH(QList<LogQuery::Point>, points);
+    QFETCH(qsizetype, n);
+    QFETCH(QList<LogQuery::Point>, averaged);
+    const QList<LogQuery::Point> got = LogQuery::Average(points, n);
+    QCOMPARE(got.size(), averaged.size());
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        QCOMPARE(got[i].timestamp, averaged[i].timestamp);
+        if (std::isnan(averaged[i].value))
+            QVERIFY(std::isnan(got[i].value));
+        else
+            QCOMPARE(got[i].value, averaged[i].value);
     }
 }
 

@@ -4,9 +4,23 @@
 
 #include "simulator/PanelSimulatorDriver.h"
 
-// Screens that tests register over the stand-ins: they follow the common
-// shape of a script and write into a log the test reads.
+// What the tests of the simulator share: start-up on the headless driver,
+// and screens that tests register over the stand-ins, which follow the
+// common shape of a script and write into a log the test reads.
 namespace SimFixtures {
+
+// Plays start-up through the logo; it stops on the first screen.
+inline bool startUp(PanelSimulatorDriver &d)
+{
+    return d.runUntilStopped() && d.currentScreen() == 130;
+}
+
+// Goes to a screen by its number on the timeline, in whatever scene.
+inline bool goToScreen(PanelSimulatorDriver &d, int screen)
+{
+    const SimScene *scene = SimTimeline::sceneOf(screen);
+    return scene && d.goTo(screen - scene->first + 1, QString::fromLatin1(scene->name));
+}
 
 inline const QString MENU = QStringLiteral("fixMenu");
 inline const QString STATUS = QStringLiteral("fixStatus");

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "SimFixtures.h"
+#include "controls/PanelSimulatorHost.h"
 #include "simulator/PanelSimulatorView.h"
 
 using namespace SimFixtures;
@@ -21,6 +22,21 @@ QColor mix(const QColor &a, const QColor &b, double t)
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
                             float(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
+
+// The areas a view paints, as its paint events ask.
+class PaintLog : public QObject
+{
+public:
+    QList<QRect> rects;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            rects.append(static_cast<QPaintEvent *>(event)->rect());
+        return false;
+    }
+};
 
 bool near(const QColor &a, const QColor &b, int tolerance = 14)
 {
@@ -43,7 +59,9 @@ private slots:
     void popupOverThePanel();
     void drawsDisplayObjects();
     void mouseReachesTheKeys();
+    void repaintsOnlyWhatChanged();
     void paneRunsItsSimulatorWhileHidden();
+    void dashboardPageMakesItsSimulatorWhenFirstShown();
 
 private:
     QImage shot(PanelSimulatorView &view, const QString &name);
@@ -105,7 +123,7 @@ void TestPanelSimulatorView::backlightOverlay()
 {
     QFETCH(double, level);
     PanelSimulatorDriver d(PanelSimulatorDriver::manual(false));
-    d.sim().backlite = level;
+    d.sim().state().backlite = level;
     d.goTo(1, QStringLiteral("Scene 13"));
     QCOMPARE(d.overlay(), level);
     PanelSimulatorView view(&d.sim());
@@ -119,9 +137,9 @@ void TestPanelSimulatorView::lampsLit()
 {
     PanelSimulatorDriver d(PanelSimulatorDriver::manual(false));
     PanelSimulator &s = d.sim();
-    s.backlite = 0.4;
-    s.redLightAlpha = s.yellowLightAlpha = s.greenLightAlpha = 1;
-    s.yellowLightAlphaOn = 0;
+    s.state().backlite = 0.4;
+    s.state().redLightAlpha = s.state().yellowLightAlpha = s.state().greenLightAlpha = 1;
+    s.state().yellowLightAlphaOn = 0;
     d.goTo(1, QStringLiteral("Scene 15"));
     PanelSimulatorView view(&s);
     view.resize(1140, 540); // scaled up by half
@@ -136,13 +154,12 @@ void TestPanelSimulatorView::popupOverThePanel()
 {
     PanelSimulatorDriver d(PanelSimulatorDriver::manual(false));
     PanelSimulator &s = d.sim();
-    s.backlite = 1;
+    s.state().backlite = 1;
     d.goTo(1, QStringLiteral("Scene 13"));
-    s.backlite = 0;
+    s.state().backlite = 0;
     d.goTo(QStringLiteral("mCharge"), QStringLiteral("Scene 13")); // the panel's backlight goes off
-    s.backlite = 1;
-    s.showDataSaved();
-    d.tick(); // the popup takes the level at its first step
+    s.state().backlite = 1;
+    s.showDataSaved(); // lit from the frame it comes in, before any refresh
     PanelSimulatorView view(&s);
     view.resize(760, 360);
     const QImage image = shot(view, QStringLiteral("panel-data-saved"));
@@ -219,7 +236,7 @@ void TestPanelSimulatorView::mouseReachesTheKeys()
     QTest::mouseMove(&view, away);
     QCOMPARE(log, (QStringList{"press", "leave"}));
     QTest::mouseRelease(&view, Qt::LeftButton, {}, away);
-    QCOMPARE(log, (QStringList{"press", "leave"})); // released away from the key
+    QCOMPARE(log, (QStringList{"press", "leave", "release"})); // away from the key: its release, no click
     QVERIFY(!d.sim().pressedKey());
 
     log.clear();
@@ -233,6 +250,48 @@ void TestPanelSimulatorView::mouseReachesTheKeys()
     QTest::mouseMove(&view, menu);
     QTest::mouseClick(&view, Qt::LeftButton, {}, menu);
     QCOMPARE(d.currentScreen(), 772);
+}
+
+void TestPanelSimulatorView::repaintsOnlyWhatChanged()
+{
+    PanelSimulatorDriver d;
+    QVERIFY(startUp(d));
+    PanelSimulatorView view(&d.sim());
+    view.resize(760, 360);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    PaintLog log;
+    view.installEventFilter(&log);
+    QTest::qWait(50);
+    const auto area = [&](double x1, double y1, double x2, double y2) {
+        return QRectF(view.toWidget(QPointF(x1, y1)), view.toWidget(QPointF(x2, y2))).toAlignedRect().adjusted(-3, -3, 3, 3);
+    };
+    const QRect display = area(52, 30, 336, 136);
+    const QRect help = area(392, 8, 752, 352);
+
+    // Still: refreshes paint nothing.
+    log.rects.clear();
+    d.tick(10);
+    QTest::qWait(50);
+    QVERIFY(log.rects.isEmpty());
+
+    // A value field: the display alone.
+    d.sim().setText(QStringLiteral("dateUpdated_txt"), QStringLiteral("June 1, 2012"));
+    d.sim().runPendingArrivals();
+    QTRY_VERIFY(!log.rects.isEmpty());
+    for (const QRect &rect : std::as_const(log.rects))
+        QVERIFY2(display.contains(rect), qPrintable(QStringLiteral("%1 %2 %3 %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())));
+    QVERIFY(shot(view, QStringLiteral("panel-repainted")).size().width() > 0);
+
+    // The help text: the help panel alone.
+    log.rects.clear();
+    d.sim().setHelp(QStringLiteral("Another help text"));
+    d.sim().runPendingArrivals();
+    QTRY_VERIFY(!log.rects.isEmpty());
+    for (const QRect &rect : std::as_const(log.rects)) {
+        QVERIFY(help.contains(rect));
+        QVERIFY(!rect.intersects(display));
+    }
 }
 
 void TestPanelSimulatorView::paneRunsItsSimulatorWhileHidden()
@@ -254,6 +313,28 @@ void TestPanelSimulatorView::paneRunsItsSimulatorWhileHidden()
     // Two panes, two simulators.
     PanelSimulatorPane other;
     QVERIFY(other.simulator() != sim);
+}
+
+void TestPanelSimulatorView::dashboardPageMakesItsSimulatorWhenFirstShown()
+{
+    QWidget window;
+    window.resize(800, 400);
+    QWidget *page = MakePanelSimulator(&window);
+    page->setGeometry(window.rect());
+    page->hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!page->findChild<PanelSimulatorView *>()); // a tab nobody opened has none
+    page->show();
+    auto *view = page->findChild<PanelSimulatorView *>(QStringLiteral("PanelSimulatorView"));
+    QVERIFY(view);
+    QCOMPARE(view->geometry(), page->rect());
+    PanelSimulator *sim = view->simulator();
+    QTRY_VERIFY_WITH_TIMEOUT(sim->currentScreen() > 4, 5000); // it runs by itself
+    page->hide();
+    page->show();
+    QCOMPARE(page->findChildren<PanelSimulatorView *>().size(), 1); // made once
+    QCOMPARE(view->simulator(), sim);
 }
 
 QTEST_MAIN(TestPanelSimulatorView)

@@ -12,11 +12,11 @@ const QString FIELD = QStringLiteral("myText_txt");
 // the bound is tested before the step, and the value is shown every time.
 void stepUp(PanelSimulator &s)
 {
-    if (s.batVolts >= s.myMax)
-        s.batVolts = s.myMax;
+    if (s.state().batVolts >= s.state().myMax)
+        s.state().batVolts = s.state().myMax;
     else
-        s.batVolts += s.myUnit;
-    s.setText(FIELD, Sim::numberText(s.batVolts));
+        s.state().batVolts += s.state().myUnit;
+    s.setText(FIELD, Sim::numberText(s.state().batVolts));
 }
 
 // An editing screen with a hold-to-repeat up key.
@@ -24,10 +24,10 @@ void registerHoldScreen(SimRegistry &r, int screen, const QString &tag)
 {
     r.script(screen, [](PanelSimulator &s) {
         commonShape(s);
-        s.myMax = 10;
-        s.myUnit = 4;
-        s.batVolts = 0;
-        s.setText(FIELD, Sim::numberText(s.batVolts));
+        s.state().myMax = 10;
+        s.state().myUnit = 4;
+        s.state().batVolts = 0;
+        s.setText(FIELD, Sim::numberText(s.state().batVolts));
         s.bindKey(SimKey::Up, SimInput::Press, QStringLiteral("mouseDownHandler") + s.keyInstance(SimKey::Up));
     });
     r.art(screen, art(tag));
@@ -158,13 +158,13 @@ void TestSimKeys::holdStepsOncePerRefresh()
     PanelSimulatorDriver d(with([](SimRegistry &r) { registerHoldScreen(r, 171, QStringLiteral("12")); }));
     d.goTo(QStringLiteral("hrs"), QStringLiteral("Scene 1"));
     PanelSimulator &s = d.sim();
-    s.myMax = 1000;
+    s.state().myMax = 1000;
 
     // Released before the next refresh: no step.
     d.press(SimKey::Up);
     d.release(SimKey::Up);
     d.tick(3);
-    QCOMPARE(s.batVolts, 0.0);
+    QCOMPARE(s.state().batVolts, 0.0);
     QVERIFY(!s.isHolding());
 
     // Held across n refreshes: n steps.
@@ -173,11 +173,11 @@ void TestSimKeys::holdStepsOncePerRefresh()
     QCOMPARE(d.boundHandlers(SimKey::Up, SimInput::Release), QStringList{"mouseUpHandlerup12_mc"});
     d.tick(5);
     d.release(SimKey::Up);
-    QCOMPARE(s.batVolts, 20.0);
+    QCOMPARE(s.state().batVolts, 20.0);
     QCOMPARE(d.text(FIELD), QStringLiteral("20"));
     QVERIFY(d.boundHandlers(SimKey::Up, SimInput::Release).isEmpty());
     d.tick(3);
-    QCOMPARE(s.batVolts, 20.0);
+    QCOMPARE(s.state().batVolts, 20.0);
 }
 
 void TestSimKeys::holdStopsAtItsBound()
@@ -186,7 +186,7 @@ void TestSimKeys::holdStopsAtItsBound()
     PanelSimulatorDriver d(with([](SimRegistry &r) { registerHoldScreen(r, 171, QStringLiteral("12")); }));
     d.goTo(QStringLiteral("hrs"), QStringLiteral("Scene 1"));
     PanelSimulator &s = d.sim();
-    s.batVolts = 8;
+    s.state().batVolts = 8;
     d.press(SimKey::Up);
     d.tick();
     QCOMPARE(d.text(FIELD), QStringLiteral("12"));
@@ -194,17 +194,17 @@ void TestSimKeys::holdStopsAtItsBound()
     QCOMPARE(d.text(FIELD), QStringLiteral("10"));
     s.setText(FIELD, QString());
     d.tick(4);
-    QCOMPARE(s.batVolts, 10.0);
+    QCOMPARE(s.state().batVolts, 10.0);
     QCOMPARE(d.text(FIELD), QStringLiteral("10")); // written again at every refresh
     d.release(SimKey::Up);
 
     // A release between the two refreshes leaves the value past the bound.
-    s.batVolts = 8;
+    s.state().batVolts = 8;
     d.press(SimKey::Up);
     d.tick();
     d.release(SimKey::Up);
     d.tick();
-    QCOMPARE(s.batVolts, 12.0);
+    QCOMPARE(s.state().batVolts, 12.0);
 }
 
 void TestSimKeys::leavingTheKeyEndsAHold_data()
@@ -225,22 +225,23 @@ void TestSimKeys::leavingTheKeyEndsAHold()
     const SimScene *scene = SimTimeline::sceneOf(screen);
     d.goTo(screen - scene->first + 1, QString::fromLatin1(scene->name));
     PanelSimulator &s = d.sim();
-    s.myMax = 1000;
+    s.state().myMax = 1000;
     d.press(SimKey::Up);
     d.tick(2);
     d.leave(SimKey::Up);
     d.tick(3);
-    QCOMPARE(s.batVolts, leaveEnds ? 8.0 : 20.0);
-    // Released away from the key: nothing reaches it, the hold runs on where
-    // leaving does not end it.
-    d.releaseOutside();
-    d.tick(2);
-    QCOMPARE(s.batVolts, leaveEnds ? 8.0 : 28.0);
+    QCOMPARE(s.state().batVolts, leaveEnds ? 8.0 : 20.0);
     QCOMPARE(s.isHolding(), !leaveEnds);
+    // Released away from the key: the pressed key gets its release, which
+    // ends the hold where leaving did not.
+    d.releaseOutside();
+    QVERIFY(!s.isHolding());
+    d.tick(2);
+    QCOMPARE(s.state().batVolts, leaveEnds ? 8.0 : 20.0);
     // A later leave with no hold running changes nothing.
     d.leave(SimKey::Up);
     d.tick();
-    QCOMPARE(s.batVolts, leaveEnds ? 8.0 : 32.0);
+    QCOMPARE(s.state().batVolts, leaveEnds ? 8.0 : 20.0);
 }
 
 void TestSimKeys::screenChangeEndsEveryHold()
@@ -250,23 +251,23 @@ void TestSimKeys::screenChangeEndsEveryHold()
     }));
     d.goTo(QStringLiteral("hrs"), QStringLiteral("Scene 1"));
     PanelSimulator &s = d.sim();
-    s.myMax = 1000;
+    s.state().myMax = 1000;
     d.press(SimKey::Up);
     d.tick(2);
-    QCOMPARE(s.batVolts, 8.0);
+    QCOMPARE(s.state().batVolts, 8.0);
     d.goTo(QStringLiteral("start"), QStringLiteral("Scene 1"));
     QVERIFY(!s.isHolding());
     d.tick(3);
-    QCOMPARE(s.batVolts, 8.0);
+    QCOMPARE(s.state().batVolts, 8.0);
 
     // Playing on to the next screen ends a hold as well.
     d.goTo(QStringLiteral("hrs"), QStringLiteral("Scene 1"));
-    s.myMax = 1000;
+    s.state().myMax = 1000;
     d.press(SimKey::Up);
     s.play();
     d.tick(3);
     QVERIFY(!s.isHolding());
-    QCOMPARE(s.batVolts, 0.0);
+    QCOMPARE(s.state().batVolts, 0.0);
 }
 
 void TestSimKeys::pressStepKeyStepsOncePerPress()
@@ -317,18 +318,18 @@ void TestSimKeys::pressActingKeyNeverClicksTheNextScreensKey()
     d.goTo(209, QStringLiteral("Scene 1"));
     d.press(SimKey::Enter);
     QCOMPARE(d.currentScreen(), 213);
-    d.release(SimKey::Enter);
-    QCOMPARE(log, (QStringList{"209 press", "213 release"}));
+    d.release(SimKey::Enter); // the pressed key went with its screen
+    QCOMPARE(log, (QStringList{"209 press"}));
     d.click(SimKey::Enter);
-    QCOMPARE(log, (QStringList{"209 press", "213 release", "213 release", "213 click"}));
+    QCOMPARE(log, (QStringList{"209 press", "213 release", "213 click"}));
 }
 
 void TestSimKeys::bindingsOfControlsNotShownAreIgnored()
 {
-    PanelSimulatorDriver d(PanelSimulatorDriver::manual(false));
+    PanelSimulatorDriver d(with([](SimRegistry &) {}));
     d.goTo(QStringLiteral("start"), QStringLiteral("Scene 1"));
     PanelSimulator &s = d.sim();
-    s.bind(QStringLiteral("enter12_btn"), SimInput::Click, QStringLiteral("standInStatus"));
+    s.bind(QStringLiteral("enter12_btn"), SimInput::Click, STATUS);
     QVERIFY(s.boundHandlers(QStringLiteral("enter12_btn"), SimInput::Click).isEmpty());
     s.setText(QStringLiteral("lat_txt"), QStringLiteral("45"));
     QCOMPARE(s.text(QStringLiteral("lat_txt")), QString());
@@ -367,26 +368,27 @@ void TestSimKeys::timersFireOnceWhateverScreenIsShown()
 {
     QStringList log;
     PanelSimulatorDriver d(with([&](SimRegistry &r) {
-        r.handler(QStringLiteral("offTimer"), [&](PanelSimulator &s, const SimEvent &) {
+        const SimTarget lcd = r.localTarget(QStringLiteral("LCD"), QStringLiteral("Scene 13"));
+        r.handler(QStringLiteral("offTimer"), [&log, lcd](PanelSimulator &s, const SimEvent &) {
             log.append(QString::number(s.currentScreen()));
-            s.goToAndStop(QStringLiteral("LCD"));
+            s.goToAndStop(lcd);
         });
         r.script(1043, [](PanelSimulator &s) {
             s.stop();
             s.applyOverlay();
-            s.timerDelay = 2 * 1000;
-            s.timer = s.addTimer(s.timerDelay, 1, QStringLiteral("offTimer"));
+            s.state().timerDelay = 2 * 1000;
+            s.state().timer = s.addTimer(s.state().timerDelay, 1, QStringLiteral("offTimer"));
         });
     }));
     d.goTo(1043 - 771, QStringLiteral("Scene 13"));
-    QVERIFY(d.sim().isTimerRunning(d.sim().timer));
+    QVERIFY(d.sim().isTimerRunning(d.sim().state().timer));
     d.goTo(1, QStringLiteral("Scene 15"));
     d.advanceMs(1900);
     QVERIFY(log.isEmpty());
     d.advanceMs(200);
     QCOMPARE(log, QStringList{"1283"});
     QCOMPARE(d.currentScreen(), 1283); // "LCD" is no label of "Scene 15"
-    QVERIFY(!d.sim().isTimerRunning(d.sim().timer));
+    QVERIFY(!d.sim().isTimerRunning(d.sim().state().timer));
     d.advanceMs(5000);
     QCOMPARE(log.size(), 1);
 }
@@ -425,11 +427,12 @@ void TestSimKeys::dataSavedPopups()
         r.art(976, art(QStringLiteral("6C2z")));
     }));
     PanelSimulator &s = d.sim();
-    s.backlite = 0.4;
+    s.state().backlite = 0.4;
     d.goTo(QStringLiteral("timeBtn"), QStringLiteral("Scene 13"));
     d.click(SimKey::Enter);
+    QCOMPARE(s.display().popups.at(0).overlayAlpha, 0.4); // lit from its first frame
     d.tick();
-    s.backlite = 1;
+    s.state().backlite = 1;
     d.click(SimKey::Enter);
     d.click(SimKey::Enter);
     QCOMPARE(d.popupCount(), 3);
@@ -438,7 +441,7 @@ void TestSimKeys::dataSavedPopups()
     QCOMPARE(s.display().popups.at(1).overlayAlpha, 1.0);
     QCOMPARE(s.display().popups.at(0).centre, QPointF(192, 80));
     d.goTo(1, QStringLiteral("Scene 15")); // popups outlive the screen
-    d.tick(35);
+    d.tick(34);
     QCOMPARE(d.popupCount(), 3);
     d.tick();
     QCOMPARE(d.popupCount(), 2);
@@ -460,32 +463,32 @@ void TestSimKeys::clipReferencesReachOnlyTheirShowing()
     }));
     PanelSimulator &s = d.sim();
     d.goTo(QStringLiteral("LCD"), QStringLiteral("Scene 13"));
-    s.myMC = s.clipRef(clip);
-    s.setPos(s.myMC, QPointF(153, 65));
+    s.state().myMC = s.clipRef(clip);
+    s.setPos(s.state().myMC, QPointF(153, 65));
     QCOMPARE(s.pos(clip), QPointF(153, 65));
     d.goTo(1057 - 771, QStringLiteral("Scene 13"));
-    s.setPos(s.myMC, QPointF(200, 84));
+    s.setPos(s.state().myMC, QPointF(200, 84));
     QCOMPARE(s.pos(clip), QPointF(73, 46)); // the audio menu's highlight is another clip
     d.goTo(QStringLiteral("LCD"), QStringLiteral("Scene 13"));
     QCOMPARE(s.pos(clip), QPointF(73, 46)); // entered anew: placed state
-    s.moveBy(s.myMC, 10, 0);
+    s.moveBy(s.state().myMC, 10, 0);
     QCOMPARE(s.pos(clip), QPointF(73, 46));
-    QCOMPARE(s.pos(s.myMC), QPointF());
+    QCOMPARE(s.pos(s.state().myMC), QPointF());
 }
 
 void TestSimKeys::lampsAndOverlayFollowTheState()
 {
     PanelSimulatorDriver d(PanelSimulatorDriver::manual(false));
     PanelSimulator &s = d.sim();
-    s.backlite = 1;
-    s.redLightAlpha = s.yellowLightAlpha = s.greenLightAlpha = 1;
-    s.yellowLightAlphaOn = 0;
+    s.state().backlite = 1;
+    s.state().redLightAlpha = s.state().yellowLightAlpha = s.state().greenLightAlpha = 1;
+    s.state().yellowLightAlphaOn = 0;
     d.goTo(1, QStringLiteral("Scene 13"));
     QCOMPARE(d.overlay(), 1.0);
     QCOMPARE(d.lamps(), (std::array<double, 4>{1, 1, 1, 0}));
     // The Brindor screens apply the overlay but leave the lamps.
-    s.backlite = 0;
-    s.redLightAlpha = 0;
+    s.state().backlite = 0;
+    s.state().redLightAlpha = 0;
     d.goTo(704 - 607, QStringLiteral("Scene 7"));
     QCOMPARE(d.overlay(), 0.0);
     QCOMPARE(d.lamps(), (std::array<double, 4>{1, 1, 1, 0}));

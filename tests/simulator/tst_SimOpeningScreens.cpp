@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "simulator/PanelSimulatorDriver.h"
+#include "simulator/SimScreenGroups.h"
 
 // Start-up to the first screen, the first screen's two roles, and the
 // wizard's opening screens, driven through the panel keys.
@@ -42,6 +43,8 @@ void TestSimOpeningScreens::startUpEndsStoppedOnTheFirstScreen()
     // The loading note gives way to the first screen's help.
     QVERIFY(d.helpText().contains(QStringLiteral("ENTER")));
     QVERIFY(d.helpText().contains(QStringLiteral("enhanced")));
+    QVERIFY(d.helpText().contains(
+        QStringLiteral("\n\nNOTE: This online program is only a simulation of the actual Vantrel Control Panel. ")));
     QCOMPARE(d.helpTitle(), QStringLiteral("Welcome"));
     QCOMPARE(d.sim().display().scrollBar.appliedAt, 130);
     QCOMPARE(d.field(QStringLiteral("numBatteries")).toDouble(), 4.0);
@@ -112,15 +115,15 @@ void TestSimOpeningScreens::leftSoftKeyReplaysTheLogo()
     PanelSimulatorDriver d;
     startUp(d);
     PanelSimulator &s = d.sim();
-    QVERIFY(!s.menuNav);
-    s.backlite = 0.7; // a replay plays logo pictures only: values stay
+    QVERIFY(!s.state().menuNav);
+    s.state().backlite = 0.7; // a replay plays logo pictures only: values stay
     d.click(SimKey::SoftLeft);
     QCOMPARE(d.labels(), QStringList({"demo", "logoStart"}));
     QVERIFY(d.isPlaying());
     d.tick(10);
     QVERIFY(d.currentScreen() > 4 && d.currentScreen() < 130);
     startUp(d);
-    QCOMPARE(s.backlite, 0.7);
+    QCOMPARE(s.state().backlite, 0.7);
     QCOMPARE(d.overlay(), 0.7);
 }
 
@@ -129,9 +132,9 @@ void TestSimOpeningScreens::wizardOpeningWalk()
     PanelSimulatorDriver d;
     startUp(d);
     d.click(SimKey::Enter);
-    QCOMPARE(d.currentScreen(), 772); // the main-menu row (a stand-in still)
+    QCOMPARE(d.currentScreen(), 772); // the main-menu row
     PanelSimulator &s = d.sim();
-    QCOMPARE(s.menuNav, QStringLiteral("setUp"));
+    QCOMPARE(s.state().menuNav, QStringLiteral("setUp"));
 
     struct Step
     {
@@ -160,6 +163,7 @@ void TestSimOpeningScreens::wizardOpeningWalk()
     QCOMPARE(d.text(QStringLiteral("note4_txt")), d.text(QStringLiteral("note5_txt")));
     QVERIFY(d.text(QStringLiteral("note1_txt")).contains(QStringLiteral("MUST BE COMPLETED")));
     QVERIFY(!d.text(QStringLiteral("note2_txt")).contains(QStringLiteral("enhanced")));
+    QVERIFY(d.text(QStringLiteral("note2_txt")).endsWith(SimHelp::SIMULATION_NOTE));
 
     // Skipping set-up changes no field on its way to the main-menu row.
     const QStringList watched{"auxNav", "timeNav", "verNav", "batChemNav", "batVolts", "modelNum", "passYesNo"};
@@ -219,23 +223,23 @@ void TestSimOpeningScreens::notesScreenClearsTheFlagsOnEveryDisplay()
     QCOMPARE(d.currentScreen(), 139);
 
     // Reached again by the left soft key of 139, it clears them again.
-    s.auxNav = QStringLiteral("yes");
-    s.timeNav = QStringLiteral("time");
-    s.menuNav = QStringLiteral("batt");
-    s.verNav = QStringLiteral("yes");
-    s.batChemNav = QStringLiteral("Yes");
-    s.mapNav2 = QStringLiteral("canada");
+    s.state().auxNav = QStringLiteral("yes");
+    s.state().timeNav = QStringLiteral("time");
+    s.state().menuNav = QStringLiteral("batt");
+    s.state().verNav = QStringLiteral("yes");
+    s.state().batChemNav = QStringLiteral("Yes");
+    s.state().mapNav2 = QStringLiteral("canada");
     d.click(SimKey::SoftLeft);
     QCOMPARE(d.currentScreen(), 135);
-    for (const Sim::Text *flag : {&s.auxNav, &s.timeNav, &s.menuNav, &s.verNav, &s.batChemNav})
+    for (const Sim::Text *flag : {&s.state().auxNav, &s.state().timeNav, &s.state().menuNav, &s.state().verNav, &s.state().batChemNav})
         QCOMPARE(*flag, QString());
-    QCOMPARE(s.mapNav2, QStringLiteral("canada")); // no other field changes
+    QCOMPARE(s.state().mapNav2, QStringLiteral("canada")); // no other field changes
 
     // Leaving by its left soft key: the main-menu row sets menuNav again.
     d.click(SimKey::SoftLeft);
     QCOMPARE(d.currentScreen(), 772);
-    QCOMPARE(s.menuNav, QStringLiteral("setUp"));
-    for (const Sim::Text *flag : {&s.auxNav, &s.timeNav, &s.verNav, &s.batChemNav})
+    QCOMPARE(s.state().menuNav, QStringLiteral("setUp"));
+    for (const Sim::Text *flag : {&s.state().auxNav, &s.state().timeNav, &s.state().verNav, &s.state().batChemNav})
         QCOMPARE(*flag, QString());
 }
 
@@ -258,9 +262,9 @@ void TestSimOpeningScreens::dealerScreenShowsTheBufferAsItStands()
 
     // An edit made elsewhere shows on the next display; indexes show nothing.
     PanelSimulator &s = d.sim();
-    (*s.variableArray)[1][3] = QStringLiteral("Q");
-    (*s.variableArray)[0][3] = 17.0;
-    (*s.variableArray)[1][79] = QStringLiteral("@");
+    (*s.state().variableArray)[1][3] = QStringLiteral("Q");
+    (*s.state().variableArray)[0][3] = 17.0;
+    (*s.state().variableArray)[1][79] = QStringLiteral("@");
     QCOMPARE(d.text(QStringLiteral("d4_txt")), QStringLiteral("D"));
     d.goTo(QStringLiteral("scr2"), QStringLiteral("Scene 1"));
     d.click(SimKey::Enter);

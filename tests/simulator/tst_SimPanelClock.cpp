@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "SimFixtures.h"
-#include "simulator/Screens5Clock.h"
+#include "simulator/ScreensPanelClock.h"
 
 using namespace SimFixtures;
 
@@ -116,16 +116,16 @@ void TestSimPanelClock::playsOnTheScreensThatPlaceIt()
 {
     PanelSimulatorDriver d(with(registerClockScreen));
     PanelSimulator &s = d.sim();
-    s.varSeconds = s.varMinutes = s.varHours = s.varMonths = s.varDays = s.varYears = 0;
+    s.state().varSeconds = s.state().varMinutes = s.state().varHours = s.state().varMonths = s.state().varDays = s.state().varYears = 0;
     d.setNow(at(2011, 12, 31, 23, 59, 58));
     d.goTo(QStringLiteral("hrs"), QStringLiteral("Scene 1"));
     // Shown with its screen, then read afresh at every refresh.
     QCOMPARE(d.lcdLines().at(2), QStringLiteral("23:59:58 12/31/2011"));
     d.setNow(at(2011, 12, 31, 23, 59, 59));
-    s.varSeconds = 1;
+    s.state().varSeconds = 1;
     d.tick();
     QCOMPARE(d.lcdLines().at(2), QStringLiteral("00:00:00 12/31/2011"));
-    s.varDays = 1;
+    s.state().varDays = 1;
     d.tick();
     QCOMPARE(d.text(PanelClock::DAY), QStringLiteral("01"));
     QCOMPARE(d.text(PanelClock::YEAR), QStringLiteral("2012"));
@@ -140,8 +140,8 @@ void TestSimPanelClock::onlyReads()
 {
     PanelSimulatorDriver d(with(registerClockScreen));
     PanelSimulator &s = d.sim();
-    s.varSeconds = s.varMinutes = 0;
-    s.varHours = 3;
+    s.state().varSeconds = s.state().varMinutes = 0;
+    s.state().varHours = 3;
     d.goTo(QStringLiteral("hrs"), QStringLiteral("Scene 1"));
     const QStringList names = SimState::fieldNames();
     QVariantList before;
@@ -162,7 +162,7 @@ void TestSimPanelClock::twoEntersGiveTwoPopups()
 {
     PanelSimulatorDriver d(with(registerClockScreen));
     PanelSimulator &s = d.sim();
-    s.backlite = 0.4;
+    s.state().backlite = 0.4;
     d.goTo(QStringLiteral("hrs"), QStringLiteral("Scene 1"));
     d.click(SimKey::Enter);
     d.tick(5);
@@ -170,11 +170,11 @@ void TestSimPanelClock::twoEntersGiveTwoPopups()
     QCOMPARE(d.popupCount(), 2);
     QCOMPARE(d.currentScreen(), 171); // ENTER stays on its screen
     d.tick();
-    s.backlite = 1;
+    s.state().backlite = 1;
     d.tick();
     QCOMPARE(s.display().popups.at(0).overlayAlpha, 0.4);
     QCOMPARE(s.display().popups.at(1).overlayAlpha, 0.4); // kept from its first step
-    d.tick(38 - 8); // the first popup has taken 37 steps
+    d.tick(37 - 8); // the first popup has taken 37 steps, its first in the frame it came in
     QCOMPARE(d.popupCount(), 2);
     d.tick(); // the first popup's 38th step
     QCOMPARE(d.popupCount(), 1);

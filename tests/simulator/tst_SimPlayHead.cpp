@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "SimFixtures.h"
-#include "simulator/Screens5StartUp.h"
+#include "simulator/ScreensStartUp.h"
 
 using namespace SimFixtures;
 
@@ -69,34 +69,34 @@ void TestSimPlayHead::startUpValues()
     PanelSimulatorDriver d;
     QVERIFY(d.runUntilStopped());
     PanelSimulator &s = d.sim();
-    QCOMPARE(s.backlite, 0.4);
-    QCOMPARE(s.myVolume, 0.5);
-    QCOMPARE(s.modelNum, QStringLiteral("VANTREL 150"));
-    QCOMPARE(s.passYesNo, QStringLiteral("No"));
-    QCOMPARE(s.numBatteries, 4.0);
-    QCOMPARE(s.relayLogic, QStringLiteral("DIVERSION SLW+"));
-    QCOMPARE(s.inputOutput, QStringLiteral("DIVERT DGTL F+"));
-    QCOMPARE(s.aux1Setup->size(), 13);
-    QCOMPARE(s.aux2Setup->size(), 8);
-    QCOMPARE(s.deviceID, QStringLiteral("0F01  0044"));
-    QVERIFY(s.auxNav == QString() && s.verNav == QString());
-    QVERIFY(!s.menuNav && !s.batChemNav);
-    QVERIFY(Sim::isUnset(s.currentLimit) && Sim::isUnset(s.myPassword));
+    QCOMPARE(s.state().backlite, 0.4);
+    QCOMPARE(s.state().myVolume, 0.5);
+    QCOMPARE(s.state().modelNum, QStringLiteral("VANTREL 150"));
+    QCOMPARE(s.state().passYesNo, QStringLiteral("No"));
+    QCOMPARE(s.state().numBatteries, 4.0);
+    QCOMPARE(s.state().relayLogic, QStringLiteral("DIVERSION SLW+"));
+    QCOMPARE(s.state().inputOutput, QStringLiteral("DIVERT DGTL F+"));
+    QCOMPARE(s.state().aux1Setup->size(), 13);
+    QCOMPARE(s.state().aux2Setup->size(), 8);
+    QCOMPARE(s.state().deviceID, QStringLiteral("0F01  0044"));
+    QVERIFY(s.state().auxNav == QString() && s.state().verNav == QString());
+    QVERIFY(!s.state().menuNav && !s.state().batChemNav);
+    QVERIFY(Sim::isUnset(s.state().currentLimit) && Sim::isUnset(s.state().myPassword));
     // Every dealer cell holds the index of its own character.
-    const QList<QVariantList> &cells = *s.variableArray;
+    const QList<QVariantList> &cells = *s.state().variableArray;
     QCOMPARE(cells.size(), 3);
     QString message;
     for (int cell = 0; cell < 80; ++cell) {
         const QString character = cells[1][cell].toString();
-        QCOMPARE(s.alphabitArray->at(cells[0][cell].toInt()), character);
+        QCOMPARE(s.state().alphabitArray->at(cells[0][cell].toInt()), character);
         message += character;
     }
     QCOMPARE(message, QStringLiteral("   DEALER MESSAGE       PHONE NUMBER          WEB PAGE          EMAIL ADDRESS   "));
     for (int cell : {8, 35, 73})
         QCOMPARE(cells[0][cell].toInt(), 18); // the "R"s
-    QCOMPARE(s.alphabitArray->size(), 43);
-    QCOMPARE(s.alphabitArray->at(36), QStringLiteral("0"));
-    QCOMPARE(s.alphabitArray->at(42), QStringLiteral("@"));
+    QCOMPARE(s.state().alphabitArray->size(), 43);
+    QCOMPARE(s.state().alphabitArray->at(36), QStringLiteral("0"));
+    QCOMPARE(s.state().alphabitArray->at(42), QStringLiteral("@"));
 }
 
 void TestSimPlayHead::goToTheShownScreenRunsNothing()
@@ -118,8 +118,7 @@ void TestSimPlayHead::goToTheShownScreenRunsNothing()
     QCOMPARE(d.text(QStringLiteral("myText_txt")), QStringLiteral("edited"));
     QCOMPARE(d.boundHandlers(SimKey::MainMenu, SimInput::Click), QStringList{MENU});
     // Playing to the shown screen only sets it playing.
-    QVERIFY(d.sim().goToAndPlay(QStringLiteral("setUp")));
-    d.sim().runPendingArrivals();
+    QVERIFY(d.playFrom(QStringLiteral("setUp"), QStringLiteral("Scene 13")));
     QVERIFY(d.isPlaying());
     QCOMPARE(log, QStringList{"772"});
 }
@@ -156,9 +155,9 @@ void TestSimPlayHead::numberAloneResolvesInTheCurrentScene()
 void TestSimPlayHead::labelAloneStaysInTheCurrentScene()
 {
     PanelSimulatorDriver d(with([](SimRegistry &r) {
-        r.label(900, QStringLiteral("mppt"));
-        r.label(1180, QStringLiteral("mppt"));
-        r.handler(QStringLiteral("toMppt"), [](PanelSimulator &s, const SimEvent &) { s.goToAndStop(QStringLiteral("mppt")); });
+        r.label(1180, QStringLiteral("mppt")); // and the MODE item's 832 in "Scene 13"
+        const SimTarget mppt = r.localTarget(QStringLiteral("mppt"), QStringLiteral("Scene 13"));
+        r.handler(QStringLiteral("toMppt"), [mppt](PanelSimulator &s, const SimEvent &) { s.goToAndStop(mppt); });
         for (int screen : {772, 1171}) {
             r.script(screen, [](PanelSimulator &s) {
                 commonShape(s);
@@ -174,7 +173,7 @@ void TestSimPlayHead::labelAloneStaysInTheCurrentScene()
     QCOMPARE(d.labels(), QStringList{"mppt"});
     d.goTo(1, QStringLiteral("Scene 13"));
     d.click(SimKey::Enter);
-    QCOMPARE(d.currentScreen(), 900);
+    QCOMPARE(d.currentScreen(), 832);
 }
 
 void TestSimPlayHead::missingLabelLeavesThePlayHead()
@@ -183,9 +182,9 @@ void TestSimPlayHead::missingLabelLeavesThePlayHead()
     d.goTo(1, QStringLiteral("Scene 3"));
     QCOMPARE(d.currentScreen(), 253);
     PanelSimulator &s = d.sim();
-    QVERIFY(!s.goToAndStop(QStringLiteral("noSuchLabel")));
-    QVERIFY(!s.goToAndPlay(QStringLiteral("setUp"))); // a label of another scene
-    QVERIFY(!s.goToAndStop(QStringLiteral("setUp"), QStringLiteral("Scene 2")));
+    QVERIFY(!d.goTo(QStringLiteral("noSuchLabel"), QString()));
+    QVERIFY(!d.playFrom(QStringLiteral("setUp"), QString())); // a label of another scene
+    QVERIFY(!d.goTo(QStringLiteral("setUp"), QStringLiteral("Scene 2")));
     QVERIFY(!s.goToAndStop(21)); // Scene 3 has 20 screens
     QVERIFY(!s.stepBack());      // no step leaves its scene
     s.runPendingArrivals();
@@ -228,16 +227,16 @@ void TestSimPlayHead::targetShowsWhatTheHandlerChangedAfterItsGoTo()
     PanelSimulator::Options options = with([](SimRegistry &r) {
         r.handler(QStringLiteral("myEnter12"), [](PanelSimulator &s, const SimEvent &) {
             s.goToAndStop(144);
-            s.modelNum = QStringLiteral("VANTREL 200");
+            s.state().modelNum = QStringLiteral("VANTREL 200");
         });
         r.script(139, [](PanelSimulator &s) {
             commonShape(s);
-            s.modelNum = QStringLiteral("VANTREL 150");
+            s.state().modelNum = QStringLiteral("VANTREL 150");
             s.bindKey(SimKey::Enter, SimInput::Click, QStringLiteral("myEnter12"));
         });
         r.script(144, [](PanelSimulator &s) {
             commonShape(s);
-            s.setText(QStringLiteral("myText_txt"), s.modelNum.value_or(QString()));
+            s.setText(QStringLiteral("myText_txt"), s.state().modelNum.value_or(QString()));
         });
         r.art(139, art(QStringLiteral("8")));
         r.art(144, art(QStringLiteral("13")));
@@ -249,7 +248,7 @@ void TestSimPlayHead::targetShowsWhatTheHandlerChangedAfterItsGoTo()
     d.click(SimKey::Enter);
     QCOMPARE(d.currentScreen(), 144);
     QCOMPARE(d.text(QStringLiteral("myText_txt")), shown);
-    QCOMPARE(d.sim().modelNum, QStringLiteral("VANTREL 200"));
+    QCOMPARE(d.sim().state().modelNum, QStringLiteral("VANTREL 200"));
 }
 
 void TestSimPlayHead::scriptThatMovesFinishesFirst()

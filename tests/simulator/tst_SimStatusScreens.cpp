@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "simulator/PanelSimulatorDriver.h"
-#include "simulator/Screens5Status.h"
+#include "simulator/ScreensStatus.h"
 
 // The status ring of "Scene 15", driven through the panel keys from the
 // first screen after start-up.
@@ -13,6 +13,8 @@ private slots:
     void statusStepsRoundTheRing();
     void enterAndLeftSoftKeyInTheRing();
     void animationLoopsUntilAKeyLeavesIt();
+    void clickAcrossTheLoopIsNotLost_data();
+    void clickAcrossTheLoopIsNotLost();
     void mainMenuLeavesEveryStop_data();
     void mainMenuLeavesEveryStop();
     void unboundKeysDoNothing();
@@ -123,6 +125,37 @@ void TestSimStatusScreens::animationLoopsUntilAKeyLeavesIt()
     QCOMPARE(d.helpText(), QString());
 }
 
+void TestSimStatusScreens::clickAcrossTheLoopIsNotLost_data()
+{
+    QTest::addColumn<SimKey>("key");
+    QTest::addColumn<int>("reached");
+    QTest::newRow("ENTER") << SimKey::Enter << 1528;
+    QTest::newRow("STATUS") << SimKey::Status << 1528;
+    QTest::newRow("left soft key") << SimKey::SoftLeft << 1289;
+    QTest::newRow("MAIN MENU") << SimKey::MainMenu << 772;
+}
+
+void TestSimStatusScreens::clickAcrossTheLoopIsNotLost()
+{
+    // Pressed on the animation's last pictures, released after it went back
+    // to "moon": the keys are the same objects all round the loop.
+    QFETCH(SimKey, key);
+    QFETCH(int, reached);
+    PanelSimulatorDriver d;
+    toFirstStatusScreen(d);
+    d.click(SimKey::Status);
+    d.click(SimKey::Status);
+    while (d.currentScreen() != 1523)
+        d.tick();
+    d.press(key);
+    d.tick(3);
+    QVERIFY(inAnimation(d));
+    QVERIFY(d.currentScreen() < 1300);
+    d.release(key);
+    QVERIFY(d.runUntilStopped());
+    QCOMPARE(d.currentScreen(), reached);
+}
+
 void TestSimStatusScreens::mainMenuLeavesEveryStop_data()
 {
     QTest::addColumn<int>("statusClicks");
@@ -197,18 +230,18 @@ void TestSimStatusScreens::batteryVoltsAreWorkedOutOnEveryVisit()
     PanelSimulatorDriver d;
     QVERIFY(d.runUntilStopped());
     PanelSimulator &s = d.sim();
-    QVERIFY(!s.MyBatVolts);
+    QVERIFY(!s.state().MyBatVolts);
     // The second screen reached on its own shows nothing yet.
     d.goTo(QStringLiteral("inputStatus"), QStringLiteral("Scene 15"));
     QCOMPARE(d.text(QStringLiteral("myBatVolts_txt")), QString());
 
     const std::pair<double, const char *> banks[] = {{48, "57.2"}, {12, "14.3"}, {120, "143.0"}, {72, "85.8"}};
     for (const auto &[bank, text] : banks) {
-        s.batVolts = bank;
+        s.state().batVolts = bank;
         d.goTo(QStringLiteral("start"), QStringLiteral("Scene 1"));
         d.click(SimKey::Status);
         QCOMPARE(d.text(QStringLiteral("myBatVolts_txt")), QLatin1String(text));
-        QCOMPARE(s.MyBatVolts, QLatin1String(text));
+        QCOMPARE(s.state().MyBatVolts, QLatin1String(text));
         d.click(SimKey::Status);
         QCOMPARE(d.text(QStringLiteral("myBatVolts_txt")), QLatin1String(text));
     }
@@ -230,8 +263,8 @@ void TestSimStatusScreens::infoScreenShowsModelAndBank()
     QVERIFY(d.lcdLines().at(3).contains(QStringLiteral("24")));
 
     PanelSimulator &s = d.sim();
-    s.modelNum = QStringLiteral("VANTREL 250 QX");
-    s.batVolts = 120;
+    s.state().modelNum = QStringLiteral("VANTREL 250 QX");
+    s.state().batVolts = 120;
     d.click(SimKey::Status);
     d.click(SimKey::Status);
     QCOMPARE(d.text(QStringLiteral("myBatVolts_txt")), QStringLiteral("143.0"));

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "SimFixtures.h"
+#include "simulator/SimRounding.h"
 #include "simulator/SimStepper.h"
 
 using namespace SimFixtures;
@@ -17,11 +18,11 @@ void registerEditingScreen(SimRegistry &r, SimStepper stepper, double start = 8)
 {
     r.script(171, [start](PanelSimulator &s) {
         commonShape(s);
-        s.myMin = 0;
-        s.myMax = 10;
-        s.myUnit = 4;
-        s.batVolts = start;
-        s.setText(FIELD, Sim::numberText(s.batVolts));
+        s.state().myMin = 0;
+        s.state().myMax = 10;
+        s.state().myUnit = 4;
+        s.state().batVolts = start;
+        s.setText(FIELD, Sim::numberText(s.state().batVolts));
         s.bindKey(SimKey::Up, SimInput::Press, QStringLiteral("mouseDownHandler12"));
         s.bindKey(SimKey::Down, SimInput::Press, QStringLiteral("mouseDownHandler13"));
     });
@@ -52,7 +53,7 @@ private slots:
     void holdOvershootsThenClamps();
     void stepThenClampNeverShowsBeyondTheBound();
     void holdStepsOncePerRefreshHeld();
-    void releaseAwayFromTheKeyRunsOnToTheBound();
+    void releaseAwayFromTheKeyEndsTheHold();
     void holdNeverWritesIntoAScreenNoLongerShown();
     void boundsAreReadAtEveryStep();
     void rounding_data();
@@ -114,16 +115,16 @@ void TestSimStepper::holdOvershootsThenClamps()
     d.release(SimKey::Up);
 
     // A release between the two refreshes leaves the value past the bound.
-    s.batVolts = 8;
+    s.state().batVolts = 8;
     d.press(SimKey::Up);
     d.tick();
     d.release(SimKey::Up);
     d.tick(3);
-    QCOMPARE(s.batVolts, 12.0);
+    QCOMPARE(s.state().batVolts, 12.0);
     QCOMPARE(d.text(FIELD), QStringLiteral("12"));
 
     // The down key the same way at the lower bound.
-    s.batVolts = 1;
+    s.state().batVolts = 1;
     d.press(SimKey::Down);
     d.tick();
     QCOMPARE(d.text(FIELD), QStringLiteral("-3"));
@@ -140,7 +141,7 @@ void TestSimStepper::stepThenClampNeverShowsBeyondTheBound()
     d.tick();
     QCOMPARE(d.text(FIELD), QStringLiteral("10"));
     d.tick();
-    QCOMPARE(d.sim().batVolts, 10.0);
+    QCOMPARE(d.sim().state().batVolts, 10.0);
     d.release(SimKey::Up);
 }
 
@@ -149,43 +150,46 @@ void TestSimStepper::holdStepsOncePerRefreshHeld()
     PanelSimulatorDriver d(with([](SimRegistry &r) { registerEditingScreen(r, generic(), 0); }));
     d.goTo(QStringLiteral("hrs"), QStringLiteral("Scene 1"));
     PanelSimulator &s = d.sim();
-    s.myMax = 1000;
+    s.state().myMax = 1000;
     d.press(SimKey::Up);
     d.release(SimKey::Up);
     d.tick(3);
-    QCOMPARE(s.batVolts, 0.0);
+    QCOMPARE(s.state().batVolts, 0.0);
     d.press(SimKey::Up);
     d.tick(7);
     d.release(SimKey::Up);
-    QCOMPARE(s.batVolts, 28.0);
+    QCOMPARE(s.state().batVolts, 28.0);
     QVERIFY(!s.isHolding());
     d.tick(2);
-    QCOMPARE(s.batVolts, 28.0);
+    QCOMPARE(s.state().batVolts, 28.0);
 }
 
-void TestSimStepper::releaseAwayFromTheKeyRunsOnToTheBound()
+void TestSimStepper::releaseAwayFromTheKeyEndsTheHold()
 {
+    // The button comes up wherever the pointer is: the value stops where the
+    // user let go instead of running on to its bound.
     PanelSimulatorDriver d(with([](SimRegistry &r) { registerEditingScreen(r, generic(), 0); }));
     d.goTo(QStringLiteral("hrs"), QStringLiteral("Scene 1"));
     PanelSimulator &s = d.sim();
+    s.state().myMax = 1000;
     d.press(SimKey::Up);
     d.tick();
     d.leave(SimKey::Up); // no leave handler on this screen: the hold goes on
+    d.tick();
+    QCOMPARE(s.state().batVolts, 8.0);
     d.releaseOutside();
-    d.tick(2);
-    QCOMPARE(s.batVolts, 12.0);
-    d.tick(5);
-    QCOMPARE(s.batVolts, 10.0);
-    QVERIFY(s.isHolding());
-    // A click elsewhere does not end it either.
-    d.click(SimKey::ArrowLeft);
-    QVERIFY(s.isHolding());
-    // Pressing and releasing the key again ends it.
-    d.press(SimKey::Up);
-    d.release(SimKey::Up);
     QVERIFY(!s.isHolding());
+    d.tick(5);
+    QCOMPARE(s.state().batVolts, 8.0);
+    QVERIFY(d.boundHandlers(SimKey::Up, SimInput::Release).isEmpty());
+
+    // Released over another key: the same, and no click reaches either key.
+    d.press(SimKey::Up);
     d.tick(2);
-    QCOMPARE(s.batVolts, 10.0);
+    d.release(SimKey::ArrowLeft);
+    QVERIFY(!s.isHolding());
+    d.tick(3);
+    QCOMPARE(s.state().batVolts, 16.0);
 }
 
 void TestSimStepper::holdNeverWritesIntoAScreenNoLongerShown()
@@ -201,7 +205,7 @@ void TestSimStepper::holdNeverWritesIntoAScreenNoLongerShown()
     }));
     d.goTo(QStringLiteral("hrs"), QStringLiteral("Scene 1"));
     PanelSimulator &s = d.sim();
-    s.myMax = 1000;
+    s.state().myMax = 1000;
     d.press(SimKey::Up);
     d.tick(2);
     d.releaseOutside();
@@ -209,7 +213,7 @@ void TestSimStepper::holdNeverWritesIntoAScreenNoLongerShown()
         const SimScene *scene = SimTimeline::sceneOf(screen);
         d.goTo(screen - scene->first + 1, QString::fromLatin1(scene->name));
         d.tick(4);
-        QCOMPARE(s.batVolts, 8.0);
+        QCOMPARE(s.state().batVolts, 8.0);
         QVERIFY(!s.isHolding());
         if (screen == 172)
             QCOMPARE(d.text(FIELD), QStringLiteral("other"));
@@ -227,10 +231,10 @@ void TestSimStepper::boundsAreReadAtEveryStep()
     PanelSimulator &s = d.sim();
     d.press(SimKey::Up);
     d.tick();
-    s.myUnit = 1;
-    s.myMax = 6;
+    s.state().myUnit = 1;
+    s.state().myMax = 6;
     d.tick(5);
-    QCOMPARE(s.batVolts, 6.0);
+    QCOMPARE(s.state().batVolts, 6.0);
     d.release(SimKey::Up);
 }
 
@@ -249,12 +253,12 @@ void TestSimStepper::rounding()
     QFETCH(int, when);
     QFETCH(QStringList, shown);
     const SimStepper stepper = SimStepper(&SimState::floatVolt, 0.0, 1.0, 0.1)
-                                   .rounded(simRoundToTenths, SimStepper::Rounding(when))
+                                   .rounded(SimRound::toTenths, SimStepper::Rounding(when))
                                    .shownIn(FIELD);
     PanelSimulatorDriver d(with([&](SimRegistry &r) {
         r.script(171, [](PanelSimulator &s) {
             commonShape(s);
-            s.floatVolt = 0.2;
+            s.state().floatVolt = 0.2;
             s.bindKey(SimKey::Up, SimInput::Press, QStringLiteral("mouseDownHandler12"));
         });
         r.art(171, art(QStringLiteral("12")));
@@ -268,8 +272,8 @@ void TestSimStepper::rounding()
         texts.append(d.text(FIELD));
     }
     QCOMPARE(texts, shown);
-    QCOMPARE(simRoundToTenths(-0.25), -0.2); // halves round up
-    QCOMPARE(simRoundToTenths(57.15), 57.2);
+    QCOMPARE(SimRound::toTenths(-0.25), -0.2); // halves round up
+    QCOMPARE(SimRound::toTenths(57.15), 57.2);
 }
 
 void TestSimStepper::pressKeyStepsOncePerPress()
@@ -281,7 +285,7 @@ void TestSimStepper::pressKeyStepsOncePerPress()
         r.pressKey(QStringLiteral("myDown8"), stepper, Dir::Down);
         r.script(209, [](PanelSimulator &s) {
             commonShape(s);
-            s.batVolts = 48;
+            s.state().batVolts = 48;
             s.bindKey(SimKey::Up, SimInput::Press, QStringLiteral("myUp8"));
             s.bindKey(SimKey::Down, SimInput::Press, QStringLiteral("myDown8"));
         });
@@ -293,13 +297,13 @@ void TestSimStepper::pressKeyStepsOncePerPress()
     QCOMPARE(d.text(FIELD), QStringLiteral("60")); // shown on the press itself
     d.tick(10);
     d.release(SimKey::Up);
-    QCOMPARE(s.batVolts, 60.0);
+    QCOMPARE(s.state().batVolts, 60.0);
     for (int i = 0; i < 3; ++i)
         d.click(SimKey::Up);
-    QCOMPARE(s.batVolts, 72.0);
+    QCOMPARE(s.state().batVolts, 72.0);
     for (int i = 0; i < 6; ++i)
         d.click(SimKey::Down);
-    QCOMPARE(s.batVolts, 12.0);
+    QCOMPARE(s.state().batVolts, 12.0);
     QCOMPARE(d.text(FIELD), QStringLiteral("12"));
 }
 
@@ -318,12 +322,12 @@ void TestSimStepper::unboundedStepperWithoutText()
         r.hold(SimHold::standard(QStringLiteral("13"), offset, Dir::Down));
     }));
     PanelSimulator &s = d.sim();
-    s.varHours = 0;
+    s.state().varHours = 0;
     d.goTo(QStringLiteral("hrs"), QStringLiteral("Scene 1"));
     d.press(SimKey::Down);
     d.tick(30);
     d.release(SimKey::Down);
-    QCOMPARE(s.varHours, -30.0);
+    QCOMPARE(s.state().varHours, -30.0);
     QCOMPARE(d.text(FIELD), QStringLiteral("placed"));
 }
 

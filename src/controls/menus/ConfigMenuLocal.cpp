@@ -11,6 +11,7 @@
 #include "controls/menus/ConfigPageTech.h"
 #include "controls/menus/OfflineAbout.h"
 #include "dialogs/EULAShower.h"
+#include "dialogs/WindGraphControlDialog.h"
 #include "controls/monitor.h"
 #include "modules/VantrelInfoMsgFactory.h"
 #include "modules/VantrelRegisterConversions.h"
@@ -417,4 +418,9 @@ void ConfigMenuLocal::ReloadPage(uint page)
     initialized(page) = false;
     if (ConfigPage *p = Page(page))
         p->ReloadGroups();
+}
+
+void ConfigMenuLocal::handleWindButton()
+{
+    WindGraphControlDialog::Open(this);
 }

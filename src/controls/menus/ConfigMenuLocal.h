@@ -130,6 +130,9 @@ public:
     // that makes the page's loaded values stale).
     void ReloadPage(uint page);
 
+    // "Wind Graph": a new wind power-curve editor for this device.
+    void handleWindButton();
+
     // The pages.
     ConfigPage *Page(uint page) const;
     ConfigPageSettings *SettingsPage() const { return _appConfigBkg; }

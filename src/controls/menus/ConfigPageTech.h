@@ -2,6 +2,8 @@
 
 #include "controls/menus/ConfigPage.h"
 
+class QPushButton;
+
 // The Tech page: MPPT tuning, end amps, re-bulk, network, Modbus, offsets,
 // features and Follow Me. For now it shows the firmware its replies load.
 class ConfigPageTech : public ConfigPageSummary
@@ -12,4 +14,11 @@ public:
     ConfigPageTech(ConfigMenuLocal *menu, QWidget *parent);
 
     void FirstLoad(const ConfigMenuReply &reply) override;
+    void ApplyLock(bool locked, quint32 appRevision) override;
+
+    // Opens the wind power-curve editor; shown in Wind Track mode only.
+    QPushButton *WindGraphButton() const { return _modeWindButton; }
+
+private:
+    QPushButton *_modeWindButton = nullptr;
 };

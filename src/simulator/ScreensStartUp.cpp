@@ -1,6 +1,7 @@
-#include "simulator/Screens5StartUp.h"
+#include "simulator/ScreensStartUp.h"
 
 #include "simulator/PanelSimulator.h"
+#include "simulator/SimScreenGroups.h"
 
 namespace {
 
@@ -50,74 +51,69 @@ QList<QStringList> aux2Table()
 // Screen 1: backlight, volume and lamps, shown at once.
 void script1(PanelSimulator &sim)
 {
-    sim.backlite = 0.4;
-    sim.myVolume = 0.5;
-    sim.redLightAlpha = 0;
-    sim.greenLightAlpha = 0;
-    sim.yellowLightAlpha = 0;
-    sim.yellowLightAlphaOn = 1;
+    SimState &v = sim.state();
+    v.backlite = 0.4;
+    v.myVolume = 0.5;
+    v.redLightAlpha = 0;
+    v.greenLightAlpha = 0;
+    v.yellowLightAlpha = 0;
+    v.yellowLightAlphaOn = 1;
     sim.applyLamps();
 }
 
 // Screen 3: into the logo animation, then the rest of the start values.
-void script3(PanelSimulator &sim)
+void script3(PanelSimulator &sim, const SimTarget &logoStart)
 {
-    sim.goToAndPlay(QStringLiteral("logoStart"));
+    sim.goToAndPlay(logoStart);
 
-    sim.dateUpdated = QStringLiteral("May 03, 2011");
-    sim.passYesNo = QStringLiteral("No");
-    sim.timeNav = QString();
-    sim.mapNav = QString();
-    sim.mapNav2 = QString();
-    sim.auxNav = QString();
-    sim.verNav = QString();
-    sim.modelNum = QStringLiteral("VANTREL 150");
-    sim.batVolts = 24;
-    sim.batVolts2 = 6;
-    sim.ampHours = 310;
-    sim.NPerstring = sim.batVolts / sim.batVolts2;
-    sim.numBatteries = sim.NPerstring;
-    sim.macAddress = QStringLiteral("60:1D:FF:FF:FF:FF");
-    sim.deviceID = QStringLiteral("0F01  0044");
-    sim.diverSLW = 8;
-    sim.vHigh = 8.1;
-    sim.batDivRelvLow = 0;
-    sim.batDivRelvHi = 0.2;
-    sim.triggerLow = 6;
-    sim.triggerHi = 0;
-    sim.voltsAux2a = 0;
-    sim.voltsAux2b = 0;
-    sim.voltsAux2c = 0;
-    sim.widthAux2 = 1;
-    sim.myEq = 26.2;
-    sim.hiLite = Sim::CursorRecord{};
-    sim.alphabitArrayElement = 0;
-    sim.variableArray = QList<QVariantList>{{}, {}, {}};
-    sim.alphabitArray = dealerSymbols();
-    storeDealerDefaults(sim);
+    SimState &v = sim.state();
+    v.dateUpdated = QStringLiteral("May 03, 2011");
+    v.passYesNo = QStringLiteral("No");
+    v.timeNav = QString();
+    v.mapNav = QString();
+    v.mapNav2 = QString();
+    v.auxNav = QString();
+    v.verNav = QString();
+    v.modelNum = QStringLiteral("VANTREL 150");
+    v.batVolts = 24;
+    v.batVolts2 = 6;
+    v.ampHours = 310;
+    v.NPerstring = v.batVolts / v.batVolts2;
+    v.numBatteries = v.NPerstring;
+    v.macAddress = QStringLiteral("60:1D:FF:FF:FF:FF");
+    v.deviceID = QStringLiteral("0F01  0044");
+    v.diverSLW = 8;
+    v.vHigh = 8.1;
+    v.batDivRelvLow = 0;
+    v.batDivRelvHi = 0.2;
+    v.triggerLow = 6;
+    v.triggerHi = 0;
+    v.voltsAux2a = 0;
+    v.voltsAux2b = 0;
+    v.voltsAux2c = 0;
+    v.widthAux2 = 1;
+    v.myEq = 26.2;
+    v.hiLite = Sim::CursorRecord{};
+    v.alphabitArrayElement = 0;
+    v.variableArray = QList<QVariantList>{{}, {}, {}};
+    v.alphabitArray = dealerSymbols();
+    storeDealerDefaults(v);
 
     sim.applyOverlay();
     sim.setHelp(QStringLiteral("Please Wait - Loading"));
     sim.bind(LEFT_SOFT_KEY, SimInput::Click, QStringLiteral("myBack0"));
 
-    sim.aux1Setup = aux1Table();
-    sim.iAux = 0;
-    sim.relayLogic = sim.aux1Setup->at(sim.iAux).at(0);
-    sim.aux2Setup = aux2Table();
-    sim.iAux2 = 0;
-    sim.inputOutput = sim.aux2Setup->at(sim.iAux2).at(0);
+    v.aux1Setup = aux1Table();
+    v.iAux = 0;
+    v.relayLogic = v.aux1Setup->at(v.iAux).at(0);
+    v.aux2Setup = aux2Table();
+    v.iAux2 = 0;
+    v.inputOutput = v.aux2Setup->at(v.iAux2).at(0);
 
     // Stored, read by nothing.
-    sim.batDiv = 0;
-    sim.pvTrigger = 0;
-    sim.myNav = QString();
-}
-
-// The logo's left soft key: to the main-menu row once it has been shown.
-void myBack0(PanelSimulator &sim, const SimEvent &)
-{
-    if (sim.menuNav == QStringLiteral("setUp"))
-        sim.goToAndStop(QStringLiteral("setUp"), QStringLiteral("Scene 13"));
+    v.batDiv = 0;
+    v.pvTrigger = 0;
+    v.myNav = QString();
 }
 
 } // namespace
@@ -147,7 +143,7 @@ void storeDealerDefaults(SimState &state)
             row->append(QVariant());
     }
     for (int cell = 0; cell < 80; ++cell) {
-        const QString character{QLatin1Char(DEALER_LINES[cell / 20][cell % 20])};
+        const QString character = QString(QLatin1Char(DEALER_LINES[cell / 20][cell % 20]));
         rows[0][cell] = double(symbols.indexOf(character));
         rows[1][cell] = character;
     }
@@ -155,9 +151,15 @@ void storeDealerDefaults(SimState &state)
 
 void registerStartUp(SimRegistry &registry)
 {
+    const SimTarget logoStart = registry.localTarget(QStringLiteral("logoStart"), SimSceneName::SCENE_1);
+    const SimTarget mainMenuRow = registry.target(QStringLiteral("setUp"), SimSceneName::SCENE_13);
     registry.script(1, script1);
-    registry.script(3, script3);
-    registry.handler(QStringLiteral("myBack0"), myBack0);
+    registry.script(3, [logoStart](PanelSimulator &sim) { script3(sim, logoStart); });
+    // The logo's left soft key: to the main-menu row once it has been shown.
+    registry.handler(QStringLiteral("myBack0"), [mainMenuRow](PanelSimulator &sim, const SimEvent &) {
+        if (sim.state().menuNav == QStringLiteral("setUp"))
+            sim.goToAndStop(mainMenuRow);
+    });
 
     // The start-up screens show a blank display; the logo animation keeps
     // the left soft key that screen 3 binds.

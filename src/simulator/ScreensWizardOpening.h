@@ -6,4 +6,4 @@ class SimRegistry;
 // VERSION screen, and the set-up wizard's opening screens: notes (135, 139),
 // dealer information (144) and the choice between beginning set-up (149) and
 // skipping it (150).
-void registerOpeningScreens(SimRegistry &registry);
+void registerWizardOpening(SimRegistry &registry);

@@ -1,14 +1,21 @@
 #pragma once
 
-// The resident memory of this process, for the runs that watch it.
+// CPU and memory of this process, for the programs that measure a whole
+// process over a window of wall time.
 
-#include <QByteArray>
 #include <QFile>
 #include <QList>
 
+#include <sys/resource.h>
+#include <sys/time.h>
 #include <unistd.h>
 
-// In kB; 0 where /proc cannot tell.
+inline double seconds(const timeval &t)
+{
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
+
+// Resident memory, from /proc; 0 where it cannot be read.
 inline long residentKb()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));

@@ -1,4 +1,4 @@
-#include "simulator/Screens5Clock.h"
+#include "simulator/ScreensPanelClock.h"
 
 #include <cmath>
 
@@ -179,8 +179,8 @@ PanelClock::Face PanelClock::read(const QDateTime &localNow, const Offsets &offs
 
 void PanelClock::update(PanelSimulator &sim)
 {
-    const Face face = read(sim.now(), {sim.varSeconds, sim.varMinutes, sim.varHours, sim.varMonths,
-                                       sim.varDays, sim.varYears});
+    const SimState &v = sim.state();
+    const Face face = read(sim.now(), {v.varSeconds, v.varMinutes, v.varHours, v.varMonths, v.varDays, v.varYears});
     sim.setText(HOUR, face.hour);
     sim.setText(MINUTE, face.minute);
     sim.setText(SECOND, face.second);

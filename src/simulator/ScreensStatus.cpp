@@ -1,8 +1,9 @@
-#include "simulator/Screens5Status.h"
+#include "simulator/ScreensStatus.h"
 
 #include <cmath>
 
 #include "simulator/PanelSimulator.h"
+#include "simulator/SimScreenGroups.h"
 
 namespace {
 
@@ -17,56 +18,6 @@ struct BatteryVoltsRow
 constexpr BatteryVoltsRow BATTERY_VOLTS[] = {
     {12, "14.3"}, {24, "28.6"}, {36, "42.9"}, {48, "57.2"}, {60, "71.5"}, {72, "85.8"},
 };
-
-// The common start of a status screen's script: the help panel stays empty
-// and its title goes, then backlight and lamps.
-void statusScreen(PanelSimulator &sim, const QString &menu, const QString &status, bool stops)
-{
-    sim.bindMenuAndStatus(menu, status);
-    if (stops)
-        sim.stop();
-    sim.setHelp(QString());
-}
-
-// 1283: works the battery-volts text out anew on every visit.
-void firstStatusScreen(PanelSimulator &sim)
-{
-    statusScreen(sim, QStringLiteral("menuBtn170"), QStringLiteral("statusBtn170"), true);
-    sim.applyPanel();
-    sim.MyBatVolts = statusBatteryVolts(sim.batVolts);
-    sim.setText(BATTERY_VOLTS_FIELD, *sim.MyBatVolts);
-}
-
-// 1289: shows the text as the first status screen left it.
-void secondStatusScreen(PanelSimulator &sim)
-{
-    statusScreen(sim, QStringLiteral("menuBtn170a"), QStringLiteral("statusBtn170a"), true);
-    sim.applyPanel();
-    sim.setText(BATTERY_VOLTS_FIELD, sim.MyBatVolts.value_or(QString()));
-}
-
-// 1296: binds the keys that act throughout the animation; play goes on.
-void statusAnimation(PanelSimulator &sim)
-{
-    statusScreen(sim, QStringLiteral("menuBtn171"), QStringLiteral("statusBtn171"), false);
-    sim.applyPanel();
-    sim.bindKey(SimKey::SoftLeft, SimInput::Click, QStringLiteral("myBack205A"));
-    sim.bindKey(SimKey::Enter, SimInput::Click, QStringLiteral("myEnter205A"));
-}
-
-// 1528, "myScr".
-void statusInfoScreen(PanelSimulator &sim)
-{
-    statusScreen(sim, QStringLiteral("menuBtn172"), QStringLiteral("statusBtn172"), true);
-    const QString date = sim.dateUpdated.value_or(QString());
-    sim.setText(QStringLiteral("dateUpdated_txt"), date);
-    sim.setText(QStringLiteral("dateUpdated2_txt"), date);
-    sim.setText(QStringLiteral("modelNum_txt"), sim.modelNum.value_or(QString()));
-    sim.setText(QStringLiteral("batVolts_txt"), Sim::numberText(sim.batVolts));
-    sim.applyPanel();
-    sim.bindKey(SimKey::SoftLeft, SimInput::Click, QStringLiteral("myBack206"));
-    sim.bindKey(SimKey::Enter, SimInput::Click, QStringLiteral("myEnter206"));
-}
 
 void registerArt(SimRegistry &registry)
 {
@@ -135,23 +86,48 @@ void registerStatusScreens(SimRegistry &registry)
     registry.label(1289, QStringLiteral("inputStatus"));
     registry.label(1289, QStringLiteral("scr15a"));
     registry.label(1296, QStringLiteral("moon"));
+    const SimTarget inputStatus = registry.localTarget(QStringLiteral("inputStatus"), SimSceneName::SCENE_15);
+    const SimTarget moon = registry.localTarget(QStringLiteral("moon"), SimSceneName::SCENE_15);
+    const SimTarget myScr = registry.localTarget(QStringLiteral("myScr"), SimSceneName::SCENE_15);
+    const SimTarget scr15a = registry.localTarget(QStringLiteral("scr15a"), SimSceneName::SCENE_15);
+    const SimTarget firstStop = registry.screenOf(1, SimSceneName::SCENE_15);
 
-    registry.script(1283, firstStatusScreen);
-    registry.script(1289, secondStatusScreen);
-    registry.script(1296, statusAnimation);
-    registry.script(1524, [](PanelSimulator &sim) { sim.goToAndPlay(QStringLiteral("moon")); });
-    registry.script(1528, statusInfoScreen);
-
-    registry.handler(QStringLiteral("menuBtn170"), SimGo::mainMenu());
-    registry.handler(QStringLiteral("statusBtn170"), SimGo::playFrom(QStringLiteral("inputStatus")));
-    registry.handler(QStringLiteral("menuBtn170a"), SimGo::mainMenu());
-    registry.handler(QStringLiteral("statusBtn170a"), SimGo::playFrom(QStringLiteral("moon")));
-    registry.handler(QStringLiteral("menuBtn171"), SimGo::mainMenu());
-    registry.handler(QStringLiteral("statusBtn171"), SimGo::playFrom(QStringLiteral("myScr")));
-    registry.handler(QStringLiteral("myBack205A"), SimGo::playFrom(QStringLiteral("scr15a")));
-    registry.handler(QStringLiteral("myEnter205A"), SimGo::stopAt(QStringLiteral("myScr")));
-    registry.handler(QStringLiteral("menuBtn172"), SimGo::mainMenu());
-    registry.handler(QStringLiteral("statusBtn172"), [](PanelSimulator &sim, const SimEvent &) { sim.goToAndStop(1); });
-    registry.handler(QStringLiteral("myBack206"), SimGo::playFrom(QStringLiteral("moon")));
-    registry.handler(QStringLiteral("myEnter206"), [](PanelSimulator &sim, const SimEvent &) { sim.goToAndPlay(1); });
+    // No status screen shows a help text or a title.
+    // 1283 works the battery-volts text out anew on every visit.
+    registry.screen(1283)
+        .mainMenu(QStringLiteral("menuBtn170"))
+        .status(QStringLiteral("statusBtn170"), SimGo::playFrom(inputStatus))
+        .script([](PanelSimulator &sim) {
+            SimState &v = sim.state();
+            v.MyBatVolts = statusBatteryVolts(v.batVolts);
+            sim.setText(BATTERY_VOLTS_FIELD, *v.MyBatVolts);
+        });
+    // 1289 shows the text as the first status screen left it.
+    registry.screen(1289)
+        .mainMenu(QStringLiteral("menuBtn170a"))
+        .status(QStringLiteral("statusBtn170a"), SimGo::playFrom(moon))
+        .script([](PanelSimulator &sim) {
+            sim.setText(BATTERY_VOLTS_FIELD, sim.state().MyBatVolts.value_or(QString()));
+        });
+    // 1296 binds the keys that act throughout the animation; play goes on.
+    registry.screen(1296)
+        .mainMenu(QStringLiteral("menuBtn171"))
+        .status(QStringLiteral("statusBtn171"), SimGo::playFrom(myScr))
+        .on(SimKey::SoftLeft, QStringLiteral("myBack205A"), SimGo::playFrom(scr15a))
+        .on(SimKey::Enter, QStringLiteral("myEnter205A"), SimGo::stopAt(myScr));
+    registry.screen(1524).script([moon](PanelSimulator &sim) { sim.goToAndPlay(moon); });
+    // 1528, "myScr".
+    registry.screen(1528)
+        .mainMenu(QStringLiteral("menuBtn172"))
+        .status(QStringLiteral("statusBtn172"), SimGo::stopAt(firstStop))
+        .on(SimKey::SoftLeft, QStringLiteral("myBack206"), SimGo::playFrom(moon))
+        .on(SimKey::Enter, QStringLiteral("myEnter206"), SimGo::playFrom(firstStop))
+        .script([](PanelSimulator &sim) {
+            const SimState &v = sim.state();
+            const QString date = v.dateUpdated.value_or(QString());
+            sim.setText(QStringLiteral("dateUpdated_txt"), date);
+            sim.setText(QStringLiteral("dateUpdated2_txt"), date);
+            sim.setText(QStringLiteral("modelNum_txt"), v.modelNum.value_or(QString()));
+            sim.setText(QStringLiteral("batVolts_txt"), Sim::numberText(v.batVolts));
+        });
 }
