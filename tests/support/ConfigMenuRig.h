@@ -5,8 +5,11 @@
 // menu's refresh is ticked by the test; the poll loop runs on its own timer
 // unless a test stops it to hold writes in the queue.
 
-#include <QCoreApplication>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDateTime>
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,9 +19,11 @@
 
 #include "QuennickMobile.h"
 #include "SettingsStorage.h"
+#include "controls/PollLoop.h"
 #include "controls/StatusPanel.h"
 #include "controls/StatusPanelContainer.h"
 #include "controls/menus/ConfigMenuLocal.h"
+#include "controls/menus/ConfigPage.h"
 #include "controls/monitor.h"
 #include "support/DemoController.h"
 #include "support/LoopbackController.h"
@@ -53,6 +58,18 @@ inline QList<Write> writesOf(const LoopbackController &controller, uint onlyRegi
         writes.append({r.firstRegister(), words});
     }
     return writes;
+}
+
+inline QString describe(const QList<Write> &writes)
+{
+    QStringList parts;
+    for (const Write &w : writes) {
+        QStringList words;
+        for (quint16 v : w.words)
+            words.append(QStringLiteral("0x%1").arg(v, 4, 16, QLatin1Char('0')));
+        parts.append(QStringLiteral("%1=[%2]").arg(w.reg).arg(words.join(u' ')));
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 inline void setRevisions(LoopbackController &c, quint32 app, quint32 net)
@@ -219,5 +236,33 @@ struct Rig
         QVERIFY(QTest::qWaitFor([this] { return ended->size() == 1; }, WAIT_MS));
     }
 };
+
+// Takes an entry of a combo box as the user does: the list opened and the
+// entry clicked.
+inline bool choose(QComboBox *combo, const QString &text)
+{
+    const int i = combo->findText(text);
+    if (i < 0)
+        return false;
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    if (!QTest::qWaitForWindowExposed(list->window()))
+        return false;
+    const QModelIndex entry = list->model()->index(i, combo->modelColumn(), list->rootIndex());
+    list->scrollTo(entry);
+    const QRect row = list->visualRect(entry);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(qMin(row.center().x(), list->viewport()->width() / 2), row.center().y()));
+    return QTest::qWaitFor([&] { return !list->isVisible(); }, WAIT_MS) && combo->currentText() == text;
+}
+
+// Types into a stepper and finishes the entry.
+inline void type(QAbstractSpinBox *spin, const QString &text)
+{
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, text);
+    QTest::keyClick(spin, Qt::Key_Return);
+}
 
 } // namespace ConfigMenuRig

@@ -166,6 +166,14 @@ void ConfigMenuGroup::Reload()
     updateCommit();
 }
 
+void ConfigMenuGroup::SetProblem(const QString &why)
+{
+    if (!_loaded)
+        return;
+    _problem = why;
+    updateCommit();
+}
+
 void ConfigMenuGroup::ApplyGates(bool locked, quint32 appRevision)
 {
     _belowRevision = appRevision < _minimumRevision;
@@ -214,4 +222,14 @@ double ConfigMenuGroup::Stepper(QDoubleSpinBox *spin)
 int ConfigMenuGroup::Tenths(QDoubleSpinBox *spin)
 {
     return int(std::lround(Stepper(spin) * 10));
+}
+
+void ConfigMenuGroup::Show(QDoubleSpinBox *spin, double value)
+{
+    if (!std::isfinite(value))
+        value = spin->minimum();
+    const double step = spin->singleStep();
+    if (step > 0)
+        value = std::round(value / step) * step;
+    spin->setValue(std::clamp(value, spin->minimum(), spin->maximum()));
 }

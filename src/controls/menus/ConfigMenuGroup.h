@@ -66,7 +66,8 @@ protected:
 //   disabled and the note says why (registers never read are named in its
 //   tooltip). A loader that meets a value it cannot show (an unknown model
 //   or mode code) returns a short text: the group stays loaded, its commit
-//   disabled, the text in the note.
+//   disabled, the text in the note, until SetProblem clears it (the user
+//   chose a value in its place).
 // - Gates. Groups placed on a page are disabled while the controller is
 //   locked; a group with SetMinimumRevision is disabled below that
 //   application revision. Only the group's own enabled state changes.
@@ -118,6 +119,9 @@ public:
 
     bool Loaded() const { return _loaded; }
     bool CanCommit() const { return _loaded && _problem.isEmpty(); }
+    // Once loaded: what now stops a commit, after the user settled (empty)
+    // or changed what the loader found.
+    void SetProblem(const QString &why);
 
     // Sends the group's writes; nothing while the group cannot commit.
     QList<TransactionPtr> Commit(const QList<WritePayload> &payloads, ConfigMenuLocal::Store store);
@@ -127,6 +131,9 @@ public:
     static int Stepper(QSpinBox *spin);
     static double Stepper(QDoubleSpinBox *spin);
     static int Tenths(QDoubleSpinBox *spin);
+    // Shows a value as a stepper holds it: limited to its range and rounded
+    // to its step.
+    static void Show(QDoubleSpinBox *spin, double value);
 
 private:
     void setNote(const QString &text, const QString &detail = {});

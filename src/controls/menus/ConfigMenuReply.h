@@ -56,6 +56,8 @@ public:
     QVariant Value(uint reg) const;
     quint32 UnsignedValue(uint reg) const;
     quint16 Word(uint reg) const { return quint16(UnsignedValue(reg) & 0xFFFFu); }
+    // The value as the register table decodes it (volts, amps), as a number.
+    double Real(uint reg) const { return Value(reg).toDouble(); }
 
     // Whether the controller reported the register in this reply: listed as
     // itself and read by the poll plan of the revision the reply carries.

@@ -1,8 +1,11 @@
 #include "controls/menus/ConfigPage.h"
 
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "controls/menus/ConfigMenuGroup.h"
@@ -53,6 +56,37 @@ ConfigPage::ConfigPage(ConfigMenuLocal *menu, uint page, QWidget *parent)
     _scroll->setWidget(_content);
 }
 
+QMessageBox *ConfigPage::Tell(const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::NoIcon, window()->windowTitle(), text, QMessageBox::Ok, window());
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+    return box;
+}
+
+QDoubleSpinBox *ConfigPage::TenthsStepper(QWidget *parent, double minimum, double maximum)
+{
+    auto *s = new QDoubleSpinBox(parent);
+    s->setDecimals(1);
+    s->setSingleStep(0.1);
+    s->setRange(minimum, maximum);
+    s->setKeyboardTracking(false);
+    s->setFont(Font());
+    return s;
+}
+
+QSpinBox *ConfigPage::WholeStepper(QWidget *parent, int minimum, int maximum)
+{
+    auto *s = new QSpinBox(parent);
+    s->setSingleStep(1);
+    s->setRange(minimum, maximum);
+    s->setKeyboardTracking(false);
+    s->setFont(Font());
+    return s;
+}
+
 int ConfigPage::Scaled(double units)
 {
     return qRound(units * ConfigMenuLocal::_Scaling);
@@ -64,6 +98,13 @@ QFont ConfigPage::Font(bool bold)
     font.setPixelSize(qMax(1, qRound(FONT_SIZE * ConfigMenuLocal::_ScalingText)));
     font.setBold(bold);
     return font;
+}
+
+QLabel *ConfigPage::Caption(const QString &text, QWidget *parent, bool bold)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(Font(bold));
+    return label;
 }
 
 ConfigMenuGroup *ConfigPage::AddGroup(const QString &title)

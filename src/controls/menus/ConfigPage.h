@@ -9,6 +9,9 @@ class ConfigMenuGroup;
 class ConfigMenuLocal;
 class ConfigMenuReply;
 class QLabel;
+class QDoubleSpinBox;
+class QMessageBox;
+class QSpinBox;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -52,9 +55,21 @@ public:
     void OfferToGroups(const ConfigMenuReply &reply);
     void ReloadGroups();
 
+    // A message for the user, modal, without holding up the event loop
+    // (polls and writes go on); it deletes itself when closed.
+    QMessageBox *Tell(const QString &text);
+
+    // Steppers in the page's font, of tenths (one decimal, step 0.1) and of
+    // whole numbers. A typed value counts once the entry is finished, so a
+    // half-typed one moves nothing that follows it.
+    static QDoubleSpinBox *TenthsStepper(QWidget *parent, double minimum, double maximum);
+    static QSpinBox *WholeStepper(QWidget *parent, int minimum, int maximum);
+
     // Sizes in layout units and fonts in text units, scaled.
     static int Scaled(double units);
     static QFont Font(bool bold = false);
+    // A label in the page's font.
+    static QLabel *Caption(const QString &text, QWidget *parent, bool bold = false);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

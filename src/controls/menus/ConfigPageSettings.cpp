@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -167,17 +166,6 @@ ConfigPageSettings::ConfigPageSettings(ConfigMenuLocal *menu, QWidget *parent)
     unlockRow->addWidget(_vantrelPassCommit);
 }
 
-QMessageBox *ConfigPageSettings::tell(const QString &text)
-{
-    // Modal, without holding up the event loop (polls and writes go on).
-    auto *box = new QMessageBox(QMessageBox::NoIcon, window()->windowTitle(), text, QMessageBox::Ok, window());
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::ApplicationModal);
-    box->show();
-    return box;
-}
-
 void ConfigPageSettings::handleColorChange(quint32 rgb)
 {
     settings().themeColor = rgb;
@@ -204,7 +192,7 @@ void ConfigPageSettings::handleChLogEnabled(bool checked)
     // The poll loop starts or ends each device's logging at its next reply.
     settings().logEnabled = checked;
     if (checked)
-        tell(LOGGING_MESSAGE);
+        Tell(LOGGING_MESSAGE);
 }
 
 std::optional<quint32> ConfigPageSettings::ParseCode(const QString &text, QString *why)
@@ -242,7 +230,7 @@ void ConfigPageSettings::sendCode(const QString &code, bool tellUser)
     QString why;
     if (!ParseCode(code, &why)) {
         if (tellUser && !why.isEmpty())
-            tell(why);
+            Tell(why);
         return;
     }
     const QList<TransactionPtr> sent =

@@ -11,7 +11,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMessageBox;
 class QPushButton;
 
 // A swatch of the colour it holds; a click opens a colour dialog, and a
@@ -106,7 +105,6 @@ private:
     void handleChLogEnabled(bool checked);
     void handlePasswordChange();
     void sendCode(const QString &code, bool tellUser);
-    QMessageBox *tell(const QString &text);
 
     ConfigColorPicker *_themeColor = nullptr;
     QComboBox *_updateFrequency = nullptr;

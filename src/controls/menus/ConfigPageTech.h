@@ -14,11 +14,7 @@ public:
     ConfigPageTech(ConfigMenuLocal *menu, QWidget *parent);
 
     void FirstLoad(const ConfigMenuReply &reply) override;
-    void ApplyLock(bool locked, quint32 appRevision) override;
 
     // Opens the wind power-curve editor; shown in Wind Track mode only.
-    QPushButton *WindGraphButton() const { return _modeWindButton; }
-
-private:
-    QPushButton *_modeWindButton = nullptr;
+    QPushButton *WindGraphButton() const;
 };

@@ -1,7 +1,5 @@
-// The Config menu in the running application: the real root on the
-// offscreen platform, wired to loopback test controllers on 127.0.0.1. The
-// menu's refresh is ticked by the test; the poll loop runs on its own timer
-// unless a test stops it to hold writes in the queue.
+// The Config menu in the running application (see ConfigMenuRig.h): its
+// pages, gates, write path and the Settings page.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,18 +52,6 @@ using Store = ConfigMenuLocal::Store;
 using MessageBoxes::boxWithText;
 using MessageBoxes::closeBoxes;
 using MessageBoxes::openBoxes;
-
-QString describe(const QList<Write> &writes)
-{
-    QStringList parts;
-    for (const Write &w : writes) {
-        QStringList words;
-        for (quint16 v : w.words)
-            words.append(QStringLiteral("0x%1").arg(v, 4, 16, QLatin1Char('0')));
-        parts.append(QStringLiteral("%1=[%2]").arg(w.reg).arg(words.join(u' ')));
-    }
-    return parts.join(QStringLiteral(", "));
-}
 
 // A settings group as a page adds one: a stepper loaded from `reg`, and a
 // commit of what `build` makes of the stepper's value.
@@ -203,7 +189,7 @@ void TestConfigMenu::pagesShowWithTheirFirstReplyAndLoadOnce()
     QVERIFY(led.group->Loaded());
     QCOMPARE(led.stepper->value(), 0);
     QVERIFY(led.group->CommitButton()->isEnabled());
-    QVERIFY(menu->BasicPage()->SummaryLabel()->text().contains(QStringLiteral("24 V")));
+    QCOMPARE(menu->BasicPage()->QuickSet()->currentText(), QStringLiteral("24 V"));
     QCOMPARE(menu->BatteryVoltage(), 24u);
     QTRY_VERIFY(!view->GrowPaneSliding());
     QVERIFY(ViewArtifacts::Save(ViewArtifacts::Grab(*rig.app), QStringLiteral("config-basic-page")));
@@ -240,7 +226,7 @@ void TestConfigMenu::pageBeforeAnySettingsReplyTakesItsOwnModel()
     QVERIFY(menu->TypeInfo());
     QCOMPARE(menu->TypeInfo()->name(), QStringLiteral("150"));
     QCOMPARE(menu->UnitType(), 150u);
-    QVERIFY(menu->AdvancedPage()->SummaryLabel()->text().contains(QStringLiteral("94 A")));
+    QCOMPARE(menu->AdvancedPage()->OutputAmps()->maximum(), 94);
     // The firmware revision of the Settings page is still unknown: the list
     // keeps its placeholders, and what they stand for counts as not read.
     QCOMPARE(menu->FirmwareRevision(), 0u);
