@@ -9,15 +9,12 @@
 
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <random>
 
 using namespace Amf3;
 using Outcome = ObjectSerializer::Outcome;
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool same(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 

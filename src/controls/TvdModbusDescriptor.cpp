@@ -2,10 +2,10 @@
 
 #include "modbus/ModbusCommIfc.h"
 
-TvdModbusDescriptor::TvdModbusDescriptor(QString commType, double deviceId, QString name,
+TvdModbusDescriptor::TvdModbusDescriptor(QString communication, double deviceId, QString name,
                                          QString typeText, QList<uint> netRev, QList<uint> appRev,
                                          quint32 appBuild, quint32 netBuild)
-    : commType(std::move(commType))
+    : commType(std::move(communication))
     , unitName(std::move(name))
     , unitTypeText(std::move(typeText))
     , unitNetRev(std::move(netRev))

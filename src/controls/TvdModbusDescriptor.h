@@ -18,7 +18,7 @@ class TvdModbusDescriptor
 public:
     static constexpr double UNKNOWN_DEVICE_ID = 0;
 
-    explicit TvdModbusDescriptor(QString commType, double deviceId = UNKNOWN_DEVICE_ID,
+    explicit TvdModbusDescriptor(QString communication, double deviceId = UNKNOWN_DEVICE_ID,
                                  QString name = {}, QString typeText = {},
                                  QList<uint> netRev = {}, QList<uint> appRev = {},
                                  quint32 appBuild = 0, quint32 netBuild = 0);

@@ -9,8 +9,8 @@ class TransactionEvent : public VantrelEvent
 public:
     static inline const QString DATA_EVENT = QStringLiteral("TRANSACTION_DATA_EVENT");
 
-    explicit TransactionEvent(TransactionPtr transaction = {})
-        : VantrelEvent(DATA_EVENT, true), transaction(std::move(transaction))
+    explicit TransactionEvent(TransactionPtr carried = {})
+        : VantrelEvent(DATA_EVENT, true), transaction(std::move(carried))
     {
     }
     TransactionEvent *clone() const override { return new TransactionEvent(*this); }

@@ -9,8 +9,8 @@ class VantrelColorChangeEvent : public VantrelEvent
 public:
     static inline const QString COLOR_CHANGED = QStringLiteral("COLOR_CHANGED");
 
-    explicit VantrelColorChangeEvent(const QString &type = COLOR_CHANGED, quint32 color = 0)
-        : VantrelEvent(type, true), color(color)
+    explicit VantrelColorChangeEvent(const QString &type = COLOR_CHANGED, quint32 rgb = 0)
+        : VantrelEvent(type, true), color(rgb)
     {
     }
     VantrelColorChangeEvent *clone() const override { return new VantrelColorChangeEvent(*this); }

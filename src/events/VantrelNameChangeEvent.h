@@ -10,8 +10,8 @@ public:
     static inline const QString NAME_CHANGED = QStringLiteral("NAME_CHANGED");
     static inline const QString NAME_FOUND = QStringLiteral("NAME_FOUND");
 
-    explicit VantrelNameChangeEvent(const QString &type = NAME_CHANGED, QString newName = {})
-        : VantrelEvent(type, true), newName(std::move(newName))
+    explicit VantrelNameChangeEvent(const QString &type = NAME_CHANGED, QString name = {})
+        : VantrelEvent(type, true), newName(std::move(name))
     {
     }
     VantrelNameChangeEvent *clone() const override { return new VantrelNameChangeEvent(*this); }

@@ -48,7 +48,7 @@ std::size_t RspReadHoldingRegisters::words(std::span<quint16> out) const
 
 QList<int> RspWriteHoldingRegisters::getPayload() const
 {
-    return {uint16At(8), uint16At(10)};
+    return {startAddress(), quantity()};
 }
 
 RspDeviceFile::RspDeviceFile(const QByteArray &frame)

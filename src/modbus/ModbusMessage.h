@@ -76,6 +76,8 @@ public:
     using ModbusResponse::ModbusResponse;
     // The echoed start address and quantity.
     QList<int> getPayload() const override;
+    quint16 startAddress() const { return uint16At(8); }
+    quint16 quantity() const { return uint16At(10); }
 };
 
 class RspFirmwareUpdate : public ModbusResponse

@@ -21,7 +21,11 @@ ModbusPort::ModbusPort(ModbusCommIfc *commIfc, int timeoutMs, QObject *parent)
     _delayTmr.setInterval(UPDATE_START_DELAY_MS);
     connect(&_delayTmr, &QTimer::timeout, this, &ModbusPort::sendUpdateStart);
     _updateTimeout.setSingleShot(true);
-    connect(&_updateTimeout, &QTimer::timeout, this, [this] { failUpdate(UPDATE_NO_REPLY); });
+    _updateTimeout.setTimerType(Qt::PreciseTimer);
+    connect(&_updateTimeout, &QTimer::timeout, this, [this] {
+        _frames.clear(); // an unfinished answer would swallow the next one
+        failUpdate(UPDATE_NO_REPLY);
+    });
 
     connect(_commIfc, &ModbusCommIfc::ioErrorEvent, this, [this](const QString &message) {
         _connectionStatus = false;
@@ -95,21 +99,38 @@ ModbusCommand ModbusPort::BuildCachedRegisters(quint8 subCode)
     return cmd;
 }
 
+ModbusPort::Outstanding ModbusPort::Outstanding::of(const ModbusCommand &cmd)
+{
+    const QByteArray &f = cmd.bytes();
+    const auto word = [&f](qsizetype i) {
+        return f.size() >= i + 2 ? quint16((quint8(f[i]) << 8) | quint8(f[i + 1])) : quint16(0);
+    };
+    Outstanding o;
+    o.transactionId = cmd.transactionId();
+    o.unit = f.size() > 6 ? quint8(f[6]) : 0;
+    o.function = cmd.functionCode();
+    if (o.function == READ_HOLDING_REGISTERS || o.function == RspWriteHoldingRegisters::FUNCTION) {
+        o.address = word(8);
+        o.quantity = word(10);
+    }
+    return o;
+}
+
 template <typename Build>
-bool ModbusPort::send(Build build, uint quantity)
+bool ModbusPort::send(Build build)
 {
     if (!_connectionStatus)
         throw ModbusError(ModbusError::CONNECTION_CLOSED);
     if (busy())
         return false;
-    startTransaction(build(), quantity);
+    startTransaction(build());
     return true;
 }
 
-void ModbusPort::startTransaction(const ModbusCommand &cmd, uint quantity)
+void ModbusPort::startTransaction(const ModbusCommand &cmd)
 {
     _busy = true;
-    _outstanding = {cmd.transactionId(), cmd.functionCode(), quantity};
+    _outstanding = Outstanding::of(cmd);
     try {
         _commIfc->write(cmd.bytes());
     } catch (...) {
@@ -123,7 +144,7 @@ void ModbusPort::startTransaction(const ModbusCommand &cmd, uint quantity)
 
 bool ModbusPort::RequestHoldingRegisters(uint, uint registerNumber, uint count)
 {
-    return send([&] { return BuildReadHoldingRegisters(registerNumber, count); }, count);
+    return send([&] { return BuildReadHoldingRegisters(registerNumber, count); });
 }
 
 bool ModbusPort::WriteHoldingRegisters(uint, uint registerNumber, const QByteArray &data)
@@ -184,20 +205,24 @@ void ModbusPort::handleFrame(const QByteArray &frame)
     const quint8 function = quint8(frame[7]) & quint8(~ModbusResponse::EXCEPTION_BIT);
     if (!_busy || id != _outstanding.transactionId || function != _outstanding.function)
         return; // not the answer to what is outstanding
-    endTransaction();
     const ModbusResponsePtr reply = ModbusMessageFactory::getResponse(frame);
-    if (reply && answersRequest(*reply))
+    if (reply && answersRequest(*reply)) {
+        endTransaction();
         emit rxEvent(reply);
-    else
-        emit requestLost();
+    } else {
+        loseTransaction();
+    }
 }
 
-// An answer must carry what its own fields announce: an exception its code,
-// a register read exactly the registers asked for, a device-file read at
-// least the bytes its length byte gives.
+// An answer must come from the unit asked and carry what its own fields
+// announce: an exception its code, a register read exactly the registers
+// asked for, a register write the echo of the request's start address and
+// count, a device-file read at least the bytes its length byte gives.
 bool ModbusPort::answersRequest(const ModbusResponse &reply) const
 {
     const QByteArray &frame = reply.frame();
+    if (quint8(frame[6]) != _outstanding.unit)
+        return false;
     if (reply.isException())
         return frame.size() >= 9;
     switch (reply.funcCode()) {
@@ -205,6 +230,11 @@ bool ModbusPort::answersRequest(const ModbusResponse &reply) const
         const auto &read = static_cast<const RspReadHoldingRegisters &>(reply);
         return read.byteCount() == 2 * _outstanding.quantity
             && frame.size() == RspReadHoldingRegisters::FIRST_WORD + read.byteCount();
+    }
+    case RspWriteHoldingRegisters::FUNCTION: {
+        const auto &write = static_cast<const RspWriteHoldingRegisters &>(reply);
+        return frame.size() == RspWriteHoldingRegisters::MIN_SIZE && write.startAddress() == _outstanding.address
+            && write.quantity() == _outstanding.quantity;
     }
     case RspReadInternal::FUNCTION: {
         const auto &file = static_cast<const RspReadInternal &>(reply);
@@ -221,6 +251,13 @@ void ModbusPort::endTransaction()
     _busy = false;
 }
 
+void ModbusPort::loseTransaction()
+{
+    endTransaction();
+    _frames.clear();
+    emit requestLost();
+}
+
 void ModbusPort::handleTimeout()
 {
     if (!_busy)
@@ -229,8 +266,7 @@ void ModbusPort::handleTimeout()
         _transactionTimeout.start(int(std::max<qint64>(1, _deadline.remainingTime())));
         return;
     }
-    endTransaction();
-    emit requestLost();
+    loseTransaction();
 }
 
 // ---- firmware update ------------------------------------------------------
@@ -268,7 +304,7 @@ bool ModbusPort::answersUpdate(const QByteArray &frame) const
 
 void ModbusPort::sendUpdateCommand(const ModbusCommand &cmd)
 {
-    _updateOutstanding = {cmd.transactionId(), cmd.functionCode(), 0};
+    _updateOutstanding = Outstanding::of(cmd);
     _commIfc->write(cmd.bytes());
     _updateTimeout.start(_timeoutMs);
 }
@@ -279,8 +315,10 @@ void ModbusPort::handleUpdateFrame(const QByteArray &frame)
     if (!reply)
         return;
     _updateTimeout.stop();
+    const bool fromUnit = quint8(frame[6]) == _updateOutstanding.unit;
     _updateOutstanding = {};
-    if (reply->isException()) {
+    if (reply->isException() || !fromUnit) {
+        _frames.clear();
         failUpdate(UPDATE_ERROR);
         return;
     }

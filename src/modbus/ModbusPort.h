@@ -19,7 +19,10 @@ class ModbusCommIfc;
 // reply time-out. A received frame answers the outstanding request only when
 // it carries the request's transaction id and function; anything else (a
 // reply that comes after its time-out, a stray or duplicate frame) is
-// dropped, so it is never taken as the answer to a later request.
+// dropped, so it is never taken as the answer to a later request. An answer
+// that carries another unit id, a write answer that does not echo the
+// request's start address and count, or a read answer with other registers
+// than asked is malformed: the request is lost.
 //
 // Outcomes arrive as signals: rxEvent for an answer (the event RX_EVENT),
 // requestLost when the outstanding request ends without one (time-out, or
@@ -116,23 +119,31 @@ signals:
     void updateFailed(const QString &message);
 
 private:
+    // What the answer to a request must carry, taken from its frame.
     struct Outstanding
     {
         quint16 transactionId = 0;
+        quint8 unit = 0;
         quint8 function = 0;
-        uint quantity = 0; // registers asked for by a read
+        quint16 address = 0;  // functions 3 and 16: the start address
+        quint16 quantity = 0; // functions 3 and 16: the register count
+
+        static Outstanding of(const ModbusCommand &cmd);
     };
 
-    // `quantity`: the registers a read asks for, which its answer must carry.
     template <typename Build>
-    bool send(Build build, uint quantity = 0);
+    bool send(Build build);
     void handleData();
     void handleFrame(const QByteArray &frame);
     void handleTimeout();
     bool answersRequest(const ModbusResponse &reply) const;
     void endTransaction();
+    // The outstanding request is over without an answer: whatever is left of
+    // an unfinished frame (one that announced more bytes than came) goes, so
+    // that it cannot swallow the next answer.
+    void loseTransaction();
     // Sends `cmd` as the outstanding request, guarded by the reply time-out.
-    void startTransaction(const ModbusCommand &cmd, uint quantity = 0);
+    void startTransaction(const ModbusCommand &cmd);
 
     bool answersUpdate(const QByteArray &frame) const;
     void handleUpdateFrame(const QByteArray &frame);

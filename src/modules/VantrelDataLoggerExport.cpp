@@ -34,7 +34,9 @@ constexpr QByteArrayView HEADER_START = "datestamp, timestamp, ";
 constexpr QByteArrayView FORMULA_START = "=(B";
 constexpr QByteArrayView FORMULA_END = "/1000 + $B$2*60*60)/86400 + 25569,";
 constexpr qint64 ROWS_PER_CHUNK = 4096;
-constexpr size_t BUFFER_BYTES = 1 << 20;
+// Small enough that progress and Cancel answer often, large enough that
+// writes stay few (a 147 MB export is some 2,300 of them).
+constexpr size_t BUFFER_BYTES = 64 << 10;
 // Room for any number, an integer or a line ending, with its separator.
 constexpr size_t FIELD_BYTES = 40;
 

@@ -37,7 +37,7 @@ public:
     using MonitorMenuClass::MonitorMenuClass;
     void transactionComplete(const TransactionPtr &transaction) override { completed.append(transaction); }
     void send(const TransactionPtr &transaction) { SendTransaction(transaction); }
-    TransactionPtr write(uint base, const QByteArray &data) { return generateWriteRequest(this, {base, data}); }
+    TransactionPtr write(uint base, const QByteArray &words) { return generateWriteRequest(this, {base, words}); }
     QList<TransactionPtr> completed;
 };
 

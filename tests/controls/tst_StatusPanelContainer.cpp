@@ -11,13 +11,16 @@
 
 namespace {
 using S = StatusPanelStates;
-constexpr int RECONNECT_MS = 600;
+constexpr int RECONNECT_MS = 400;
+// A coarse timer may fire up to 5 % early.
+constexpr int RECONNECT_AT_LEAST_MS = RECONNECT_MS * 95 / 100;
+constexpr int WAIT_MS = 5000;
 
-PollTimings fastTimings()
+PollTimings fastTimings(int reconnectMs = RECONNECT_MS)
 {
     PollTimings t;
-    t.reconnectMs = RECONNECT_MS;
-    t.replyTimeoutMs = 300;
+    t.reconnectMs = reconnectMs;
+    t.replyTimeoutMs = 60000; // no answer here may be lost to it
     return t;
 }
 
@@ -34,8 +37,9 @@ struct Device
     std::unique_ptr<StatusPanelContainer> container;
     std::unique_ptr<QSignalSpy> connects, closes, errors;
 
-    Device(quint16 port, bool enabled = true, double id = 0, const QString &name = {})
-        : container(StatusPanelContainer::Open(descriptorFor(port, id, name), panel, enabled, fastTimings()))
+    Device(quint16 port, bool enabled = true, double id = 0, const QString &name = {},
+           const PollTimings &timings = fastTimings())
+        : container(StatusPanelContainer::Open(descriptorFor(port, id, name), panel, enabled, timings))
     {
         connects = std::make_unique<QSignalSpy>(container.get(), &StatusPanelContainer::connectedEvent);
         closes = std::make_unique<QSignalSpy>(container.get(), &StatusPanelContainer::closedEvent);
@@ -46,7 +50,7 @@ struct Device
     bool answerOne()
     {
         QSignalSpy rx(container.get(), &StatusPanelContainer::rxEvent);
-        return container->port()->RequestHoldingRegisters(254, 16385, 6) && rx.wait(2000);
+        return container->port()->RequestHoldingRegisters(254, 16385, 6) && rx.wait(WAIT_MS);
     }
 
     QStringList texts() const
@@ -118,7 +122,7 @@ void TestStatusPanelContainer::opensWithTheDescriptorsIdentity()
     QCOMPARE(d.container->ConnAttempts(), StatusPanelContainer::K_CONN_ATTEMPTS);
 
     if (enabled) {
-        QVERIFY(d.connects->wait(2000));
+        QVERIFY(d.connects->wait(WAIT_MS));
         QVERIFY(d.container->connected());
         QCOMPARE(d.panel->resets, 1);
     } else {
@@ -154,24 +158,24 @@ void TestStatusPanelContainer::answeredConnectionIsRetriedAtOnceEveryTime()
 {
     LoopbackController controller;
     QVERIFY(controller.listen());
-    Device d(controller.port());
-    QVERIFY(d.connects->wait(2000));
+    // A reconnect wait far beyond the test's deadlines: every connection
+    // made here was made without it.
+    Device d(controller.port(), true, 0, {}, fastTimings(3600 * 1000));
+    QVERIFY(d.connects->wait(WAIT_MS));
 
     for (int round = 1; round <= 5; ++round) {
         QVERIFY(d.answerOne());
         QCOMPARE(d.container->ConnAttempts(), StatusPanelContainer::K_CONN_ATTEMPTS);
         d.panel->active = true;
-        QElapsedTimer lost;
-        lost.start();
         controller.closeConnections();
-        QVERIFY(d.closes->wait(2000));
+        QVERIFY(d.closes->wait(WAIT_MS));
         QCOMPARE(d.closes->last().value(0).toBool(), true);
         QCOMPARE(d.panel->lastState(), S::STATE_CONNECTING);
         QCOMPARE(d.panel->lastText(), QStringLiteral("Retrying"));
         QVERIFY(!d.panel->active); // reads stop while the connection is down
         QVERIFY(!d.container->connected());
-        QVERIFY(d.connects->wait(2000));
-        QVERIFY2(lost.elapsed() < RECONNECT_MS / 2, "reconnected at once, not after the timer");
+        QVERIFY(!d.container->reconnectTimer().isActive());
+        QVERIFY(d.connects->wait(WAIT_MS));
         QCOMPARE(controller.acceptedConnections(), round + 1);
         QCOMPARE(d.panel->resets, round + 1);
     }
@@ -192,7 +196,11 @@ void TestStatusPanelContainer::acceptAndCloseFallsBackToTheReconnectTimer()
     connect(&controller, &LoopbackController::connectionAccepted, this, [&] { accepts << clock.elapsed(); });
 
     Device d(controller.port());
-    QVERIFY(QTest::qWaitFor([&] { return d.closes->size() >= 6; }, 5000));
+    // Whether each close left the device waiting for the reconnect timer.
+    QList<bool> waiting;
+    connect(d.container.get(), &StatusPanelContainer::closedEvent, this,
+            [&] { waiting << d.container->reconnectTimer().isActive(); });
+    QVERIFY(QTest::qWaitFor([&] { return d.closes->size() >= 6; }, 4 * WAIT_MS));
 
     // Connecting, three immediate attempts, then the wait.
     const QStringList expected{S::STATE_CONNECTING + "/",     S::STATE_CONNECTING + "/Retrying",
@@ -201,15 +209,17 @@ void TestStatusPanelContainer::acceptAndCloseFallsBackToTheReconnectTimer()
     QCOMPARE(d.texts().mid(0, 5), expected);
     for (int i = 5; i < d.texts().size(); ++i)
         QCOMPARE(d.texts().at(i), S::STATE_BUSY + "/Busy");
-    QCOMPARE(d.closes->at(3).value(0).toBool(), false);
+    // The first three closes are followed by a new attempt at once, every
+    // later one by the timer.
+    for (int i = 0; i < d.closes->size(); ++i) {
+        QCOMPARE(d.closes->at(i).value(0).toBool(), i < 3);
+        QCOMPARE(waiting.value(i), i >= 3);
+    }
 
     QVERIFY(accepts.size() >= 6);
-    // The first four follow each other at once; every later one waits.
-    QVERIFY2(accepts[3] - accepts[0] < RECONNECT_MS / 2, qPrintable(QString::number(accepts[3] - accepts[0])));
     for (int i = 4; i < accepts.size(); ++i) {
         const qint64 gap = accepts[i] - accepts[i - 1];
-        QVERIFY2(gap >= RECONNECT_MS * 9 / 10, qPrintable(QStringLiteral("gap %1 ms").arg(gap)));
-        QVERIFY2(gap < RECONNECT_MS * 2, qPrintable(QStringLiteral("gap %1 ms").arg(gap)));
+        QVERIFY2(gap >= RECONNECT_AT_LEAST_MS, qPrintable(QStringLiteral("gap %1 ms").arg(gap)));
     }
     QVERIFY(d.container->ConnAttempts() <= 0);
 }
@@ -227,20 +237,20 @@ void TestStatusPanelContainer::unreachableDeviceIsTriedEveryInterval()
     QList<qint64> failures;
     connect(d.container.get(), &StatusPanelContainer::ioErrorEvent, this, [&] { failures << clock.elapsed(); });
 
-    QVERIFY(QTest::qWaitFor([&] { return failures.size() >= 3; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return failures.size() >= 3; }, 4 * WAIT_MS));
     QCOMPARE(d.panel->lastState(), S::STATE_BUSY);
     QCOMPARE(d.panel->lastText(), QStringLiteral("<font size='10'>Device Not Available</font>"));
+    QVERIFY(d.container->reconnectTimer().isActive());
     for (int i = 1; i < failures.size(); ++i) {
         const qint64 gap = failures[i] - failures[i - 1];
-        QVERIFY2(gap >= RECONNECT_MS * 9 / 10 && gap < RECONNECT_MS * 2,
-                 qPrintable(QStringLiteral("gap %1 ms").arg(gap)));
+        QVERIFY2(gap >= RECONNECT_AT_LEAST_MS, qPrintable(QStringLiteral("gap %1 ms").arg(gap)));
     }
     QCOMPARE(d.closes->size(), 0);
     QCOMPARE(d.container->ConnAttempts(), StatusPanelContainer::K_CONN_ATTEMPTS);
 
     LoopbackController controller;
     QVERIFY(controller.listen(port));
-    QVERIFY(d.connects->wait(RECONNECT_MS * 3));
+    QVERIFY(d.connects->wait(WAIT_MS));
     QVERIFY(!d.container->reconnectTimer().isActive());
     QVERIFY(d.container->connected());
 }

@@ -83,6 +83,8 @@ private slots:
     void readsAndWritesDeviceFiles();
     void exceptionReplies_data();
     void exceptionReplies();
+    void wrongAnswersAreLost_data();
+    void wrongAnswersAreLost();
     void timeoutFreesThePort();
     void splitReplyIsReassembled_data();
     void splitReplyIsReassembled();
@@ -223,21 +225,84 @@ void TestLinkIntegration::exceptionReplies()
     QVERIFY(!link.port->busy());
 }
 
+Q_DECLARE_METATYPE(LoopbackController::WrongAnswer)
+
+void TestLinkIntegration::wrongAnswersAreLost_data()
+{
+    using W = LoopbackController::WrongAnswer;
+    QTest::addColumn<int>("request"); // 0: read, 1: write, 2: refused read, 3: file read
+    QTest::addColumn<W>("wrong");
+    QTest::addColumn<bool>("onArrival"); // lost as it arrives, or only at the time-out
+    QTest::newRow("write echoes another start address") << 1 << W::WriteAddress << true;
+    QTest::newRow("write echoes another count") << 1 << W::WriteCount << true;
+    QTest::newRow("read from another unit") << 0 << W::UnitId << true;
+    QTest::newRow("write from another unit") << 1 << W::UnitId << true;
+    QTest::newRow("exception from another unit") << 2 << W::UnitId << true;
+    QTest::newRow("file read from another unit") << 3 << W::UnitId << true;
+    QTest::newRow("read announcing a byte more than it has") << 0 << W::LongLength << false;
+    QTest::newRow("write announcing a byte more than it has") << 1 << W::LongLength << false;
+}
+
+// A wrong answer ends its request as lost, never as an answer, and leaves
+// the link in step: the requests after it get their own answers.
+void TestLinkIntegration::wrongAnswersAreLost()
+{
+    using W = LoopbackController::WrongAnswer;
+    QFETCH(int, request);
+    QFETCH(W, wrong);
+    QFETCH(bool, onArrival);
+    // Answers that are wrong on arrival must not wait for the time-out.
+    const int timeoutMs = onArrival ? 60000 : 300;
+    Link link(timeoutMs);
+    const QList<quint16> words = pattern(16385, 6);
+    link.controller.setRegisters(16385, words);
+    link.controller.setRefused(4250);
+    link.controller.answerWrongly(wrong);
+
+    QElapsedTimer clock;
+    clock.start();
+    const ModbusResponsePtr r = link.roundTrip([&](ModbusPort &p) {
+        switch (request) {
+        case 0: return p.RequestHoldingRegisters(254, 4101, 10);
+        case 1: return p.WriteHoldingRegisters(254, 4210, QByteArray::fromHex("4142 4344"));
+        case 2: return p.RequestHoldingRegisters(254, 4250, 1);
+        default: return p.ReadInternal(4, 16, 0);
+        }
+    });
+    QVERIFY(!r);
+    QCOMPARE(link.lost->size(), 1);
+    QCOMPARE(link.rx->size(), 0);
+    QVERIFY(!link.port->busy());
+    if (!onArrival)
+        QVERIFY(clock.elapsed() >= timeoutMs);
+
+    for (int i = 0; i < 5; ++i) {
+        const ModbusResponsePtr next = link.read(16385, 6);
+        QVERIFY2(next, qPrintable(QStringLiteral("request %1 after the wrong answer").arg(i + 1)));
+        QCOMPARE(next->transactionId(), link.controller.requests().constLast().transactionId());
+        QCOMPARE(wordsOf(next), words);
+    }
+    QCOMPARE(link.lost->size(), 1);
+}
+
 void TestLinkIntegration::timeoutFreesThePort()
 {
-    Link link(150);
+    constexpr int TIMEOUT_MS = 150;
+    Link link(TIMEOUT_MS);
     link.controller.setSilent(true);
+    QElapsedTimer clock;
+    clock.start();
     QVERIFY(link.port->RequestHoldingRegisters(254, 4101, 10));
     QVERIFY(link.port->busy());
-    QVERIFY(link.lost->wait(3000));
+    QVERIFY(!link.port->RequestHoldingRegisters(254, 4101, 10));
+    QVERIFY(link.lost->wait(5000));
+    QVERIFY(clock.elapsed() >= TIMEOUT_MS);
     QVERIFY(!link.port->busy());
     QVERIFY(link.port->connected());
 
     link.controller.setSilent(false);
     QVERIFY(link.read(4101, 10));
-    const auto &log = link.controller.requests();
-    QCOMPARE(log.size(), 2);
-    QVERIFY(log[1].arrivalMs - log[0].arrivalMs >= 140); // the retry waited out the time-out
+    QCOMPARE(link.controller.requests().size(), 2);
 }
 
 void TestLinkIntegration::splitReplyIsReassembled_data()
@@ -263,37 +328,39 @@ void TestLinkIntegration::splitReplyIsReassembled()
 
 void TestLinkIntegration::lateReplyIsDropped()
 {
-    // Time-out 250 ms, first reply after 400 ms: it comes 150 ms into the
-    // second request's wait.
-    Link link(250);
+    // The first reply leaves half a time-out after the first request's
+    // time-out, half a time-out before the second's: margins that a busy
+    // machine does not eat up.
+    Link link(1000);
     link.controller.setRegisters(16385, {1, 2, 1800, 0, 1000, 0});
-    link.controller.setReplyDelay(400);
+    link.controller.setReplyDelay(1500);
     QVERIFY(link.port->RequestHoldingRegisters(254, 4101, 2));
-    QVERIFY(link.lost->wait(3000));
+    QVERIFY(link.lost->wait(5000));
     // The second request is answered at once, but the controller answers in
-    // order: the late reply to the first arrives while the second waits.
+    // order: the late reply to the first comes on the same stream just before.
     link.controller.setReplyDelay(0);
     const ModbusResponsePtr second = link.read(16385, 6);
     QVERIFY(second);
     QCOMPARE(wordsOf(second), (QList<quint16>{1, 2, 1800, 0, 1000, 0}));
     QCOMPARE(second->transactionId(), link.controller.requests()[1].transactionId());
-    QTest::qWait(50);
     QCOMPARE(link.rx->size(), 1);
+    QCOMPARE(link.lost->size(), 1);
     QVERIFY(!link.port->busy());
 }
 
 void TestLinkIntegration::closeAfterRequest()
 {
-    Link link(200);
+    // A time-out that the close comes well within.
+    Link link(1000);
     link.controller.setCloseAfterRequests(2);
     QVERIFY(link.read(4101, 1));
     QVERIFY(link.port->RequestHoldingRegisters(254, 4101, 1));
-    QVERIFY(link.closes->wait(3000));
+    QVERIFY(link.closes->wait(5000));
     QVERIFY(!link.port->connected());
     QCOMPARE(link.errors->size(), 0);
     // The unanswered request ends with its time-out, not with the close.
     QVERIFY(link.port->busy());
-    QVERIFY(link.lost->wait(3000));
+    QVERIFY(link.lost->wait(5000));
 
     link.port->Attach();
     QVERIFY(link.connects->wait(5000));

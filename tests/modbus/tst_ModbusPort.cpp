@@ -51,6 +51,8 @@ private slots:
     void busyPortSendsNothing();
     void matchesAnswers_data();
     void matchesAnswers();
+    void wrongLengthFieldDoesNotOutliveItsRequest_data();
+    void wrongLengthFieldDoesNotOutliveItsRequest();
     void lateReplyIsNotTakenForTheNext();
     void replyWithNothingOutstandingIsDropped();
     void splitAndJoinedArrivals();
@@ -131,7 +133,7 @@ void TestModbusPort::busyPortSendsNothing()
 
 void TestModbusPort::matchesAnswers_data()
 {
-    QTest::addColumn<int>("request"); // 0: read 2 registers, 1: cached registers, 2: file read 16
+    QTest::addColumn<int>("request"); // 0: read 2 registers, 1: cached registers, 2: file read 16, 3: write 2 registers at 4210
     QTest::addColumn<QByteArray>("afterId");
     QTest::addColumn<int>("idOffset");
     QTest::addColumn<QString>("outcome"); // rx, lost (answered but unusable), dropped (not an answer)
@@ -153,6 +155,15 @@ void TestModbusPort::matchesAnswers_data()
     QTest::newRow("file read shorter than its length")
         << 2 << hex("0000 0012 01 68 04 10 FFFF 00000001") + QByteArray(8, 7) << 0 << "lost";
     QTest::newRow("file read under 16 bytes") << 2 << hex("0000 0007 01 68 04 10 FFFF 00") << 0 << "lost";
+    QTest::newRow("read from another unit") << 0 << hex("0000 0007 02 03 04 0102 0304") << 0 << "lost";
+    QTest::newRow("exception from another unit") << 0 << hex("0000 0003 02 83 02") << 0 << "lost";
+    QTest::newRow("write echoed") << 3 << hex("0000 0006 01 10 1071 0002") << 0 << "rx";
+    QTest::newRow("write echoes another start address") << 3 << hex("0000 0006 01 10 1072 0002") << 0 << "lost";
+    QTest::newRow("write echoes another count") << 3 << hex("0000 0006 01 10 1071 0003") << 0 << "lost";
+    QTest::newRow("write echo with a byte more") << 3 << hex("0000 0007 01 10 1071 0002 00") << 0 << "lost";
+    QTest::newRow("write from another unit") << 3 << hex("0000 0006 00 10 1071 0002") << 0 << "lost";
+    QTest::newRow("file write from another unit")
+        << 4 << hex("0000 000A 02 69 07 02 FFFF 00000000") << 0 << "lost";
 }
 
 void TestModbusPort::matchesAnswers()
@@ -163,12 +174,13 @@ void TestModbusPort::matchesAnswers()
     QFETCH(QString, outcome);
 
     Fixture f;
-    if (request == 0)
-        f.port.RequestHoldingRegisters(254, 4101, 2);
-    else if (request == 1)
-        f.port.RequestCachedRegisters();
-    else
-        f.port.ReadInternal(4, 16, 1);
+    switch (request) {
+    case 0: f.port.RequestHoldingRegisters(254, 4101, 2); break;
+    case 1: f.port.RequestCachedRegisters(); break;
+    case 2: f.port.ReadInternal(4, 16, 1); break;
+    case 3: f.port.WriteHoldingRegisters(254, 4210, hex("0102 0304")); break;
+    default: f.port.WriteInternal(7, 2, 0, {1, 2}); break;
+    }
     const QByteArray reply = replyTo(f.lastRequest(), afterId, idOffset);
     f.transport.deliver(reply);
 
@@ -177,6 +189,41 @@ void TestModbusPort::matchesAnswers()
     QCOMPARE(f.port.busy(), outcome == "dropped");
     if (outcome == "rx")
         QCOMPARE(f.lastReply()->frame(), reply);
+}
+
+void TestModbusPort::wrongLengthFieldDoesNotOutliveItsRequest_data()
+{
+    QTest::addColumn<QByteArray>("afterId");
+    QTest::addColumn<bool>("onArrival"); // lost as it arrives, or at the time-out
+    // Waits for a byte that never comes.
+    QTest::newRow("one byte more than sent") << hex("0000 0008 01 03 04 0102 0304") << false;
+    // Leaves its last byte behind as the start of a frame.
+    QTest::newRow("one byte less than sent") << hex("0000 0006 01 03 04 0102 0304") << true;
+}
+
+// What is left of an answer whose length field is wrong goes with its
+// request: the next answers are read from their own first byte.
+void TestModbusPort::wrongLengthFieldDoesNotOutliveItsRequest()
+{
+    QFETCH(QByteArray, afterId);
+    QFETCH(bool, onArrival);
+    Fixture f;
+    f.port.RequestHoldingRegisters(254, 4101, 2);
+    f.transport.deliver(replyTo(f.lastRequest(), afterId));
+    if (onArrival)
+        QCOMPARE(f.lost.size(), 1);
+    else
+        QVERIFY(f.lost.wait(5000));
+    QVERIFY(!f.port.busy());
+
+    for (int i = 1; i <= 3; ++i) {
+        QVERIFY(f.port.RequestHoldingRegisters(254, 4101, 2));
+        const QByteArray answer = replyTo(f.lastRequest(), READ2_ANSWER);
+        f.transport.deliver(answer);
+        QCOMPARE(f.rx.size(), i);
+        QCOMPARE(f.lastReply()->frame(), answer);
+    }
+    QCOMPARE(f.lost.size(), 1);
 }
 
 void TestModbusPort::lateReplyIsNotTakenForTheNext()
@@ -238,7 +285,7 @@ void TestModbusPort::timeoutFreesPortAndTellsOfIt()
     clock.start();
     f.port.RequestHoldingRegisters(254, 4101, 2);
     QVERIFY(f.lost.wait(1000));
-    QVERIFY(clock.elapsed() >= 35);
+    QVERIFY(clock.elapsed() >= 40);
     QVERIFY(!f.port.busy());
     QVERIFY(f.port.connected());
     QCOMPARE(f.rx.size(), 0);

@@ -271,7 +271,7 @@ void TestVantrelDataLoggerExport::aCancelledExportKeepsTheEarlierFileAndIsNotTol
     auto chooser = std::make_shared<CancellingChooser>();
     _rig->logger.setExportFileChooser(chooser);
     const qint64 start = _rig->at(2024, 6, 15, 1);
-    _rig->record(start, 30000, UPGRADED_REGISTERS); // some megabytes of rows
+    _rig->record(start, 3000, UPGRADED_REGISTERS); // some buffers of rows
     const QString path = _rig->tmp.path() + "/out.csv";
     const QByteArray earlier = "an earlier export\n";
     LogTestRig::write(path, earlier);
@@ -282,7 +282,7 @@ void TestVantrelDataLoggerExport::aCancelledExportKeepsTheEarlierFileAndIsNotTol
     QVERIFY(!chooser->result->ok);
     QVERIFY(chooser->result->cancelled);
     QCOMPARE(chooser->calls, 2);
-    // After the first of some megabytes, a part of the rows.
+    // After the first of some buffers, a part of the rows.
     QVERIFY2(chooser->firstShare > 0 && chooser->firstShare < 0.9, qPrintable(QString::number(chooser->firstShare)));
     QCOMPARE(LogTestRig::contents(path), earlier);
     QCOMPARE(QDir(_rig->tmp.path()).entryList({"out.csv*"}, QDir::Files | QDir::Hidden), QStringList{"out.csv"});

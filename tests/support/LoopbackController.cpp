@@ -373,8 +373,38 @@ std::optional<QByteArray> LoopbackController::firmware(const QByteArray &frame)
     return r;
 }
 
-void LoopbackController::queueReply(const std::shared_ptr<Connection> &c, const QByteArray &reply)
+void LoopbackController::spoil(QByteArray &reply)
 {
+    if (_wrongReplies <= 0)
+        return;
+    const bool writeAnswer = quint8(reply[7]) == 16;
+    switch (_wrong) {
+    case WrongAnswer::WriteAddress:
+    case WrongAnswer::WriteCount: {
+        if (!writeAnswer)
+            return;
+        const int at = _wrong == WrongAnswer::WriteAddress ? 8 : 10;
+        const quint16 echoed = quint16(u16(reply, at) + 1);
+        reply[at] = char(echoed >> 8);
+        reply[at + 1] = char(echoed);
+        break;
+    }
+    case WrongAnswer::UnitId:
+        reply[6] = char(quint8(reply[6]) + 1);
+        break;
+    case WrongAnswer::LongLength: {
+        const quint16 length = quint16(u16(reply, 4) + 1);
+        reply[4] = char(length >> 8);
+        reply[5] = char(length);
+        break;
+    }
+    }
+    --_wrongReplies;
+}
+
+void LoopbackController::queueReply(const std::shared_ptr<Connection> &c, QByteArray reply)
+{
+    spoil(reply);
     const qint64 now = _clock.elapsed();
     qint64 at = std::max(now + _replyDelayMs, c->lastSendAt);
     if (_splitAt > 0 && _splitAt < reply.size()) {

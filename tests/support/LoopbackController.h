@@ -21,8 +21,8 @@ class QTcpSocket;
 // firmware update functions 100 to 103, an exception reply for anything
 // outside them. It logs every request with its
 // arrival time and can be told to misbehave: stay silent, answer late, split
-// its replies across two TCP segments, close right after accepting or close
-// on the Nth request of a connection.
+// its replies across two TCP segments, answer wrongly, close right after
+// accepting or close on the Nth request of a connection.
 //
 // It parses requests with its own code, not the application's, so the two
 // sides check each other. Replies go out in the order the requests came, as a
@@ -45,6 +45,14 @@ public:
         uint last;
     };
     static const QList<Region> DEFAULT_REGIONS;
+
+    // Ways to spoil a reply that is otherwise right.
+    enum class WrongAnswer {
+        WriteAddress, // a register write's echo names the next start address
+        WriteCount,   // a register write's echo names one register more
+        UnitId,       // the reply carries another unit id
+        LongLength,   // the MBAP length field counts one byte more than is sent
+    };
 
     // How the controller answers one firmware update request.
     struct FirmwareStep
@@ -124,6 +132,14 @@ public:
     // Sends the first `firstPartBytes` of every reply, then the rest `gapMs`
     // later; 0 sends whole replies.
     void setSplitReplies(int firstPartBytes, int gapMs = 30);
+    // Spoils the next `replies` replies that `how` applies to (the write
+    // echoes apply only to answers of register writes), then answers
+    // rightly again.
+    void answerWrongly(WrongAnswer how, int replies = 1)
+    {
+        _wrong = how;
+        _wrongReplies = replies;
+    }
     void setCloseAfterAccept(bool close) { _closeAfterAccept = close; }
     // Closes a connection, without answering, on its Nth request; 0: never.
     void setCloseAfterRequests(int n) { _closeAfterRequests = n; }
@@ -153,7 +169,8 @@ private:
     QByteArray readFile(const QByteArray &frame);
     QByteArray writeFile(const QByteArray &frame);
     std::optional<QByteArray> firmware(const QByteArray &frame);
-    void queueReply(const std::shared_ptr<Connection> &c, const QByteArray &reply);
+    void queueReply(const std::shared_ptr<Connection> &c, QByteArray reply);
+    void spoil(QByteArray &reply);
     void pump(const std::shared_ptr<Connection> &c);
     bool allInMap(uint first, uint count) const;
 
@@ -182,6 +199,8 @@ private:
     int _splitGapMs = 30;
     bool _closeAfterAccept = false;
     int _closeAfterRequests = 0;
+    WrongAnswer _wrong = WrongAnswer::UnitId;
+    int _wrongReplies = 0;
     QSet<uint> _refused;
 };
 

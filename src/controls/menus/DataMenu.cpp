@@ -156,8 +156,8 @@ void DataMenu::handleTimerEvent()
 
 void DataMenu::SetDataValues(const QVariantList &values)
 {
-    if (const auto data = DataMenuChart::LogReply(values)) {
-        showLogData(*data);
+    if (const auto series = DataMenuChart::LogReply(values)) {
+        showLogData(*series);
         return;
     }
     // An empty list answers the ranges request only while it is being asked.
@@ -188,12 +188,12 @@ void DataMenu::showReport(const QVariantList &values)
     _lifetimeBox->SetHtml(DataMenuReports::LifetimeText(values), QuennickMobile::_ScalingText);
 }
 
-void DataMenu::showLogData(const QMap<uint, LogSeries> &data)
+void DataMenu::showLogData(const QMap<uint, LogSeries> &series)
 {
     if (!_chart)
         return;
     _chart->setChartData(
-        DataMenuChart::Description(data, _chartRegisters, _chartType, _window.span, _window.start, _zone));
+        DataMenuChart::Description(series, _chartRegisters, _chartType, _window.span, _window.start, _zone));
 }
 
 // Chart page.

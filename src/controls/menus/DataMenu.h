@@ -102,7 +102,7 @@ private:
     void createChartPage();
     void openChartWindow();
     void showReport(const QVariantList &values);
-    void showLogData(const QMap<uint, LogSeries> &data);
+    void showLogData(const QMap<uint, LogSeries> &series);
     void askForRanges();
     void logRead();
     void saveSettings();

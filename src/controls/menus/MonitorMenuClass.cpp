@@ -146,10 +146,10 @@ TransactionPtr MonitorMenuClass::generateFileReadRequest(QObject *target, uint d
 }
 
 TransactionPtr MonitorMenuClass::generateFileWriteRequest(QObject *target, uint device, uint address,
-                                                          const QList<uint> &data) const
+                                                          const QList<uint> &bytes) const
 {
     return make(Transaction::FILE_WRITE_REQUEST, target,
-                QVariantList{QVariant::fromValue(FileWriteRequest{device, data, uint(data.size()), address})});
+                QVariantList{QVariant::fromValue(FileWriteRequest{device, bytes, uint(bytes.size()), address})});
 }
 
 void MonitorMenuClass::SendTransaction(const TransactionPtr &transaction, QObject *from)

@@ -83,7 +83,7 @@ protected:
                                             const QList<uint> &registers) const;
     TransactionPtr generateFileReadRequest(QObject *target, uint device, uint dataLen, uint address) const;
     TransactionPtr generateFileWriteRequest(QObject *target, uint device, uint address,
-                                            const QList<uint> &data) const;
+                                            const QList<uint> &bytes) const;
 
     // Sends the transaction up the view tree from `from` (this menu unless a
     // pop-up sends through it). While the record lives this menu is not
