@@ -75,6 +75,26 @@ SimKeyMap SimChargeMenu::keysOf(int screen)
     return SimKeyMap::fromTag(QString::number(screen));
 }
 
+SimScreenArt SimChargeMenu::threeValues(int screen, const std::array<QString, 3> &captions,
+                                        const std::array<QString, 3> &fields, int width, std::size_t edited)
+{
+    constexpr int COLUMNS[3] = {1, 11, 21};
+    SimScreenArt art;
+    art.withKeys(keysOf(screen));
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        art.line(0, COLUMNS[i], captions[i]).field(fields[i], 1, COLUMNS[i], width);
+    art.clip({}, SimPanelGeometry::cells(1, COLUMNS[edited] - 1, width + 2), SimClipLook::Highlight);
+    return art;
+}
+
+void SimChargeMenu::arrows(SimScreen &screen, int number, const char *left, const char *right)
+{
+    if (left)
+        screen.on(SimKey::ArrowLeft, named("myLeft", number), SimGo::stopAt(screen.target(QLatin1String(left))));
+    if (right)
+        screen.on(SimKey::ArrowRight, named("myRight", number), SimGo::stopAt(screen.target(QLatin1String(right))));
+}
+
 void registerChargeMenu(SimRegistry &r)
 {
     using namespace SimSceneName;

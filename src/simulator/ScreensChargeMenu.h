@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <QString>
 
 #include "simulator/SimRegistry.h"
@@ -18,5 +20,16 @@ QString named(const char *family, int screen);
 
 // The keys of a screen, named by the screen's number.
 SimKeyMap keysOf(int screen);
+
+// The fields of the editors that show three values on one display.
+inline const std::array<QString, 3> VALUE_FIELDS{QStringLiteral("myText_txt"), QStringLiteral("myText2_txt"),
+                                                 QStringLiteral("myText3_txt")};
+
+// Three values side by side under their captions, the edited one highlighted.
+SimScreenArt threeValues(int screen, const std::array<QString, 3> &captions, const std::array<QString, 3> &fields,
+                         int width, std::size_t edited);
+
+// An editor's arrows to its neighbours, by label of "Scene 13"; nullptr: nothing.
+void arrows(SimScreen &screen, int number, const char *left, const char *right);
 
 } // namespace SimChargeMenu

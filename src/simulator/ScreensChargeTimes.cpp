@@ -39,7 +39,6 @@ const std::array<TimeFields, 3> TIMES{{
 
 // Every time runs from 00:00 to 13:38.
 constexpr ChargeTime LONGEST{13, 38};
-constexpr int FIELD_COLUMNS[3] = {1, 11, 21};
 
 struct TimeEditor
 {
@@ -123,13 +122,13 @@ SimRoutine stepDown(std::size_t index)
 
 SimScreenArt editorArt(const TimeEditor &editor)
 {
-    const QString captions[3] = {QStringLiteral("MIN ABS"), QStringLiteral("MAX ABS"), QStringLiteral("EQ TIME")};
-    SimScreenArt art;
-    art.withKeys(SimChargeMenu::keysOf(editor.screen));
-    for (int i = 0; i < 3; ++i)
-        art.line(0, FIELD_COLUMNS[i], captions[i]).field(QLatin1String(TIMES[i].field), 1, FIELD_COLUMNS[i], 5);
-    art.clip({}, SimPanelGeometry::cells(1, FIELD_COLUMNS[editor.time] - 1, 7), SimClipLook::Highlight)
-        .centred(2, QLatin1String(editor.caption))
+    const std::array<QString, 3> captions{QStringLiteral("MIN ABS"), QStringLiteral("MAX ABS"),
+                                          QStringLiteral("EQ TIME")};
+    std::array<QString, 3> fields;
+    for (std::size_t i = 0; i < TIMES.size(); ++i)
+        fields[i] = QLatin1String(TIMES[i].field);
+    SimScreenArt art = SimChargeMenu::threeValues(editor.screen, captions, fields, 5, editor.time);
+    art.centred(2, QLatin1String(editor.caption))
         .captions({}, QStringLiteral("HH:MM"));
     return art;
 }
@@ -150,11 +149,7 @@ void registerTimeEditors(SimRegistry &r)
             .on(SimKey::SoftRight, named("myRightUp", n), SimGo::stopAt(minutesPage))
             .hold(SimKey::Up, SimHold::standard(QLatin1String(editor.upRoutine), stepUp(TIMES[editor.time])))
             .hold(SimKey::Down, SimHold::standard(QLatin1String(editor.downRoutine), stepDown(editor.time)));
-        if (editor.left)
-            screen.on(SimKey::ArrowLeft, named("myLeft", n), SimGo::stopAt(screen.target(QLatin1String(editor.left))));
-        if (editor.right)
-            screen.on(SimKey::ArrowRight, named("myRight", n),
-                      SimGo::stopAt(screen.target(QLatin1String(editor.right))));
+        SimChargeMenu::arrows(screen, n, editor.left, editor.right);
         screen.script([](PanelSimulator &sim) {
             firstValues(sim.state());
             for (const TimeFields &time : TIMES)

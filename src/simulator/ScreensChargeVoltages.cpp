@@ -15,8 +15,7 @@ namespace {
 
 using SimChargeMenu::named;
 
-const QString FIELDS[3] = {QStringLiteral("myText_txt"), QStringLiteral("myText2_txt"), QStringLiteral("myText3_txt")};
-constexpr int FIELD_COLUMNS[3] = {1, 11, 21};
+const std::array<QString, 3> &FIELDS = SimChargeMenu::VALUE_FIELDS;
 constexpr int FIELD_WIDTH = 7;
 constexpr int QUICK_SET = 946;
 
@@ -29,7 +28,7 @@ struct VoltsEditor
     double max;
     double unit;
     double (*round)(double);
-    int field;          // which of the three fields shows the value
+    std::size_t field;  // which of the three fields shows the value
     const char *left;   // labels of "Scene 13"; nullptr: nothing
     const char *right;
     const char *title;
@@ -55,16 +54,12 @@ const std::array<VoltsEditor, 3> EDITORS{{
 SimScreenArt editorArt(const VoltsEditor &editor)
 {
     const bool equalize = editor.screen == 869;
-    const QString captions[3] = {equalize ? QStringLiteral("EQ V") : QStringLiteral("MAX A"),
-                                 QStringLiteral("ABSORB V"), QStringLiteral("FLOAT V")};
+    const std::array<QString, 3> captions{equalize ? QStringLiteral("EQ V") : QStringLiteral("MAX A"),
+                                          QStringLiteral("ABSORB V"), QStringLiteral("FLOAT V")};
     const QString edits[3] = {QStringLiteral("EQUALIZE VOLTS"), QStringLiteral("ABSORB VOLTS"),
                               QStringLiteral("FLOAT VOLTS")};
-    SimScreenArt art;
-    art.withKeys(SimChargeMenu::keysOf(editor.screen));
-    for (int i = 0; i < 3; ++i)
-        art.line(0, FIELD_COLUMNS[i], captions[i]).field(FIELDS[i], 1, FIELD_COLUMNS[i], FIELD_WIDTH);
-    art.clip({}, SimPanelGeometry::cells(1, FIELD_COLUMNS[editor.field] - 1, FIELD_WIDTH + 1), SimClipLook::Highlight)
-        .centred(2, edits[editor.field])
+    SimScreenArt art = SimChargeMenu::threeValues(editor.screen, captions, FIELDS, FIELD_WIDTH, editor.field);
+    art.centred(2, edits[editor.field])
         .captions({}, QStringLiteral("QUICK SET"))
         .title(QLatin1String(editor.title));
     return art;
@@ -128,11 +123,7 @@ void registerChargeVoltages(SimRegistry &r)
             .on(SimKey::SoftRight, named("quickSet", n), SimGo::stopAt(quickSet))
             .hold(SimKey::Up, SimHold::standard(up, stepper, SimStepDirection::Up))
             .hold(SimKey::Down, SimHold::standard(down, stepper, SimStepDirection::Down));
-        if (editor.left)
-            screen.on(SimKey::ArrowLeft, named("myLeft", n), SimGo::stopAt(screen.target(QLatin1String(editor.left))));
-        if (editor.right)
-            screen.on(SimKey::ArrowRight, named("myRight", n),
-                      SimGo::stopAt(screen.target(QLatin1String(editor.right))));
+        SimChargeMenu::arrows(screen, n, editor.left, editor.right);
         screen.script([editor](PanelSimulator &sim) {
             SimState &v = sim.state();
             v.myMin = editor.min;

@@ -14,8 +14,7 @@ namespace {
 
 using SimChargeMenu::named;
 
-const QString FIELDS[3] = {QStringLiteral("myText_txt"), QStringLiteral("myText2_txt"), QStringLiteral("myText3_txt")};
-constexpr int FIELD_COLUMNS[3] = {1, 11, 21};
+const std::array<QString, 3> &FIELDS = SimChargeMenu::VALUE_FIELDS;
 constexpr int STATE_OF_CHARGE = 933;
 
 struct EndAmpsEditor
@@ -54,13 +53,10 @@ void showValue(PanelSimulator &sim, std::size_t index)
 
 SimScreenArt editorArt(std::size_t edited)
 {
-    const QString captions[3] = {QStringLiteral("END A"), QStringLiteral("REBULK V"), QStringLiteral("SOURCE")};
-    SimScreenArt art;
-    art.withKeys(SimChargeMenu::keysOf(EDITORS[edited].screen));
-    for (int i = 0; i < 3; ++i)
-        art.line(0, FIELD_COLUMNS[i], captions[i]).field(FIELDS[i], 1, FIELD_COLUMNS[i], 6);
-    art.clip({}, SimPanelGeometry::cells(1, FIELD_COLUMNS[edited] - 1, 8), SimClipLook::Highlight)
-        .line(2, 1, QStringLiteral("MODBUS"))
+    const std::array<QString, 3> captions{QStringLiteral("END A"), QStringLiteral("REBULK V"),
+                                          QStringLiteral("SOURCE")};
+    SimScreenArt art = SimChargeMenu::threeValues(EDITORS[edited].screen, captions, FIELDS, 6, edited);
+    art.line(2, 1, QStringLiteral("MODBUS"))
         .field(QStringLiteral("modBus_txt"), 2, 11, 8)
         .captions({}, QStringLiteral("SOC"));
     return art;
@@ -86,11 +82,7 @@ void registerEditors(SimRegistry &r)
             .hold(SimKey::Up, SimHold::standard(QString::number(n) + QStringLiteral("up"), stepper, SimStepDirection::Up))
             .hold(SimKey::Down,
                   SimHold::standard(QString::number(n) + QStringLiteral("down"), stepper, SimStepDirection::Down));
-        if (editor.left)
-            screen.on(SimKey::ArrowLeft, named("myLeft", n), SimGo::stopAt(screen.target(QLatin1String(editor.left))));
-        if (editor.right)
-            screen.on(SimKey::ArrowRight, named("myRight", n),
-                      SimGo::stopAt(screen.target(QLatin1String(editor.right))));
+        SimChargeMenu::arrows(screen, n, editor.left, editor.right);
         screen.script([&editor](PanelSimulator &sim) {
             SimState &v = sim.state();
             for (std::size_t shown = 0; shown < EDITORS.size(); ++shown)
