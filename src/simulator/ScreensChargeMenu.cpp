@@ -65,6 +65,18 @@ SimHandler SimChargeMenu::dataSaved()
     return [](PanelSimulator &sim, const SimEvent &) { sim.showDataSaved(); };
 }
 
+SimScreen SimChargeMenu::settingsScreen(SimRegistry &registry, int number, const QString &label,
+                                        const SimTarget &upTo, SimScreenArt art)
+{
+    SimScreen screen = registry.screen(number);
+    screen.art(std::move(art))
+        .label(label)
+        .mainMenu(named("menuBtn", number), SimGo::stopAt(upTo))
+        .status(named("statusBtn", number))
+        .on(SimKey::Enter, named("myEnter", number), dataSaved());
+    return screen;
+}
+
 QString SimChargeMenu::named(const char *family, int screen)
 {
     return QLatin1String(family) + QString::number(screen);

@@ -15,6 +15,11 @@ namespace SimChargeMenu {
 // ENTER on a settings screen: one more data-saved popup; the screen stays.
 SimHandler dataSaved();
 
+// A settings screen of the charge menu: its art and label, MAIN MENU up one
+// level to `upTo`, STATUS, and ENTER's data-saved popup.
+SimScreen settingsScreen(SimRegistry &registry, int number, const QString &label, const SimTarget &upTo,
+                         SimScreenArt art);
+
 // A handler's or routine's name: its family word and the screen's number.
 QString named(const char *family, int screen);
 

@@ -140,13 +140,9 @@ void registerTimeEditors(SimRegistry &r)
     const SimTarget minutesPage = r.target(QStringLiteral("minutes"), SCENE_13);
     for (const TimeEditor &editor : EDITORS) {
         const int n = editor.screen;
-        SimScreen screen = r.screen(n);
-        screen.art(editorArt(editor))
-            .label(QLatin1String(editor.label))
-            .mainMenu(named("menuBtn", n), SimGo::stopAt(timeItem))
-            .status(named("statusBtn", n))
-            .on(SimKey::Enter, named("myEnter", n), SimChargeMenu::dataSaved())
-            .on(SimKey::SoftRight, named("myRightUp", n), SimGo::stopAt(minutesPage))
+        SimScreen screen =
+            SimChargeMenu::settingsScreen(r, n, QLatin1String(editor.label), timeItem, editorArt(editor));
+        screen.on(SimKey::SoftRight, named("myRightUp", n), SimGo::stopAt(minutesPage))
             .hold(SimKey::Up, SimHold::standard(QLatin1String(editor.upRoutine), stepUp(TIMES[editor.time])))
             .hold(SimKey::Down, SimHold::standard(QLatin1String(editor.downRoutine), stepDown(editor.time)));
         SimChargeMenu::arrows(screen, n, editor.left, editor.right);
@@ -200,16 +196,13 @@ void registerEqualizeRequest(SimRegistry &r)
     for (const Request request : {Request{916, "eqGo", "Not EQing"}, Request{917, "eqReq", "EQ Request"}}) {
         const int n = request.screen;
         const QString text = QLatin1String(request.text);
-        SimScreen screen = r.screen(n);
-        screen.art(SimScreenArt()
-                       .withKeys(SimChargeMenu::keysOf(n))
-                       .centred(0, QStringLiteral("EQUALIZE"))
-                       .field(QStringLiteral("eqGo_txt"), 1, 0, SimPanelGeometry::COLUMNS, {}, SimAlign::Centre))
-            .label(QLatin1String(request.label))
-            .mainMenu(named("menuBtn", n), SimGo::stopAt(eqItem))
-            .status(named("statusBtn", n))
-            .on(SimKey::Enter, named("myEnter", n), SimChargeMenu::dataSaved())
-            .script([text](PanelSimulator &sim) {
+        SimScreen screen = SimChargeMenu::settingsScreen(
+            r, n, QLatin1String(request.label), eqItem,
+            SimScreenArt()
+                .withKeys(SimChargeMenu::keysOf(n))
+                .centred(0, QStringLiteral("EQUALIZE"))
+                .field(QStringLiteral("eqGo_txt"), 1, 0, SimPanelGeometry::COLUMNS, {}, SimAlign::Centre));
+        screen.script([text](PanelSimulator &sim) {
                 sim.state().eqGo = text;
                 sim.setText(QStringLiteral("eqGo_txt"), text);
             });

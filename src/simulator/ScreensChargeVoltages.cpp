@@ -113,13 +113,9 @@ void registerChargeVoltages(SimRegistry &r)
         stepper.rounded(editor.round).shownIn(FIELDS[editor.field]);
         const QString up = QString::number(n) + QStringLiteral("up");
         const QString down = QString::number(n) + QStringLiteral("down");
-        SimScreen screen = r.screen(n);
-        screen.art(editorArt(editor))
-            .label(QLatin1String(editor.label))
-            .mainMenu(named("menuBtn", n), SimGo::stopAt(voltsItem))
-            .status(named("statusBtn", n))
-            .help(QLatin1String(editor.help))
-            .on(SimKey::Enter, named("myEnter", n), SimChargeMenu::dataSaved())
+        SimScreen screen =
+            SimChargeMenu::settingsScreen(r, n, QLatin1String(editor.label), voltsItem, editorArt(editor));
+        screen.help(QLatin1String(editor.help))
             .on(SimKey::SoftRight, named("quickSet", n), SimGo::stopAt(quickSet))
             .hold(SimKey::Up, SimHold::standard(up, stepper, SimStepDirection::Up))
             .hold(SimKey::Down, SimHold::standard(down, stepper, SimStepDirection::Down));

@@ -72,13 +72,9 @@ void registerEditors(SimRegistry &r)
         const int n = editor.screen;
         SimStepper stepper(editor.value, &SimState::myMin, &SimState::myMax, &SimState::myUnit);
         stepper.rounded(SimRound::myDecimal4a).then([index](PanelSimulator &sim) { showValue(sim, index); });
-        SimScreen screen = r.screen(n);
-        screen.art(editorArt(index))
-            .label(QLatin1String(editor.label))
-            .mainMenu(named("menuBtn", n), SimGo::stopAt(endAmpsItem))
-            .status(named("statusBtn", n))
-            .on(SimKey::Enter, named("myEnter", n), SimChargeMenu::dataSaved())
-            .on(SimKey::SoftRight, named("goBatSoc", n), SimGo::stopAt(stateOfCharge))
+        SimScreen screen =
+            SimChargeMenu::settingsScreen(r, n, QLatin1String(editor.label), endAmpsItem, editorArt(index));
+        screen.on(SimKey::SoftRight, named("goBatSoc", n), SimGo::stopAt(stateOfCharge))
             .hold(SimKey::Up, SimHold::standard(QString::number(n) + QStringLiteral("up"), stepper, SimStepDirection::Up))
             .hold(SimKey::Down,
                   SimHold::standard(QString::number(n) + QStringLiteral("down"), stepper, SimStepDirection::Down));

@@ -111,13 +111,8 @@ void registerTempCompModbus(SimRegistry &r)
 
     // The screens of the T-COMP item share their ways up and out.
     const auto tCompScreen = [&](int n, SimScreenArt art, const char *label) {
-        SimScreen screen = r.screen(n);
-        screen.art(std::move(art))
-            .label(QLatin1String(label))
-            .mainMenu(named("menuBtn", n), SimGo::stopAt(tCompItem))
-            .status(named("statusBtn", n))
-            .on(SimKey::Enter, named("myEnter", n), SimChargeMenu::dataSaved())
-            .on(SimKey::SoftRight, named("myRightUp", n), SimGo::stopAt(view));
+        SimScreen screen = SimChargeMenu::settingsScreen(r, n, QLatin1String(label), tCompItem, std::move(art));
+        screen.on(SimKey::SoftRight, named("myRightUp", n), SimGo::stopAt(view));
         return screen;
     };
 
