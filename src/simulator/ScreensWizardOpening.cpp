@@ -171,7 +171,4 @@ void registerWizardOpening(SimRegistry &r)
         .on(SimKey::Enter, QStringLiteral("myEnter5"), SimGo::mainMenu())
         .on(SimKey::SoftLeft, QStringLiteral("myBack5"), SimGo::stopAt(skip.target(QStringLiteral("2A1"))))
         .on(SimKey::Up, QStringLiteral("myUp5"), SimGo::stepBack());
-
-    // Where begin set-up leads: the installer password screen.
-    r.label(154, QStringLiteral("scr2b"));
 }

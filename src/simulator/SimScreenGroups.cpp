@@ -19,10 +19,14 @@ void registerScreenGroups(SimRegistry &registry)
     SIM_SCREEN_GROUP(WizardOpening);
 
     // installer password, model, grid tie, clock and daylight saving (154-181)
+    SIM_SCREEN_GROUP(WizardModelAndClock);
 
     // location maps, latitude and longitude, sunrise and sunset (185-198)
 
     // battery chemistry and bank voltage, capacity (202-246), energy source (253-255), charge limits (575-600)
+    SIM_SCREEN_GROUP(WizardBattery);
+    SIM_SCREEN_GROUP(WizardEnergySource);
+    SIM_SCREEN_GROUP(WizardChargeLimits);
 
     // "Scene 4": module ratings, cold-temperature correction, string count, combiner (273-395)
 

@@ -49,6 +49,41 @@ SimScreenArt standInArt(int screen)
     return art;
 }
 
+// What the built screens rely on of the screens next to the wizard's
+// battery and charge-limit screens: the charge menu's TYPE item opens the
+// chemistry screens in its role, the Brindor screens of the wind branch
+// open the charge limits, and the first screens of the solar, wind and hydro
+// branches lead back to their energy-source screen.
+void standInNeighbourKeys(SimRegistry &r, SimScreen &screen, int n)
+{
+    using namespace SimSceneName;
+    const auto backTo = [&](const char *source) {
+        screen.on(SimKey::SoftLeft, QStringLiteral("standInBack%1").arg(n),
+                  SimGo::stopAt(r.target(QLatin1String(source), SCENE_3)));
+    };
+    if (n == 825) {
+        const SimTarget chemistry = r.target(QStringLiteral("batChem"), SCENE_1);
+        screen.on(SimKey::Enter, QStringLiteral("standInTypeItem"), [chemistry](PanelSimulator &sim, const SimEvent &) {
+            sim.state().batChemNav = QStringLiteral("Yes");
+            sim.goToAndStop(chemistry);
+        });
+    } else if (n == 704 || n == 714) {
+        const QString branch = n == 704 ? QStringLiteral("brindorNo") : QStringLiteral("comYes");
+        const SimTarget chargeLimits = r.screenOf(1, SCENE_6);
+        screen.on(SimKey::Enter, QStringLiteral("standInEnter%1").arg(n),
+                  [branch, chargeLimits](PanelSimulator &sim, const SimEvent &) {
+                      sim.state().myNav2 = branch;
+                      sim.goToAndStop(chargeLimits);
+                  });
+    } else if (n == 273) {
+        backTo("solar");
+    } else if (n >= 608 && n <= 614) {
+        backTo("wind");
+    } else if (n == 757) {
+        backTo("hydro");
+    }
+}
+
 } // namespace
 
 void registerStandIns(SimRegistry &registry, const QList<int> &screens)
@@ -73,6 +108,7 @@ void registerStandIns(SimRegistry &registry, const QList<int> &screens)
         }
         if (SimTimeline::setsHelpText(n))
             screen.help(NOT_BUILT);
+        standInNeighbourKeys(registry, screen, n);
         if (n == 1001) {
             // What the built screens rely on of the LCD menu: it turns the
             // first screen into the VERSION screen, and its ENTER (VERSION)
@@ -81,6 +117,15 @@ void registerStandIns(SimRegistry &registry, const QList<int> &screens)
             screen.help(QString())
                 .on(SimKey::Enter, QStringLiteral("standInLcdVersion"), SimGo::stopAt(first))
                 .script([](PanelSimulator &sim) { sim.state().verNav = QStringLiteral("yes"); });
+        }
+        if (n == 976) {
+            // What the clock screens rely on of the panel menu's TIME item:
+            // its ENTER makes them its settings screen.
+            const SimTarget hours = registry.target(QStringLiteral("hrs"), SCENE_1);
+            screen.on(SimKey::Enter, QStringLiteral("standInTimeItem"), [hours](PanelSimulator &sim, const SimEvent &) {
+                sim.state().timeNav = QStringLiteral("time");
+                sim.goToAndStop(hours);
+            });
         }
     }
 }

@@ -39,13 +39,15 @@ enum class SimStepDirection { Up, Down };
 //   step then clamp: the value moves by the step and is then set to the
 //   bound if it reached or passed it, so nothing beyond a bound is shown.
 //
-// Then the value is brought to its decimals (when the screen rounds) and
-// written into the screen's value field, at every step, also at the bound.
+// Then the value is brought to its decimals (when the screen rounds: at every
+// step, when it changed, or only when it moved by the step, so that a value
+// set to a bound keeps the bound as it is) and written into the screen's
+// value field, at every step, also at the bound.
 // A value that holds no number stays so: every comparison with it fails.
 struct SimStepper
 {
     enum class Order { TestFirst, StepThenClamp };
-    enum class Rounding { Never, EveryStep, WhenChanged };
+    enum class Rounding { Never, EveryStep, WhenChanged, WhenStepped };
 
     static constexpr double UNBOUNDED = std::numeric_limits<double>::infinity();
 
@@ -83,8 +85,11 @@ struct SimStepper
         return *this;
     }
 
-    // The rule alone: the value after one step toward `bound`.
-    static double next(double current, double bound, double step, SimStepDirection direction, Order order);
+    // The rule alone: the value after one step toward `bound`. `clamped`,
+    // when given, tells whether the value was set to the bound rather than
+    // moved by the step.
+    static double next(double current, double bound, double step, SimStepDirection direction, Order order,
+                       bool *clamped = nullptr);
 
     // One step on the simulator's state and shown screen.
     void step(PanelSimulator &sim, SimStepDirection direction) const;

@@ -70,17 +70,22 @@ void TestSimStepper::stepRule_data()
     QTest::addColumn<Dir>("direction");
     QTest::addColumn<Order>("order");
     QTest::addColumn<double>("next");
-    QTest::newRow("up, room left") << 2.0 << 10.0 << 4.0 << Dir::Up << Order::TestFirst << 6.0;
-    QTest::newRow("up, less than a step below") << 8.0 << 10.0 << 4.0 << Dir::Up << Order::TestFirst << 12.0;
-    QTest::newRow("up, beyond the bound") << 12.0 << 10.0 << 4.0 << Dir::Up << Order::TestFirst << 10.0;
-    QTest::newRow("up, at the bound") << 10.0 << 10.0 << 4.0 << Dir::Up << Order::TestFirst << 10.0;
-    QTest::newRow("down, less than a step above") << 1.0 << 0.0 << 4.0 << Dir::Down << Order::TestFirst << -3.0;
-    QTest::newRow("down, below the bound") << -3.0 << 0.0 << 4.0 << Dir::Down << Order::TestFirst << 0.0;
-    QTest::newRow("step then clamp, up") << 8.0 << 10.0 << 4.0 << Dir::Up << Order::StepThenClamp << 10.0;
-    QTest::newRow("step then clamp, exactly on") << 6.0 << 10.0 << 4.0 << Dir::Up << Order::StepThenClamp << 10.0;
-    QTest::newRow("step then clamp, down") << 5.0 << 0.0 << 4.0 << Dir::Down << Order::StepThenClamp << 1.0;
-    QTest::newRow("step then clamp, down past") << 1.0 << 0.0 << 4.0 << Dir::Down << Order::StepThenClamp << 0.0;
-    QTest::newRow("no number stays so") << Sim::UNSET << 10.0 << 4.0 << Dir::Up << Order::TestFirst << Sim::UNSET;
+    QTest::addColumn<bool>("clamped"); // set to the bound, not moved by the step
+    QTest::newRow("up, room left") << 2.0 << 10.0 << 4.0 << Dir::Up << Order::TestFirst << 6.0 << false;
+    QTest::newRow("up, less than a step below") << 8.0 << 10.0 << 4.0 << Dir::Up
+                                   << Order::TestFirst << 12.0 << false;
+    QTest::newRow("up, beyond the bound") << 12.0 << 10.0 << 4.0 << Dir::Up << Order::TestFirst << 10.0 << true;
+    QTest::newRow("up, at the bound") << 10.0 << 10.0 << 4.0 << Dir::Up << Order::TestFirst << 10.0 << true;
+    QTest::newRow("down, less than a step above") << 1.0 << 0.0 << 4.0 << Dir::Down
+                                   << Order::TestFirst << -3.0 << false;
+    QTest::newRow("down, below the bound") << -3.0 << 0.0 << 4.0 << Dir::Down << Order::TestFirst << 0.0 << true;
+    QTest::newRow("step then clamp, up") << 8.0 << 10.0 << 4.0 << Dir::Up << Order::StepThenClamp << 10.0 << true;
+    QTest::newRow("step then clamp, exactly on") << 6.0 << 10.0 << 4.0 << Dir::Up
+                                   << Order::StepThenClamp << 10.0 << true;
+    QTest::newRow("step then clamp, down") << 5.0 << 0.0 << 4.0 << Dir::Down << Order::StepThenClamp << 1.0 << false;
+    QTest::newRow("step then clamp, down past") << 1.0 << 0.0 << 4.0 << Dir::Down << Order::StepThenClamp << 0.0 << true;
+    QTest::newRow("no number stays so") << Sim::UNSET << 10.0 << 4.0 << Dir::Up
+                                   << Order::TestFirst << Sim::UNSET << false;
 }
 
 void TestSimStepper::stepRule()
@@ -91,7 +96,10 @@ void TestSimStepper::stepRule()
     QFETCH(Dir, direction);
     QFETCH(Order, order);
     QFETCH(double, next);
-    const double result = SimStepper::next(value, bound, step, direction, order);
+    QFETCH(bool, clamped);
+    bool setToBound = !clamped;
+    const double result = SimStepper::next(value, bound, step, direction, order, &setToBound);
+    QCOMPARE(setToBound, clamped);
     if (std::isnan(next))
         QVERIFY(std::isnan(result));
     else
