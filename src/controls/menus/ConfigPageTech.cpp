@@ -78,7 +78,7 @@ ConfigMenuGroup *ConfigPageTech::addSettingsGroup(const QString &title, const QS
     return group;
 }
 
-QFormLayout *ConfigPageTech::rowsOf(ConfigMenuGroup *group)
+QFormLayout *ConfigPageTech::rowsOf(ConfigMenuGroup *group) const
 {
     auto *rows = new QFormLayout;
     rows->setContentsMargins(0, 0, 0, 0);

@@ -141,7 +141,7 @@ private:
     void addFollowMeGroup();
     void addModbusAddressGroup();
     ConfigMenuGroup *addSettingsGroup(const QString &title, const QString &commitTip);
-    static QFormLayout *rowsOf(ConfigMenuGroup *group);
+    QFormLayout *rowsOf(ConfigMenuGroup *group) const;
     QLabel *addNotice(ConfigMenuGroup *group);
 
     void handleBtnEndAmpsCommit();
