@@ -50,6 +50,7 @@ private slots:
     void digitsComeBackAfterTheMainMenu();
     void theNoPasswordMarkerNeverLocks();
     void aDialledServiceCodeReplacesTheInstallerCode();
+    void theWizardsPasswordScreensSwitchTheLock();
 };
 
 void TestSimInstallerLogin::guardedScreensOpenWhileTheLockIsOff_data()
@@ -239,6 +240,30 @@ void TestSimInstallerLogin::aDialledServiceCodeReplacesTheInstallerCode()
     QCOMPARE(d.currentScreen(), 950);
     dial(d, 456);
     QCOMPARE(d.currentScreen(), 939);
+}
+
+// The lock as the wizard's own password screens leave it: ENTER on the
+// password-on screen arms it, the password-off screen disarms it by being shown.
+void TestSimInstallerLogin::theWizardsPasswordScreensSwitchTheLock()
+{
+    const QString scene1 = QStringLiteral("Scene 1");
+    PanelSimulatorDriver d;
+    QVERIFY(toChargeGrid(d));
+    QVERIFY(d.goTo(QStringLiteral("scr2b1"), scene1));
+    d.click(SimKey::Enter);
+    QVERIFY(d.goTo(QStringLiteral("lmts"), SCENE_13));
+    d.click(SimKey::Enter);
+    QCOMPARE(d.currentScreen(), 950);
+    dial(d, int(SimInstallerCodes::INSTALLER));
+    QCOMPARE(d.currentScreen(), 939);
+
+    QVERIFY(d.goTo(QStringLiteral("scr2b1"), scene1));
+    d.click(SimKey::Enter);
+    QVERIFY(d.goTo(QStringLiteral("scr2b"), scene1));
+    QVERIFY(d.goTo(QStringLiteral("vlts"), SCENE_13));
+    d.click(SimKey::SoftRight);
+    QCOMPARE(d.currentScreen(), 939);
+    QVERIFY(d.sim().problems().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSimInstallerLogin)
