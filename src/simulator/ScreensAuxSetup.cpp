@@ -232,9 +232,9 @@ SimScreenArt valueArt(const ValueScreen &s)
     else
         art.field(HEADING_FIELD, 0, 0, 30, {}, SimAlign::Centre);
     return art.line(1, 0, (s.firstUnderEdit ? mark : none) + QLatin1String(s.firstCaption))
-        .field(FIRST_FIELD, 1, 8, 6, {}, SimAlign::Right)
+        .field(FIRST_FIELD, 1, 9, 6, {}, SimAlign::Right)
         .line(2, 0, (s.firstUnderEdit ? none : mark) + QLatin1String(s.secondCaption))
-        .field(SECOND_FIELD, 2, 8, 6, {}, SimAlign::Right)
+        .field(SECOND_FIELD, 2, 9, 6, {}, SimAlign::Right)
         .line(1, 16, QStringLiteral("HOLD UP OR"))
         .line(2, 16, QStringLiteral("DOWN TO SET"))
         .captions(s.backKey ? QStringLiteral("BACK") : QString(), QString())
