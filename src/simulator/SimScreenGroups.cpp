@@ -30,6 +30,7 @@ void registerScreenGroups(SimRegistry &registry)
     SIM_SCREEN_GROUP(WizardChargeLimits);
 
     // "Scene 4": module ratings, cold-temperature correction, string count, combiner (273-395)
+    SIM_SCREEN_GROUP(WizardSolarArray);
 
     // wire gauge and voltage drop, input and output breakers (400-453)
 
