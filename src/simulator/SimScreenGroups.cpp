@@ -33,6 +33,7 @@ void registerScreenGroups(SimRegistry &registry)
     SIM_SCREEN_GROUP(WizardSolarArray);
 
     // wire gauge and voltage drop, input and output breakers (400-453)
+    SIM_SCREEN_GROUP(WizardSolarWiring);
 
     // "Scene 5": aux selectors, aux set-up and thresholds, wizard finish (460-561)
 
