@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "simulator/PanelSimulator.h"
+#include "simulator/ScreensWizardSolar.h"
 #include "simulator/SimRounding.h"
 #include "simulator/SimScreenGroups.h"
 #include "simulator/SimSolar.h"
@@ -9,6 +10,7 @@
 namespace {
 
 using namespace SimSceneName;
+using namespace SimSolarScreens;
 using G = SimPanelGeometry;
 
 QString latin(const char *text)
@@ -16,16 +18,6 @@ QString latin(const char *text)
     return QString::fromLatin1(text);
 }
 
-// Screen N of "Scene 4" by its number on the timeline.
-SimTarget at(SimRegistry &r, int screen)
-{
-    return r.screenOf(screen - 272, SCENE_4);
-}
-
-QString handler(const char *role, int screen)
-{
-    return latin(role) + QString::number(screen);
-}
 
 SimScreenArt baseArt(int screen, const QString &title)
 {

@@ -1,27 +1,20 @@
 #include <array>
 
 #include "simulator/PanelSimulator.h"
+#include "simulator/ScreensWizardSolar.h"
 #include "simulator/SimScreenGroups.h"
 #include "simulator/SimSolar.h"
 
 namespace {
 
 using namespace SimSceneName;
+using namespace SimSolarScreens;
 using G = SimPanelGeometry;
 
 const QString TEXT = QStringLiteral("myText_txt");
 const QString LENGTH = QStringLiteral("wireLength2_txt");
 const QString NO_WIRE = QStringLiteral("NO LISTED WIRE FITS");
 
-SimTarget at(SimRegistry &r, int screen)
-{
-    return r.screenOf(screen - 272, SCENE_4);
-}
-
-QString handler(const char *role, int screen)
-{
-    return QLatin1String(role) + QString::number(screen);
-}
 
 SimScreen common(SimRegistry &r, int screen, const char *label, const QString &title, SimScreenArt art)
 {

@@ -41,8 +41,7 @@ struct PartRow
     const char *part;
 };
 
-template <std::size_t N>
-std::optional<QString> partFor(const std::array<PartRow, N> &rows, double value)
+std::optional<QString> partFor(std::span<const PartRow> rows, double value)
 {
     for (const PartRow &row : rows) {
         if (value >= row.from && value <= row.to)
@@ -50,24 +49,6 @@ std::optional<QString> partFor(const std::array<PartRow, N> &rows, double value)
     }
     return std::nullopt;
 }
-
-// The parts below 10 A end in the letter O and a digit.
-constexpr std::array<PartRow, 14> STRING_BREAKERS_150{{
-    {1, 1.99, "QBRKO1"},
-    {2, 2.99, "QBRKO2"},
-    {3, 3.99, "QBRKO3"},
-    {4, 4.99, "QBRKO4"},
-    {5, 5.99, "QBRKO5"},
-    {6, 6.99, "QBRKO6"},
-    {7, 7.99, "QBRKO7"},
-    {8, 8.99, "QBRKO8"},
-    {9, 9.99, "QBRKO9"},
-    {10, 11.99, "QBRK10"},
-    {12, 14.99, "QBRK12"},
-    {15, 19.99, "QBRK15"},
-    {20, 29.99, "QBRK20"},
-    {30, 39.99, "QBRK30"},
-}};
 
 constexpr std::array<PartRow, 6> STRING_BREAKERS_300{{
     {7, 9, "QBRK07-300"},
@@ -98,6 +79,8 @@ constexpr std::array<PartRow, 17> INPUT_150{{
     {50.01, 65, "QBRK63"},
 }};
 
+// The parts below 10 A end in the letter O and a digit. Up to 39.99 A these
+// are also the string breakers of the 150 V class.
 constexpr std::array<PartRow, 17> INPUT_150_DOWN{{
     {1, 1.99, "QBRKO1"},
     {2, 2.99, "QBRKO2"},
@@ -167,6 +150,7 @@ constexpr std::array<SimSolar::WireRow, 10> METRIC{{
 }};
 
 constexpr double NEC_FACTOR = 1.25;
+constexpr std::size_t STRING_BREAKER_ROWS_150 = 14;
 
 } // namespace
 
@@ -258,7 +242,7 @@ int largestPassingStrings(double strings, double isc, double maxVolts)
 std::optional<QString> stringBreaker(double maxVolts, double fuseRate)
 {
     if (maxVolts <= 150)
-        return partFor(STRING_BREAKERS_150, fuseRate);
+        return partFor(std::span(INPUT_150_DOWN).first(STRING_BREAKER_ROWS_150), fuseRate);
     if (maxVolts <= 300)
         return partFor(STRING_BREAKERS_300, fuseRate);
     return std::nullopt;
