@@ -503,9 +503,16 @@ void PanelSimulatorView::drawDisplay(QPainter &p) const
         if (text.text.isEmpty())
             continue;
         const int flags = int(alignmentOf(text.align)) | Qt::TextSingleLine;
-        if (overMap)
-            p.fillRect(p.boundingRect(text.rect, flags, text.text).adjusted(-1, 0, 1, 0), glassTone);
-        p.drawText(text.rect, flags, text.text);
+        // A field of several rows shows a line of its text in each.
+        const int rows = std::max(1, int(std::lround(text.rect.height() / SimPanelGeometry::ROW_HEIGHT)));
+        const QStringList lines = simShownLines(text.text, rows);
+        QRectF row(text.rect.topLeft(), QSizeF(text.rect.width(), text.rect.height() / rows));
+        for (const QString &line : lines) {
+            if (overMap)
+                p.fillRect(p.boundingRect(row, flags, line).adjusted(-1, 0, 1, 0), glassTone);
+            p.drawText(row, flags, line);
+            row.translate(0, row.height());
+        }
     }
 
     p.drawPixmap(glass, _glass, QRectF(QPointF(0, 0), QSizeF(_glass.size())));

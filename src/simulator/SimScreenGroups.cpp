@@ -30,8 +30,10 @@ void registerScreenGroups(SimRegistry &registry)
     SIM_SCREEN_GROUP(WizardChargeLimits);
 
     // "Scene 4": module ratings, cold-temperature correction, string count, combiner (273-395)
+    SIM_SCREEN_GROUP(WizardSolarArray);
 
     // wire gauge and voltage drop, input and output breakers (400-453)
+    SIM_SCREEN_GROUP(WizardSolarWiring);
 
     // "Scene 5": aux selectors, aux set-up and thresholds, wizard finish (460-561)
     SIM_SCREEN_GROUP(AuxSelectors);

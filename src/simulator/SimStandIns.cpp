@@ -75,8 +75,6 @@ void standInNeighbourKeys(SimRegistry &r, SimScreen &screen, int n)
                       sim.state().myNav2 = branch;
                       sim.goToAndStop(chargeLimits);
                   });
-    } else if (n == 273) {
-        backTo("solar");
     } else if (n >= 608 && n <= 614) {
         backTo("wind");
     } else if (n == 757) {
