@@ -44,6 +44,8 @@ void registerScreenGroups(SimRegistry &registry)
     // absorb and equalize times, equalize request, temperature compensation, end amps, limits (876-941)
 
     // MPPT mode, operating function and the power-curve graph pages (832-861, 1103-1116)
+    SIM_SCREEN_GROUP(ModeMenu);
+    SIM_SCREEN_GROUP(PowerCurveGraphs);
 
     // panel, LCD, audio, network, logging, tweaks, temperature, service, dealer message (968-1163), "Scene 14"
 
