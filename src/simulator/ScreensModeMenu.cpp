@@ -146,6 +146,7 @@ SimScreenArt setUpArt()
         .line(2, 0, QStringLiteral("SWEEP INTERVAL"))
         .field(QStringLiteral("interval_txt"), 2, 18, 2)
         .line(2, 21, QStringLiteral("MIN"))
+        .centred(3, QStringLiteral("HOLD UP OR DOWN"))
         .clip({}, G::cells(2, 17, 4), SimClipLook::Highlight);
     return art;
 }

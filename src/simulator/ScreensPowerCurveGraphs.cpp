@@ -15,7 +15,8 @@ const QString VOLTS = QStringLiteral("volts");
 const QString GRAPH_CAPTION = QStringLiteral("GRAPH");
 
 // The graph pages draw right of their row captions, above the soft keys'.
-const QRectF GRAPH_AREA(G::TEXT_LEFT + 5 * G::COLUMN_WIDTH, G::TEXT_TOP + 3, 24 * G::COLUMN_WIDTH - 4, 3 * G::ROW_HEIGHT - 6);
+const QRectF GRAPH_AREA(G::TEXT_LEFT + 5 * G::COLUMN_WIDTH + 4, G::TEXT_TOP + 3, 24 * G::COLUMN_WIDTH - 8,
+                        3 * G::ROW_HEIGHT - 6);
 const QRectF PRESET_AREA(G::TEXT_LEFT + 9 * G::COLUMN_WIDTH, G::TEXT_TOP + 3, 20 * G::COLUMN_WIDTH - 4, 3 * G::ROW_HEIGHT - 6);
 
 struct Preset
@@ -39,8 +40,7 @@ SimScreenArt graphArt(const QString &tag, const QString &picture, const QStringL
         art.line(row, 0, rows[row]);
     art.line(3, 11, SimPowerCurves::shown().title)
         .captions(QStringLiteral("MEM"), other)
-        .clip(picture, GRAPH_AREA, SimClipLook::Picture, 1, picture)
-        .title(QStringLiteral("Power Curve"));
+        .clip(picture, GRAPH_AREA, SimClipLook::Picture, 1, picture);
     return art;
 }
 
@@ -53,8 +53,7 @@ SimScreenArt memoryArt()
         .field(QStringLiteral("mn_txt"), 1, 14, 1)
         .line(2, 0, QStringLiteral("UP OR DOWN FOR NEXT"))
         .captions(GRAPH_CAPTION, GRAPH_CAPTION)
-        .clip({}, G::cells(1, 13, 3), SimClipLook::Highlight)
-        .title(QStringLiteral("Curve Memory"));
+        .clip({}, G::cells(1, 13, 3), SimClipLook::Highlight);
     return art;
 }
 
@@ -67,8 +66,7 @@ SimScreenArt presetArt(const Preset &preset)
         .line(1, 0, QStringLiteral("CURVE"))
         .line(2, 0, SimPowerCurves::preset(label)->title)
         .captions(GRAPH_CAPTION, {})
-        .clip(label, PRESET_AREA, SimClipLook::Picture, 1, label)
-        .title(QStringLiteral("Preset Curve"));
+        .clip(label, PRESET_AREA, SimClipLook::Picture, 1, label);
     return art;
 }
 
