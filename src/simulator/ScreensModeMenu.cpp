@@ -27,8 +27,8 @@ const QString FUNCTION_HELP = QStringLiteral(
     "interval on the page that the right soft key opens. Solar 1 O&P sets the input voltage by the battery "
     "current. Wind Track follows the power curve of a turbine. Pick the curve on the graph pages: MEM lists "
     "nine memory spaces for curves of your own, followed by the preset curves, and RECALL takes the curve "
-    "shown. A custom curve is built in sixteen steps and kept with SAVE in the memory space chosen. ENTER "
-    "saves the operating mode.\n\n")
+    "shown. A custom curve is built in sixteen steps and kept with SAVE in the memory space chosen; this "
+    "simulation only pages through the list. ENTER saves the operating mode.\n\n")
     + SimHelp::SIMULATION_NOTE;
 
 // The function page's right soft key, by function index.
