@@ -8,8 +8,11 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "SettingsStorage.h"
+#include "controls/AppStyle.h"
 #include "controls/PollLoop.h"
 #include "controls/StatusPanel.h"
 #include "controls/StatusPanelAdapter.h"
@@ -39,9 +42,6 @@ using S = StatusPanelStates;
 constexpr double MENU_HEIGHT = 20;
 constexpr double MENU_FONT = 18; // times the text scale
 constexpr double ROW_PITCH = 30;
-// Measures in layout-scale units.
-constexpr double SWITCHER_WIDTH = 162;
-constexpr double SWITCHER_HEIGHT = 75;
 const QSize WINDOW_SIZE{800, 600};
 
 const QString MENU_SHEET = QStringLiteral(
@@ -109,6 +109,7 @@ QuennickMobile::QuennickMobile(const Environment &environment, QWidget *parent)
     _Scaling = scale.scaling;
     _ScalingList = scale.list;
     _ScalingText = scale.text;
+    _views = ViewContext(scale, _appSettings, width, MakerSite());
 
     ObjectSerializer::SetStorageDirectory(_environment.storageDirectory);
     SecretStore *secrets = _environment.secrets;
@@ -119,6 +120,7 @@ QuennickMobile::QuennickMobile(const Environment &environment, QWidget *parent)
     _storage = new SettingsStorage(secrets, this);
     connect(_storage, &SettingsStorage::secretStoreUnavailable, this, &QuennickMobile::tell);
     loadSettings(GetAppVersion());
+    AppStyle::Apply(_appSettings.themeColor, _ScalingText);
 
     // The logging timer takes its delay from the settings just read.
     _poll = std::make_unique<PollLoop>(&_appSettings, _environment.timings);
@@ -132,6 +134,17 @@ QuennickMobile::QuennickMobile(const Environment &environment, QWidget *parent)
     cnvsApp->setObjectName(QStringLiteral("cnvsApp"));
     setCentralWidget(cnvsApp);
     cnvsApp->installEventFilter(this);
+    // Rows below the window are scrolled to; the canvas shows through.
+    _deviceList = new QScrollArea(cnvsApp);
+    _deviceList->setObjectName(QStringLiteral("deviceList"));
+    _deviceList->setFrameShape(QFrame::NoFrame);
+    _deviceList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _deviceList->setWidgetResizable(false);
+    _deviceList->viewport()->setAutoFillBackground(false);
+    _rows = new QWidget;
+    _rows->setObjectName(QStringLiteral("deviceRows"));
+    _deviceList->setWidget(_rows);
+    _rows->setAutoFillBackground(false);
     _modbus_write_modal = new WriteProgressBox(cnvsApp);
     _modbus_write_modal->Follow(_poll.get());
 
@@ -240,8 +253,9 @@ void QuennickMobile::creationComplete()
     layOutList();
     makeMenu();
 
-    _nameWindow = new VantrelNameWindow(cnvsApp);
-    _nameWindow->setGeometry(0, 0, qRound(SWITCHER_WIDTH * _Scaling), qRound(SWITCHER_HEIGHT * _Scaling));
+    _nameWindow = new VantrelNameWindow(_views, cnvsApp);
+    _nameWindow->setGeometry(0, 0, _views.Scaled(VantrelNameWindow::PLATE.width()),
+                             _views.Scaled(VantrelNameWindow::PLATE.height()));
     _nameWindow->color(_appSettings.themeColor);
     _nameWindow->hide();
     VantrelEvent::Listen<VantrelSwitchPanelEvent>(_nameWindow, VantrelSwitchPanelEvent::SWITCH_PANELS, this,
@@ -384,11 +398,12 @@ StatusPanelContainer *QuennickMobile::openContainer(const TvdModbusDescriptorIpP
         return nullptr; // the first source keeps the device
     const bool enabled = !disabledByStaticEntry(key);
 
-    auto *panel = new StatusPanel(cnvsApp);
+    auto *panel = new StatusPanel(_views, _rows);
     panel->hide();
-    panel->setGeometry(0, 0, cnvsApp->width(), qRound(ROW_PITCH * _ScalingList));
+    panel->setGeometry(0, 0, _rows->width(), qRound(ROW_PITCH * _ScalingList));
     panel->SetArea(panelArea());
     panel->setColor(_appSettings.themeColor);
+    panel->SetCornerCover(_views.Scaled(VantrelNameWindow::PLATE.height()));
     auto *c = StatusPanelContainer::Open(descriptor, new StatusPanelAdapter(panel), enabled, _environment.timings,
                                          this);
     if (!c)
@@ -490,16 +505,37 @@ void QuennickMobile::forget(StatusPanelContainer *c)
 
 // Views.
 
+void QuennickMobile::placeDeviceList()
+{
+    const int pitch = qRound(ROW_PITCH * _ScalingList);
+    if (_singleView) {
+        // The dashboard fills the window; nothing scrolls.
+        _deviceList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        _deviceList->setGeometry(cnvsApp->rect());
+        _deviceList->verticalScrollBar()->setValue(0);
+        _rows->resize(_deviceList->size());
+        return;
+    }
+    // Under the menu bar, the rows one pitch apart.
+    const int top = qRound(MENU_HEIGHT * _ScalingList);
+    const QRect list(0, top, cnvsApp->width(), qMax(0, cnvsApp->height() - top));
+    const int needed = pitch * int(containers().size());
+    const bool scrolls = needed > list.height();
+    _deviceList->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    _deviceList->setGeometry(list);
+    const int bar = scrolls ? _deviceList->verticalScrollBar()->sizeHint().width() : 0;
+    _rows->resize(qMax(0, list.width() - bar), qMax(list.height(), needed));
+}
+
 void QuennickMobile::layOutList()
 {
+    placeDeviceList();
     const double L = _ScalingList;
-    // The rows start under the menu bar, one row pitch apart.
-    const double top = MENU_HEIGHT * L + 4;
     int n = 0;
     for (StatusPanelContainer *c : containers()) {
         StatusPanel *panel = panelOf(c);
         panel->SetArea(panelArea());
-        panel->miniOffset(0, top + ROW_PITCH * L * n);
+        panel->miniOffset(0, ROW_PITCH * L * n);
         if (!_singleView) {
             panel->setAspect(S::STATUS_PANEL_ASPECT_MINI);
             panel->show();
@@ -514,8 +550,7 @@ void QuennickMobile::layOutList()
 
 QRect QuennickMobile::panelArea() const
 {
-    // A few pixels over the top, as the rows are placed.
-    return QRect(QPoint(0, -4), cnvsApp->size());
+    return _rows->rect();
 }
 
 bool QuennickMobile::showsDashboard(const StatusPanelContainer *c) const
@@ -528,6 +563,10 @@ void QuennickMobile::showSingle(StatusPanel *panel)
 {
     for (StatusPanelContainer *c : containers())
         panelOf(c)->hide();
+    _singleView = true;
+    placeDeviceList();
+    for (StatusPanelContainer *c : containers())
+        panelOf(c)->SetArea(panelArea());
     if (_menu)
         _menu->hide();
     if (_nameWindow) {
@@ -589,8 +628,6 @@ void QuennickMobile::leaveDashboardOf(StatusPanelContainer *c, bool tellUser)
 bool QuennickMobile::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == cnvsApp && event->type() == QEvent::Resize) {
-        for (StatusPanelContainer *c : containers())
-            panelOf(c)->SetArea(panelArea());
         if (_menu)
             _menu->resize(cnvsApp->width(), _menu->height());
         layOutList();
@@ -611,7 +648,7 @@ void QuennickMobile::openDialog(const QString &id)
         return;
     OfflineMenuClass *dialog = nullptr;
     if (id == MENU_CONFIGURATION) {
-        auto *config = new OfflineConfig(_appSettings, this);
+        auto *config = new OfflineConfig(_views, this);
         VantrelEvent::Listen<ReconnectEvent>(config, ReconnectEvent::RECONNECT, this, [this](ReconnectEvent &e) {
             e.accept();
             handleReconnect();
@@ -627,12 +664,12 @@ void QuennickMobile::openDialog(const QString &id)
             });
         dialog = config;
     } else if (id == MENU_ABOUT) {
-        auto *about = new OfflineAbout(_appSettings, MakerSite(), this);
+        auto *about = new OfflineAbout(_views, this);
         // Declining the agreement there ends the application without saving.
         about->setExitFunction([this](int exitCode) { endApplication(exitCode); });
         dialog = about;
     } else if (id == MENU_EXIT_APP) {
-        dialog = new OfflineExitApp(_Closing, this);
+        dialog = new OfflineExitApp(_Closing, _views, this);
         _poll->SetClosing(_Closing);
     } else {
         return;
@@ -750,6 +787,7 @@ void QuennickMobile::handleNameFound(StatusPanelContainer *c, const QString &new
 
 void QuennickMobile::handleColorChanged(quint32 color)
 {
+    QApplication::setPalette(AppStyle::Palette(QColor::fromRgb(color & 0xFFFFFF)));
     if (_nameWindow)
         _nameWindow->color(color);
     for (StatusPanelContainer *c : containers())

@@ -11,6 +11,7 @@
 
 #include "QuennickSettings.h"
 #include "controls/StatusPanelContainer.h"
+#include "controls/ViewContext.h"
 #include "modbus/ModbusIfc.h"
 
 class EULAShower;
@@ -20,6 +21,7 @@ class PollLoop;
 class QMenu;
 class QMenuBar;
 class QMessageBox;
+class QScrollArea;
 class SecretStore;
 class SettingsStorage;
 class StatusPanel;
@@ -35,18 +37,13 @@ class WriteProgressBox;
 // removals, enabling and disabling, and saves the settings on Exit App.
 // Closing the window by its own means ends the application without saving.
 //
-// Views reach the live settings and the scale factors through it.
+// Views are handed the live settings and the scale factors in a ViewContext
+// when they are made.
 class QuennickMobile : public QMainWindow
 {
     Q_OBJECT
 public:
-    struct Scale
-    {
-        double scaling = 1;
-        double list = 2;
-        double text = 1;
-        bool operator==(const Scale &) const = default;
-    };
+    using Scale = ViewScale;
 
     // What the application takes from its surroundings; tests replace it.
     struct Environment
@@ -123,7 +120,12 @@ public:
     PollLoop *pollLoop() const { return _poll.get(); }
     // The maker's web site of the build (an example address when none is set).
     QUrl MakerSite() const;
+    // What every view of this window is made with.
+    const ViewContext &Views() const { return _views; }
     QWidget *canvas() const { return cnvsApp; }
+    // The scrolling list that holds the status panels (and, in the single
+    // view, the one dashboard shown).
+    QScrollArea *deviceList() const { return _deviceList; }
 
     // Opens the dialog of a menu item id ("configuration", "about", "exitapp").
     void openDialog(const QString &id);
@@ -159,6 +161,7 @@ private:
 
     // Views.
     QRect panelArea() const;
+    void placeDeviceList();
     bool showsDashboard(const StatusPanelContainer *c) const;
     void showSingle(StatusPanel *panel);
     void showList();
@@ -189,11 +192,14 @@ private:
     static inline QuennickMobile *_root = nullptr;
 
     Environment _environment;
+    ViewContext _views;
     std::unique_ptr<SecretStore> _ownSecrets;
     SettingsStorage *_storage = nullptr;
     std::unique_ptr<PollLoop> _poll;
     QList<QPointer<StatusPanelContainer>> _statusPanels;
     QWidget *cnvsApp = nullptr;
+    QScrollArea *_deviceList = nullptr;
+    QWidget *_rows = nullptr;
     QMenuBar *_menu = nullptr;
     QMenu *_menuDef = nullptr;
     VantrelNameWindow *_nameWindow = nullptr;

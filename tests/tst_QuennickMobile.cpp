@@ -458,8 +458,9 @@ void TestQuennickMobile::removingAStaticDeviceAsksFirst()
     // The other row moves up to the first place, under the menu bar.
     QCOMPARE(app.containers().size(), 1);
     StatusPanel *other = QuennickMobile::panelOf(app.containers().first());
-    QCOMPARE(other->RowRect().top(), qRound(20 * QuennickMobile::_ScalingList));
+    QCOMPARE(other->RowRect().top(), 0);
     QTRY_COMPARE(other->geometry(), other->RowRect());
+    QCOMPARE(other->mapTo(app.canvas(), QPoint()).y(), qRound(20 * QuennickMobile::_ScalingList));
 
     // No further attempt reaches the removed device.
     const int connections = rig.controller.acceptedConnections();
@@ -800,7 +801,7 @@ void TestQuennickMobile::listViewScreenshot()
     int previousBottom = menu.bottom();
     for (int n = 0; n < rows.size(); ++n) {
         StatusPanel *panel = QuennickMobile::panelOf(rows[n]);
-        const QRect row = panel->RowRect().translated(canvasAt);
+        const QRect row = panel->RowRect().translated(panel->parentWidget()->mapTo(&app, QPoint()));
         QCOMPARE(row.height(), qRound(30 * QuennickMobile::_ScalingList));
         QVERIFY2(row.top() > previousBottom, qPrintable(QStringLiteral("row %1 overlaps").arg(n)));
         previousBottom = row.bottom();
@@ -810,7 +811,7 @@ void TestQuennickMobile::listViewScreenshot()
     // The row icons: okay green, not available orange, disabled grey.
     const auto icon = [&](int n) {
         StatusPanel *panel = QuennickMobile::panelOf(rows[n]);
-        return panel->RowIconRect().translated(panel->pos() + canvasAt);
+        return panel->RowIconRect().translated(panel->mapTo(&app, QPoint()));
     };
     QVERIFY(ViewArtifacts::HasColorNear(image, icon(0), QColor(0x1E8A12), 40));
     QVERIFY(ViewArtifacts::HasColorNear(image, icon(1), QColor(0xB04A00), 40));

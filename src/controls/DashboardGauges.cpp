@@ -5,6 +5,7 @@
 
 #include "controls/AuxLamp.h"
 #include "controls/GaugeArt.h"
+#include "controls/PaintedTexts.h"
 #include "controls/vuMeterDataUnit.h"
 #include "controls/vuMeterExtended.h"
 
@@ -40,9 +41,19 @@ const QRect MONITOR{162, 275, 445, 135};
 const QRect MINIMIZE{344, 3, 80, 15};
 
 // The plate over the gauges, with an opening for each dial; drawn once per size.
-class Faceplate : public QWidget
+class Faceplate : public QWidget, public PaintedTexts
 {
 public:
+    QList<PaintedTexts::Text> paintedTexts() const override { return {}; }
+    // The dials show through the openings.
+    std::optional<QRegion> paintedShape() const override
+    {
+        QRegion shape(rect());
+        for (const QRectF &opening : _openings)
+            shape -= QRegion(opening.toRect(), QRegion::Ellipse);
+        return shape;
+    }
+
     Faceplate(QList<QRectF> openings, QWidget *parent)
         : QWidget(parent), _openings(std::move(openings))
     {

@@ -1,5 +1,7 @@
 #include "GaugeArt.h"
 
+#include "controls/AppFonts.h"
+
 #include <QCache>
 #include <QLinearGradient>
 #include <QPainter>
@@ -186,7 +188,9 @@ QImage GaugeArt::Lamp(int size, qreal ratio)
 QFont GaugeArt::DisplayFont()
 {
     QFont font;
-    font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    // The face the application ships with.
+    AppFonts::Load();
+    font.setFamily(AppFonts::PANEL_FAMILY);
     font.setBold(true);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;

@@ -24,6 +24,8 @@ public:
         , _onStep(std::move(onStep))
     {
         setRange(-99, 99);
+        // Only its arrows are used: the count it keeps is not the duration.
+        lineEdit()->hide();
         setSingleStep(1);
         setFocusPolicy(Qt::NoFocus);
         setFrame(false);

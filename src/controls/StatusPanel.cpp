@@ -1,11 +1,15 @@
 #include "controls/StatusPanel.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 
-#include "QuennickMobile.h"
+#include <algorithm>
+#include <cmath>
+
+#include "QuennickSettings.h"
 #include "controls/DashboardAlerts.h"
 #include "controls/DashboardGauges.h"
 #include "controls/DeleteButton.h"
@@ -21,10 +25,6 @@
 #include "modules/VantrelInfoMsgFactory.h"
 #include "utils/RichText.h"
 #include "utils/SharedTicker.h"
-
-double StatusPanel::_Scaling = QuennickMobile::_Scaling;
-double StatusPanel::_ScalingList = QuennickMobile::_ScalingList;
-double StatusPanel::_ScalingText = QuennickMobile::_ScalingText;
 
 namespace {
 
@@ -68,12 +68,18 @@ QLabel *rowText(QWidget *parent, double points)
 } // namespace
 
 StatusPanel::StatusPanel(QWidget *parent)
+    : StatusPanel(ViewContext(), parent)
+{
+}
+
+StatusPanel::StatusPanel(const ViewContext &context, QWidget *parent)
     : QWidget(parent)
+    , _context(context)
+    , _Scaling(context.scale.scaling)
+    , _ScalingList(context.scale.list)
+    , _ScalingText(context.scale.text)
     , _color(ThemeColor::DEFAULT_THEME)
 {
-    _Scaling = QuennickMobile::_Scaling;
-    _ScalingList = QuennickMobile::_ScalingList;
-    _ScalingText = QuennickMobile::_ScalingText;
 
     // Bottom to top; the band and the icon are drawn by the panel itself.
     _rowLabel = rowText(this, 10 * _ScalingText);
@@ -102,7 +108,7 @@ StatusPanel::StatusPanel(QWidget *parent)
     // The dashboard's gauges and Minimize button come under the monitor view
     // when they are made. Every monitor menu is the monitor's child, so a
     // menu finds this panel as its parent's parent.
-    _monitor = new monitor(this);
+    _monitor = new monitor(_context, this);
     _monitor->hide();
     SetIconStatus(STATUS_OKAY);
 }
@@ -148,7 +154,7 @@ void StatusPanel::ensureTile()
     _tileUpper->setTextFormat(Qt::PlainText);
     _tileUpper->setText(_tileUpperText);
     _tileLower = rowText(this, 9 * _ScalingText);
-    _tileLower->setText(RichText::ForDisplay(_stateText, _ScalingText));
+    _tileLower->setText(RichText::ForDisplay(_stateText, _ScalingText, leastTextPixels()));
     for (QWidget *w : {static_cast<QWidget *>(_tilePicture), static_cast<QWidget *>(_countdownFigure),
                        static_cast<QWidget *>(_tileUpper), static_cast<QWidget *>(_tileLower)})
         w->stackUnder(_monitor);
@@ -162,6 +168,13 @@ DashboardRanges &StatusPanel::ranges()
 const DashboardRanges &StatusPanel::ranges() const
 {
     return _gauges ? _gauges->Ranges() : _ranges;
+}
+
+double StatusPanel::leastTextPixels() const
+{
+    // The row's own text size: a fixed small size in a state text or the
+    // address would be the least legible text of the row.
+    return QFontInfo(_info1->font()).pixelSize();
 }
 
 int StatusPanel::listScaled(double v) const
@@ -224,7 +237,7 @@ void StatusPanel::setStateText(const QString &html)
         return;
     _stateText = html;
     if (_tileLower)
-        _tileLower->setText(RichText::ForDisplay(html, _ScalingText));
+        _tileLower->setText(RichText::ForDisplay(html, _ScalingText, leastTextPixels()));
 }
 
 // Four times a second the same texts come again: only a change is shown.
@@ -233,7 +246,7 @@ void StatusPanel::setInfo1(const QString &html)
     if (html == _info1Html)
         return;
     _info1Html = html;
-    _info1->setText(RichText::ForDisplay(html, _ScalingText));
+    _info1->setText(RichText::ForDisplay(html, _ScalingText, leastTextPixels()));
 }
 
 void StatusPanel::setInfo2(const QString &html)
@@ -241,7 +254,7 @@ void StatusPanel::setInfo2(const QString &html)
     if (html == _info2Html)
         return;
     _info2Html = html;
-    _info2->setText(RichText::ForDisplay(html, _ScalingText));
+    _info2->setText(RichText::ForDisplay(html, _ScalingText, leastTextPixels()));
 }
 
 void StatusPanel::SetState(const QString &state, const QVariant &value)
@@ -584,7 +597,7 @@ void StatusPanel::layoutPass()
 
     const StatusPanelText::RowLabel label = StatusPanelText::BuildRowLabel(_deviceName, _deviceId, _ipAddress);
     _rowLabelHtml = label.html;
-    const QString shown = RichText::ForDisplay(label.html, _ScalingText);
+    const QString shown = RichText::ForDisplay(label.html, _ScalingText, leastTextPixels());
     if (_rowLabel->text() != shown)
         _rowLabel->setText(shown);
     _rowLabel->setToolTip(label.tooltip);
@@ -663,16 +676,51 @@ void StatusPanel::layOutTile()
     _tileLower->setGeometry(textLeft, h / 2, qMax(0, w - gap - textLeft), h / 2 - gap);
 }
 
+void StatusPanel::fitFace()
+{
+    _faceFitted = true;
+    const QSize face = DashboardGauges::FACEPLATE_SIZE;
+    // The name plate lies over the window's top-left corner; the energy
+    // gauge's title begins this far down the face.
+    constexpr double ENERGY_TITLE_TOP = 62;
+    const double plate = _cornerCover > 0 ? _cornerCover + 2 : 0;
+    const QSize room = _area.size();
+    double scale = _Scaling;
+    scale = std::min(scale, room.width() / double(face.width()));
+    if (plate > 0)
+        scale = std::min(scale, (room.height() - plate) / double(face.height() - ENERGY_TITLE_TOP));
+    else
+        scale = std::min(scale, room.height() / double(face.height()));
+    scale = std::max(scale, 0.5);
+    if (scale < _Scaling) {
+        const DashboardRanges kept = _gauges->Ranges();
+        delete _gauges;
+        _gauges = new DashboardGauges(scale, this);
+        _gauges->Ranges() = kept;
+        _gauges->hide();
+        _gauges->stackUnder(_minimize);
+        _monitor->SetScaling(scale);
+    }
+    const int top = plate > 0 ? std::max(0, int(std::ceil(plate - ENERGY_TITLE_TOP * scale))) : 0;
+    _faceAt = QPoint(std::max(0, (room.width() - _gauges->width()) / 2), top);
+}
+
 void StatusPanel::layOutDashboard()
 {
-    _gauges->setGeometry(QRect(QPoint(), _gauges->size()));
+    if (!_faceFitted)
+        fitFace();
+    _gauges->setGeometry(QRect(_faceAt, _gauges->size()));
     _gauges->LayOut();
     _gauges->show();
     _monitor->setGeometry(rect());
-    _monitor->SetViewGeometry(_gauges->MonitorGeometry());
+    _monitor->SetViewGeometry(_gauges->MonitorGeometry().translated(_faceAt));
     _monitor->activate();
     _monitor->show();
     _monitor->raise();
-    _minimize->setGeometry(_gauges->MinimizeGeometry());
+    // Its measures, or as much more as its label needs, about the same centre.
+    QRect minimize = _gauges->MinimizeGeometry().translated(_faceAt);
+    const QSize needed = _minimize->sizeHint().expandedTo(minimize.size());
+    minimize = QRect(QPoint(minimize.center().x() - needed.width() / 2, minimize.top()), needed);
+    _minimize->setGeometry(minimize);
     _minimize->show();
 }

@@ -9,6 +9,7 @@
 #include "controls/menus/Transaction.h"
 
 #include "controls/DashboardRanges.h"
+#include "controls/ViewContext.h"
 
 class DashboardGauges;
 class DeleteButton;
@@ -45,7 +46,11 @@ public:
         QStringLiteral("Stop attempting to monitor this device and remove it from the list.");
 
     explicit StatusPanel(QWidget *parent = nullptr);
+    // The scale factors and the settings come from the context.
+    explicit StatusPanel(const ViewContext &context, QWidget *parent = nullptr);
     ~StatusPanel() override;
+
+    const ViewContext &Context() const { return _context; }
 
     QString ipAddress() const { return _ipAddressPort; }
     void setIpAddress(const QString &key) { _ipAddressPort = key; }
@@ -73,6 +78,9 @@ public:
     // its aspect first changes is taken.
     void SetArea(const QRect &area);
     QRect Area() const { return _area; }
+    // How far down the window's top-left corner is covered (by the name
+    // plate) over the dashboard: the dashboard keeps its titles below it.
+    void SetCornerCover(int height) { _cornerCover = height; }
     quint32 color() const { return _color; }
     void setColor(quint32 rgb);
 
@@ -135,6 +143,10 @@ private:
     void layOutRow();
     void layOutTile();
     void layOutDashboard();
+    // The dashboard's scale and place in the area, chosen when it is first
+    // laid out: the layout scale, or less where the area is too small, and
+    // room at the top for the name plate.
+    void fitFace();
     void showAspectChildren();
     void setInfo1(const QString &html);
     void setInfo2(const QString &html);
@@ -147,6 +159,7 @@ private:
     void startCountdown(int seconds);
     void countdownTick();
     int listScaled(double v) const;
+    double leastTextPixels() const;
 
     // Sets and clears the monitor's alerts from the two info flags words and
     // shows the result on the row icon.
@@ -155,9 +168,11 @@ private:
     // battery voltage; they reach the gauges at the next dashboard layout.
     void computeRanges(const QVariant &unitId, const QVariant &nominalVolts);
 
-    static double _Scaling;
-    static double _ScalingList;
-    static double _ScalingText;
+    // The root's scale factors, as handed to this panel.
+    ViewContext _context;
+    double _Scaling;
+    double _ScalingList;
+    double _ScalingText;
 
     quint32 _deviceId = 0;
     QString _deviceName;
@@ -187,6 +202,9 @@ private:
     bool _applyingGeometry = false;
     uint _readInterval = 0; // 0: not reading
     bool _throbbing = false;
+    bool _faceFitted = false;
+    int _cornerCover = 0;
+    QPoint _faceAt;
     qreal _iconOpacity = 1;
     QPixmap _icon;
     QRect _iconRect;

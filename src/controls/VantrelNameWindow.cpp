@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "QuennickMobile.h"
+#include "controls/AppFonts.h"
 #include "controls/ThemeColor.h"
 #include "controls/ViewArt.h"
 #include "events/VantrelSwitchPanelEvent.h"
@@ -35,17 +35,26 @@ protected:
 } // namespace
 
 VantrelNameWindow::VantrelNameWindow(QWidget *parent)
+    : VantrelNameWindow(ViewContext(), parent)
+{
+}
+
+VantrelNameWindow::VantrelNameWindow(const ViewContext &context, QWidget *parent)
     : QWidget(parent)
+    , _context(context)
     , _color(ThemeColor::DEFAULT_THEME)
     , _textColor(ThemeColor::TextColorFor(ThemeColor::DEFAULT_THEME))
 {
     refreshScaling();
-    QFont::insertSubstitution(FONT_FAMILY, QStringLiteral("DejaVu Serif"));
+    AppFonts::Load();
+    QFont::insertSubstitution(FONT_FAMILY, AppFonts::PANEL_FAMILY);
 
     _label = new QLabel(this);
     _label->setTextFormat(Qt::RichText);
     _label->setAlignment(Qt::AlignCenter);
     QFont font(FONT_FAMILY);
+    font.setBold(true);
+    font.setStyleStrategy(QFont::PreferAntialias);
     font.setPointSizeF(NAME_FONT_SIZE * _scalingText);
     _label->setFont(font);
 
@@ -60,8 +69,8 @@ VantrelNameWindow::VantrelNameWindow(QWidget *parent)
 
 void VantrelNameWindow::refreshScaling()
 {
-    _scaling = QuennickMobile::_Scaling;
-    _scalingText = QuennickMobile::_ScalingText;
+    _scaling = _context.scale.scaling;
+    _scalingText = _context.scale.text;
 }
 
 void VantrelNameWindow::AddVantrel(const QString &name)

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "controls/ViewContext.h"
+
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -19,8 +21,11 @@ public:
     static constexpr double NAME_FONT_SIZE = 30; // times the text scale
     static constexpr int DROP_SIZE = 14;         // times the layout scale
     static constexpr int HIT_MARGIN = 5;
+    // The plate's size in layout units, in the window's top-left corner.
+    static constexpr QSize PLATE{162, 75};
 
     explicit VantrelNameWindow(QWidget *parent = nullptr);
+    explicit VantrelNameWindow(const ViewContext &context, QWidget *parent = nullptr);
 
     void AddVantrel(const QString &name);
     void RemoveVantrel(const QString &name);
@@ -50,6 +55,7 @@ private:
     void fitName();
     void openMenu();
 
+    ViewContext _context;
     double _scaling = 1;
     double _scalingText = 1;
     QString _name;

@@ -7,7 +7,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 
-#include "QuennickMobile.h"
+#include "QuennickSettings.h"
 #include "controls/MetalButtonSkin.h"
 #include "controls/PanelSimulatorHost.h"
 #include "controls/ThemeColor.h"
@@ -24,7 +24,8 @@ constexpr QSize BACKGROUND{488, 154};
 constexpr QSize TOP_BUTTON{74, 28};
 constexpr QSize PAGE_BAR{462, 25};
 constexpr QSize PAGE_BUTTON{100, 25};
-constexpr QSize GROW_PANE{489, 134};
+// The background and the grow pane reach this far beyond the view each side.
+constexpr int BACKGROUND_MARGIN = 8;
 constexpr int SHRINK = 12;
 constexpr int SHRINK_HIT_MARGIN = 5;
 constexpr QSize ALERT_BOX{51, 49};
@@ -85,8 +86,9 @@ private:
 QMap<QString, monitor::MenuFactory> &registry()
 {
     static QMap<QString, monitor::MenuFactory> menus{
-        {QStringLiteral("controls.menus.ConfigMenuLocal"), [] { return new ConfigMenuLocal; }},
-        {QStringLiteral("controls.menus.HelpMenu"), [] { return new HelpMenu; }},
+        {QStringLiteral("controls.menus.ConfigMenuLocal"),
+         [](const ViewContext &context) { return new ConfigMenuLocal(context); }},
+        {QStringLiteral("controls.menus.HelpMenu"), [](const ViewContext &context) { return new HelpMenu(context); }},
     };
     return menus;
 }
@@ -98,15 +100,21 @@ void monitor::RegisterMenu(const QString &provider, MenuFactory factory)
     registry().insert(provider, std::move(factory));
 }
 
-MonitorMenuClass *monitor::CreateMenu(const QString &provider)
+MonitorMenuClass *monitor::CreateMenu(const QString &provider, const ViewContext &context)
 {
     const auto it = registry().constFind(provider);
-    return it == registry().constEnd() ? nullptr : (*it)();
+    return it == registry().constEnd() ? nullptr : (*it)(context);
 }
 
 monitor::monitor(QWidget *parent)
+    : monitor(ViewContext(), parent)
+{
+}
+
+monitor::monitor(const ViewContext &context, QWidget *parent)
     : QWidget(parent)
-    , _Scaling(QuennickMobile::_Scaling)
+    , _context(context)
+    , _Scaling(context.scale.scaling)
 {
     // The same for every dashboard: read once.
     static const QList<TopEntry> topMenus = [] {
@@ -124,14 +132,23 @@ monitor::monitor(QWidget *parent)
 
 monitor::~monitor() = default;
 
+void monitor::SetScaling(double scaling)
+{
+    if (_built || scaling <= 0 || scaling == _Scaling)
+        return;
+    _context.scale.text *= scaling / _Scaling;
+    _context.scale.scaling = scaling;
+    _Scaling = scaling;
+}
+
 int monitor::scaled(double v) const
 {
     return qRound(v * _Scaling);
 }
 
-quint32 monitor::settingsThemeColor()
+quint32 monitor::settingsThemeColor() const
 {
-    return QuennickMobile::AppSettings().themeColor;
+    return _context.settings().themeColor;
 }
 
 void monitor::buildChildren()
@@ -148,7 +165,9 @@ void monitor::buildChildren()
 
     _background = new PaintedPart(
         [this](QPainter &p, QSize s) {
-            p.fillRect(QRect(scaled(10), scaled(10), _view.width() + scaled(10), _view.height()),
+            // Behind the view, a little wider.
+            p.fillRect(QRect(_view.x() - _background->x() - scaled(5), scaled(10), _view.width() + scaled(10),
+                             _view.height()),
                        ThemeColor::ToQColor(_color));
             p.drawPixmap(0, 0, ViewArt::MonitorBackground(s));
         },
@@ -214,10 +233,11 @@ QRect monitor::growPaneRect(bool show) const
 {
     // Shown, the pane covers the view and the strip of the top buttons above
     // it; at rest it waits, hidden, at the bottom of the view.
-    const int x = _view.x() - (scaled(GROW_PANE.width()) - _view.width()) / 2;
+    const int width = _view.width() + 2 * scaled(BACKGROUND_MARGIN);
+    const int x = _view.x() - scaled(BACKGROUND_MARGIN);
     const int top = _view.y() - scaled(TOP_BUTTON.height()) - scaled(10);
     const int h = _view.bottom() + 1 - top + scaled(10);
-    return QRect(x, show ? top : _view.bottom() + 1 - scaled(10), scaled(GROW_PANE.width()), h);
+    return QRect(x, show ? top : _view.bottom() + 1 - scaled(10), width, h);
 }
 
 QRect monitor::menuRect(bool grown) const
@@ -234,8 +254,10 @@ void monitor::SetViewGeometry(const QRect &view)
         buildChildren();
     _view = view;
     const int S10 = scaled(10);
-    _background->setGeometry(view.x() - scaled(15), view.y() - S10, scaled(BACKGROUND.width()),
-                             scaled(BACKGROUND.height()));
+    // As tall as the metrics say and only as much wider than the view as
+    // its frame needs: wider, it would lie over the lower gauges' labels.
+    _background->setGeometry(view.x() - scaled(BACKGROUND_MARGIN), view.y() - S10,
+                             view.width() + 2 * scaled(BACKGROUND_MARGIN), scaled(BACKGROUND.height()));
     for (int i = 0; i < _monitorButtons.size(); ++i)
         _monitorButtons[i]->setGeometry(view.x() + S10 + i * scaled(TOP_BUTTON.width()),
                                         view.y() - S10 - scaled(TOP_BUTTON.height()), scaled(TOP_BUTTON.width()),
@@ -245,7 +267,10 @@ void monitor::SetViewGeometry(const QRect &view)
     for (int i = 0; i < _monitorSubButtons.size(); ++i)
         _monitorSubButtons[i]->setGeometry(i * scaled(PAGE_BUTTON.width()), 0, scaled(PAGE_BUTTON.width()),
                                            scaled(PAGE_BUTTON.height()));
-    _simTab->setGeometry(_background->x() - scaled(SIM_TAB.width()) + scaled(12), view.y(), scaled(SIM_TAB.width()),
+    // At the view's left edge, raised to end where the view begins: lower,
+    // it would cover the input gauge's scale.
+    _simTab->setGeometry(_background->x() - scaled(SIM_TAB.width()) + scaled(12),
+                         view.y() + scaled(13) - scaled(SIM_TAB.height()), scaled(SIM_TAB.width()),
                          scaled(SIM_TAB.height()));
 
     if (_slide->state() != QAbstractAnimation::Running)
@@ -311,7 +336,7 @@ void monitor::activateButton(int index)
         old->Retire();
     }
 
-    MonitorMenuClass *menu = CreateMenu(_topMenus[index].provider);
+    MonitorMenuClass *menu = CreateMenu(_topMenus[index].provider, _context);
     if (menu) {
         menu->setParent(this);
         menu->setGeometry(_view);

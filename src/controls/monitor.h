@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "controls/ViewContext.h"
 #include "controls/menus/MonitorMenuClass.h"
 #include "controls/menus/SubMenuList.h"
 #include "modules/VantrelError.h"
@@ -32,7 +33,7 @@ class monitor : public QWidget
 {
     Q_OBJECT
 public:
-    using MenuFactory = std::function<MonitorMenuClass *()>;
+    using MenuFactory = std::function<MonitorMenuClass *(const ViewContext &)>;
 
     static inline const QString ASPECT_MEDIUM = QStringLiteral("medium");
     static inline const QString TOP_MENUS = QStringLiteral(
@@ -44,15 +45,21 @@ public:
     static constexpr int SLIDE_MS = 400;
 
     explicit monitor(QWidget *parent = nullptr);
+    explicit monitor(const ViewContext &context, QWidget *parent = nullptr);
     ~monitor() override;
 
     // Menu classes by their full names; a provider with no class makes no menu.
     static void RegisterMenu(const QString &provider, MenuFactory factory);
-    static MonitorMenuClass *CreateMenu(const QString &provider);
+    static MonitorMenuClass *CreateMenu(const QString &provider, const ViewContext &context = ViewContext());
 
     // The rectangle, in this widget's coordinates, that the menus take. The
     // first call builds the children.
     void SetViewGeometry(const QRect &view);
+    // The dashboard's own scale when it is smaller than the layout scale (a
+    // window too small for it); the menus' texts shrink with it. Only before
+    // the children are built.
+    void SetScaling(double scaling);
+    double Scaling() const { return _Scaling; }
     bool ChildrenBuilt() const { return _built; }
     QRect ViewGeometry() const { return _view; }
 
@@ -116,8 +123,9 @@ private:
     QRect growPaneRect(bool show) const;
     QRect menuRect(bool grown) const;
     int scaled(double v) const;
-    static quint32 settingsThemeColor();
+    quint32 settingsThemeColor() const;
 
+    ViewContext _context;
     double _Scaling = 1;
     bool _built = false;
     QString _aspect = ASPECT_MEDIUM;

@@ -40,12 +40,29 @@ QImage blankCanvas(QSize size, qreal ratio)
     return image;
 }
 
-void drawCentred(QPainter &p, const QString &text, qreal centreX, qreal top)
+// Where a text centred on `centreX` with its field's top at `top` goes.
+QRectF centredBox(const QFont &font, const QString &text, qreal centreX, qreal top)
 {
-    const QFontMetricsF fm(p.font());
+    const QFontMetricsF fm(font);
     const qreal w = fm.horizontalAdvance(text);
-    p.drawText(QPointF(centreX - w / 2, top + GUTTER + fm.ascent()), text);
+    return QRectF(centreX - w / 2, top + GUTTER, w, fm.height());
 }
+
+// A text centred on a point.
+QRectF aroundBox(const QFont &font, const QString &text, QPointF centre)
+{
+    const QFontMetricsF fm(font);
+    const qreal w = fm.horizontalAdvance(text);
+    return QRectF(centre.x() - w / 2, centre.y() - fm.height() / 2, w, fm.height());
+}
+
+void drawIn(QPainter &p, const QRectF &box, const QString &text)
+{
+    p.drawText(QPointF(box.x(), box.y() + QFontMetricsF(p.font()).ascent()), text);
+}
+
+// Neither the graticule's labels nor the dial's own shrink below this.
+constexpr qreal LEAST_LABEL_PIXELS = 8;
 } // namespace
 
 vuMeterExtended::vuMeterExtended(VuDataList *list, const QImage &dial, const std::optional<QFont> &font,
@@ -332,39 +349,109 @@ void vuMeterExtended::buildOverlay()
     p.drawImage(plaqueRect(), _plaque);
 
     p.setPen(Qt::black);
-    p.setFont(_font ? sized(h / 8) : sized(12));
-    drawCentred(p, _title, w / 2, TITLE_TOP);
-    p.setFont(_font ? sized(h / 10) : sized(12));
-    drawCentred(p, _units, w / 2, h * 2 / 3);
+    const QFont titleFont = _font ? sized(h / 8) : sized(12);
+    p.setFont(titleFont);
+    drawIn(p, centredBox(titleFont, _title, w / 2, TITLE_TOP), _title);
+    const QFont unitsFont = _font ? sized(h / 10) : sized(12);
+    p.setFont(unitsFont);
+    drawIn(p, centredBox(unitsFont, _units, w / 2, h * 2 / 3), _units);
 
-    const QFont labelFont = _font ? sized(h / 11) : sized(12);
     if (_list) {
         for (int i = 0; i < _list->size(); ++i)
             drawGraticule(p, *_list->at(i));
     }
+    fitTickLabels();
 
     if (_scaleLabelShown) {
         p.setPen(Qt::black);
-        p.setFont(_font ? sized(h / 14) : sized(12));
-        const QRectF box(w - 75, h / 2 - h / 26, 50, h / 13);
-        p.drawText(box.adjusted(GUTTER, GUTTER, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                   _scaleLabel);
+        const QFont scaleFont = _font ? sized(h / 14) : sized(12);
+        p.setFont(scaleFont);
+        const QRectF box = scaleLabelBox();
+        drawIn(p, QRectF(box.x() + GUTTER, box.y() + GUTTER, box.width(), box.height()), _scaleLabel);
     }
 
     if (_list) {
-        p.setFont(labelFont);
-        const QFontMetricsF fm(labelFont);
+        const QFont labels = labelFont();
+        p.setFont(labels);
         for (int i = 0; i < _list->size(); ++i) {
             const vuMeterDataUnit &unit = *_list->at(i);
             p.setPen(QColor::fromRgb(unit.color()));
-            for (const vuTickLabel &label : unit.tickArray()) {
-                const qreal tw = fm.horizontalAdvance(label.text);
-                p.drawText(QPointF(label.anchor.x() - tw / 2,
-                                   label.anchor.y() - fm.height() / 2 + fm.ascent()),
-                           label.text);
-            }
+            for (const vuTickLabel &label : unit.tickArray())
+                drawIn(p, aroundBox(labels, label.text, label.anchor), label.text);
         }
     }
+}
+
+QFont vuMeterExtended::labelFont() const
+{
+    if (!_font)
+        return sized(12);
+    return sized(_labelPixels > 0 ? _labelPixels : height() / 11.0);
+}
+
+QRectF vuMeterExtended::scaleLabelBox() const
+{
+    const qreal w = width();
+    const qreal h = height();
+    // 50 wide unless its text needs more; then it grows to the left.
+    const QFont font = _font ? sized(h / 14) : sized(12);
+    const qreal needed = QFontMetricsF(font).horizontalAdvance(_scaleLabel) + 2 * GUTTER;
+    const qreal boxWidth = std::max<qreal>(50, needed);
+    const qreal x = std::min<qreal>(w - 75, w - boxWidth - GUTTER);
+    return QRectF(x, h / 2 - h / 26, boxWidth, std::max<qreal>(h / 13, QFontMetricsF(font).height() + GUTTER));
+}
+
+void vuMeterExtended::fitTickLabels()
+{
+    _labelPixels = height() / 11.0;
+    if (!_font || !_list)
+        return;
+    const auto runTogether = [this] {
+        const QFont labels = labelFont();
+        for (int i = 0; i < _list->size(); ++i) {
+            const QList<vuTickLabel> &ticks = _list->at(i)->tickArray();
+            for (qsizetype k = 1; k < ticks.size(); ++k) {
+                const QRectF a = aroundBox(labels, ticks[k - 1].text, ticks[k - 1].anchor);
+                const QRectF b = aroundBox(labels, ticks[k].text, ticks[k].anchor);
+                // A pixel apart at least.
+                if (a.adjusted(-1, -1, 1, 1).intersects(b))
+                    return true;
+            }
+        }
+        return false;
+    };
+    while (_labelPixels - 0.5 >= LEAST_LABEL_PIXELS && runTogether())
+        _labelPixels -= 0.5;
+}
+
+QList<PaintedTexts::Text> vuMeterExtended::paintedTexts() const
+{
+    QList<PaintedTexts::Text> texts;
+    const qreal w = width();
+    const qreal h = height();
+    if (_partsCreated) {
+        texts.append({_title, centredBox(_font ? sized(h / 8) : sized(12), _title, w / 2, TITLE_TOP), {}});
+        texts.append({_units, centredBox(_font ? sized(h / 10) : sized(12), _units, w / 2, h * 2 / 3), {}});
+    }
+    if (_scaleLabelShown) {
+        const QRectF box = scaleLabelBox();
+        const QFontMetricsF fm(_font ? sized(h / 14) : sized(12));
+        texts.append({_scaleLabel,
+                      QRectF(box.x() + GUTTER, box.y() + GUTTER, fm.horizontalAdvance(_scaleLabel), fm.height()), box});
+    }
+    if (_list) {
+        const QFont labels = labelFont();
+        for (int i = 0; i < _list->size(); ++i)
+            for (const vuTickLabel &label : _list->at(i)->tickArray())
+                texts.append({label.text, aroundBox(labels, label.text, label.anchor), {}});
+    }
+    if (!_readout.isEmpty()) {
+        const QRectF box = readoutRect().adjusted(GUTTER, GUTTER, -GUTTER - READOUT_RIGHT_MARGIN, 0);
+        const QFontMetricsF fm(_readoutFont);
+        const qreal tw = fm.horizontalAdvance(_readout);
+        texts.append({_readout, QRectF(box.center().x() - tw / 2, box.top(), tw, fm.height()), box});
+    }
+    return texts;
 }
 
 void vuMeterExtended::drawGraticule(QPainter &p, vuMeterDataUnit &unit)

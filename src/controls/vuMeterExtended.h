@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "controls/PaintedTexts.h"
 #include "controls/vuMeterDataUnit.h"
 #include "controls/vuNeedle.h"
 
@@ -18,7 +19,7 @@
 // and, for a scaled dial, a scale label. The dial, and everything that only
 // changes with the scale or the texts, are cached as pictures; a value change
 // repaints only where the needles were and are, and the readout.
-class vuMeterExtended : public QWidget
+class vuMeterExtended : public QWidget, public PaintedTexts
 {
     Q_OBJECT
 public:
@@ -55,6 +56,9 @@ public:
     bool isScaleLabelShown() const { return _scaleLabelShown; }
     int halfSweep() const;
 
+    // Where title, units, scale label, tick labels and readout are drawn.
+    QList<PaintedTexts::Text> paintedTexts() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -88,6 +92,11 @@ private:
     QRectF plaqueRect() const;
     QRectF readoutRect() const;
     QFont sized(qreal pixels) const;
+    QFont labelFont() const;
+    QRectF scaleLabelBox() const;
+    // The tick labels' size: the gauge's, or smaller where neighbours would
+    // run into each other.
+    void fitTickLabels();
 
     QPointer<VuDataList> _list;
     std::vector<std::unique_ptr<vuNeedleParent>> _needles;
@@ -114,4 +123,5 @@ private:
     bool _collecting = false;
     QRectF _dirty;
     unsigned _flags = Graticule | Readout | Title;
+    qreal _labelPixels = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTextEdit>
@@ -32,7 +33,7 @@ EULAShower::EULAShower(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(_eulaTxt);
     layout->addLayout(buttons);
-    resize(640, 480);
+    resize(sizeHint());
 
     connect(_acceptBtn, &QPushButton::clicked, this, &EULAShower::eulaAccept);
     connect(_declineBtn, &QPushButton::clicked, this, &EULAShower::eulaDecline);
@@ -43,6 +44,16 @@ void EULAShower::setEULAFile(const QString &name)
     const QString path = QDir(EULA_DIR).filePath(name);
     // Loaded from the event loop, so the dialog shows and answers at once.
     QTimer::singleShot(0, this, [this, path] { loadText(path); });
+}
+
+QSize EULAShower::sizeHint() const
+{
+    const QFontMetrics fm(_eulaTxt->font());
+    QSize size(fm.averageCharWidth() * 80, fm.lineSpacing() * 30);
+    size = size.expandedTo(QDialog::sizeHint());
+    if (const QScreen *s = screen())
+        size = size.boundedTo(s->availableGeometry().size() * 9 / 10);
+    return size;
 }
 
 void EULAShower::reject()

@@ -22,6 +22,10 @@ public:
     // file that cannot be read leaves the text empty, and the buttons still work.
     void setEULAFile(const QString &name);
 
+    // Room for lines of a comfortable length in the dialog's font, within
+    // the screen.
+    QSize sizeHint() const override;
+
 signals:
     // "EULA_ACCEPT" and "EULA_DECLINE".
     void eulaAccept();

@@ -26,6 +26,8 @@ namespace {
 
 constexpr quint32 BACKGROUND = 0xE9ECEF;
 constexpr quint32 TEXT = 0x1A1E24;
+constexpr QRgb FIELD = 0xFFFFFF;
+constexpr QRgb RAISED = 0xD3D8DE;
 constexpr QRgb BORDER = 0x8A939C;
 constexpr QRgb WARNING = 0xC81E1E;
 constexpr int FONT_PX = 12;
@@ -46,6 +48,23 @@ QFont dialogFont(bool bold = false)
     font.setPixelSize(FONT_PX);
     font.setBold(bold);
     return font;
+}
+
+// The pop-up's font and light fields, set on each control: the menu's style
+// sheet keeps the dialog's own from reaching its children, which would take
+// the dark panels' fields under the pop-up's dark text.
+void dress(QWidget *control)
+{
+    control->setFont(dialogFont());
+    QPalette p = control->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool off = group == QPalette::Disabled;
+        p.setColor(group, QPalette::Base, QColor(off ? BACKGROUND : FIELD));
+        p.setColor(group, QPalette::Button, QColor(RAISED));
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText})
+            p.setColor(group, role, QColor(off ? BORDER : TEXT));
+    }
+    control->setPalette(p);
 }
 
 } // namespace
@@ -89,7 +108,7 @@ WindGraphControlDialog *WindGraphControlDialog::Open(ConfigMenuLocal *menu)
 }
 
 WindGraphControlDialog::WindGraphControlDialog(ConfigMenuLocal *menu)
-    : MonitorMenuClass(menu)
+    : MonitorMenuClass(menu->Context(), menu)
     , parentObject(menu)
     , _chooser(std::make_unique<ProfileFileDialog>(this))
 {
@@ -120,6 +139,7 @@ void WindGraphControlDialog::build()
 
     auto *top = new QHBoxLayout;
     _title = new QLineEdit(ACTIVE_TITLE, this);
+    dress(_title);
     top->addWidget(_title, 1);
     _close = new PictureButton(OfflineArt::CloseButton(CLOSE_SIDE, false), OfflineArt::CloseButton(CLOSE_SIDE, true),
                                this);
@@ -153,6 +173,7 @@ void WindGraphControlDialog::build()
     auto *buttons = new QHBoxLayout;
     const auto button = [&](const QString &text, const QString &tip, void (WindGraphControlDialog::*handler)()) {
         auto *b = new QPushButton(text, this);
+        dress(b);
         b->setToolTip(tip);
         connect(b, &QPushButton::clicked, this, handler);
         buttons->addWidget(b);
@@ -174,6 +195,7 @@ void WindGraphControlDialog::build()
     column->addWidget(_warning);
 
     _problem = new QLabel(this);
+    _problem->setFont(dialogFont());
     _problem->setWordWrap(true);
     _problem->setStyleSheet(_warning->styleSheet());
     _problem->hide();
@@ -186,12 +208,16 @@ QList<QSpinBox *> WindGraphControlDialog::buildRow(WindProfile::Axis axis)
     QList<QSpinBox *> row;
     for (int k = 0; k < WindProfile::POINTS; ++k) {
         auto *s = new QSpinBox(this);
+        dress(s);
         s->setRange(WindProfile::Minimum(axis, k), WindProfile::Maximum(axis, k));
         s->setSingleStep(1);
         // A typed number counts once taken, not digit by digit: "30" must
         // not first push the neighbours down to 3.
         s->setKeyboardTracking(false);
         s->setAlignment(Qt::AlignRight);
+        // Sixteen abreast leave no room for step arrows beside three digits;
+        // the wheel and the arrow keys still step.
+        s->setButtonSymbols(QAbstractSpinBox::NoButtons);
         s->setMinimumWidth(0);
         s->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         s->installEventFilter(this);

@@ -12,10 +12,12 @@
 #include <QTextOption>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "simulator/PanelSimulator.h"
+#include "simulator/SimMapPictures.h"
 #include "simulator/SimPowerCurves.h"
 
 namespace {
@@ -125,29 +127,22 @@ void drawKeyCap(QPainter &p, const QRectF &area, bool down, bool hover, const QC
     p.drawLine(cap.topLeft() + QPointF(6, 1.2), cap.topRight() + QPointF(-6, 1.2));
 }
 
-// Land masses of a location map, as outlines in fractions of the map's
-// picture: rough continents on the world map, one region elsewhere.
-void drawLand(QPainter &p, const QRectF &map, const QString &picture)
+// A location map's picture at its clip's place: the graticule, then the
+// land, the map's own region drawn stronger.
+void drawMapPicture(QPainter &p, const QPointF &at, const QString &name)
 {
-    static const QList<QList<QPointF>> WORLD = {
-        {{0.05, 0.18}, {0.2, 0.1}, {0.3, 0.16}, {0.27, 0.34}, {0.2, 0.46}, {0.15, 0.4}, {0.08, 0.3}},
-        {{0.22, 0.5}, {0.3, 0.52}, {0.33, 0.64}, {0.28, 0.9}, {0.24, 0.88}, {0.22, 0.66}},
-        {{0.45, 0.16}, {0.55, 0.12}, {0.56, 0.3}, {0.5, 0.34}, {0.44, 0.28}},
-        {{0.45, 0.38}, {0.56, 0.36}, {0.6, 0.5}, {0.55, 0.78}, {0.5, 0.8}, {0.46, 0.56}},
-        {{0.56, 0.12}, {0.8, 0.08}, {0.95, 0.2}, {0.88, 0.4}, {0.74, 0.5}, {0.64, 0.42}, {0.58, 0.3}},
-        {{0.8, 0.66}, {0.9, 0.64}, {0.93, 0.76}, {0.84, 0.8}},
-    };
-    static const QList<QList<QPointF>> REGION = {
-        {{0.1, 0.2}, {0.45, 0.12}, {0.85, 0.18}, {0.9, 0.5}, {0.7, 0.82}, {0.4, 0.86}, {0.15, 0.7}},
-    };
-    p.setPen(QPen(LCD_INK, 0.8));
-    p.setBrush(QColor(LCD_INK.red(), LCD_INK.green(), LCD_INK.blue(), 45));
-    for (const QList<QPointF> &outline : picture == QLatin1String("world") ? WORLD : REGION) {
-        QPolygonF shape;
-        for (const QPointF &f : outline)
-            shape << QPointF(map.left() + f.x() * map.width(), map.top() + f.y() * map.height());
-        p.drawPolygon(shape);
+    const SimMapPictures::Picture &picture = SimMapPictures::picture(name);
+    p.save();
+    p.translate(at);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(LCD_INK.red(), LCD_INK.green(), LCD_INK.blue(), 60), 0.6, Qt::DotLine));
+    p.drawLines(picture.graticule);
+    for (const SimMapPictures::Land &land : picture.land) {
+        p.setPen(QPen(LCD_INK, land.ownRegion ? 1.0 : 0.7));
+        p.setBrush(QColor(LCD_INK.red(), LCD_INK.green(), LCD_INK.blue(), land.ownRegion ? 90 : 40));
+        p.drawPolygon(land.outline);
     }
+    p.restore();
 }
 
 } // namespace
@@ -470,19 +465,9 @@ void PanelSimulatorView::drawDisplay(QPainter &p) const
             continue;
         p.setOpacity(alpha);
         switch (clip.look) {
-        case SimClipLook::Map: {
-            p.setPen(QPen(QColor(LCD_INK.red(), LCD_INK.green(), LCD_INK.blue(), 70), 0.6));
-            p.setBrush(Qt::NoBrush);
-            for (double x = clip.rect.left(); x <= clip.rect.right(); x += 24)
-                p.drawLine(QPointF(x, clip.rect.top()), QPointF(x, clip.rect.bottom()));
-            for (double y = clip.rect.top(); y <= clip.rect.bottom(); y += 16)
-                p.drawLine(QPointF(clip.rect.left(), y), QPointF(clip.rect.right(), y));
-            drawLand(p, clip.rect, clip.picture);
-            p.setPen(QPen(LCD_INK, 0.9));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(clip.rect);
+        case SimClipLook::Map:
+            drawMapPicture(p, clip.rect.topLeft(), clip.picture);
             break;
-        }
         case SimClipLook::VerticalBar:
             p.setPen(Qt::NoPen);
             p.setBrush(LCD_INK);
@@ -505,11 +490,24 @@ void PanelSimulatorView::drawDisplay(QPainter &p) const
         p.setOpacity(1);
     }
 
+    // Over a map picture each text gets the lit glass behind it, so that no
+    // coastline runs through a digit.
+    const bool overMap = std::ranges::any_of(display.screenClips(), [](const SimClipObject &clip) {
+        return clip.look == SimClipLook::Map && shownAlpha(clip.alpha) > 0;
+    });
+    const double lit = light.alphaF();
+    const QColor glassTone = QColor::fromRgbF(float(LCD_UNLIT.redF() * (1 - lit) + light.redF() * lit),
+                                              float(LCD_UNLIT.greenF() * (1 - lit) + light.greenF() * lit),
+                                              float(LCD_UNLIT.blueF() * (1 - lit) + light.blueF() * lit));
     p.setFont(lcdFont());
     p.setPen(LCD_INK);
     for (const SimTextObject &text : display.screenTexts()) {
-        if (!text.text.isEmpty())
-            p.drawText(text.rect, int(alignmentOf(text.align)) | Qt::TextSingleLine, text.text);
+        if (text.text.isEmpty())
+            continue;
+        const int flags = int(alignmentOf(text.align)) | Qt::TextSingleLine;
+        if (overMap)
+            p.fillRect(p.boundingRect(text.rect, flags, text.text).adjusted(-1, 0, 1, 0), glassTone);
+        p.drawText(text.rect, flags, text.text);
     }
 
     p.drawPixmap(glass, _glass, QRectF(QPointF(0, 0), QSizeF(_glass.size())));

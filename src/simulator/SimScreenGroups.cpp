@@ -22,6 +22,7 @@ void registerScreenGroups(SimRegistry &registry)
     SIM_SCREEN_GROUP(WizardModelAndClock);
 
     // location maps, latitude and longitude, sunrise and sunset (185-198)
+    SIM_SCREEN_GROUP(WizardSite);
 
     // battery chemistry and bank voltage, capacity (202-246), energy source (253-255), charge limits (575-600)
     SIM_SCREEN_GROUP(WizardBattery);

@@ -27,4 +27,18 @@ QString numberText(double value)
     return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
+QString addZero(double value, const QString &pad)
+{
+    QString text = numberText(value);
+    const qsizetype point = text.indexOf(u'.');
+    if (point < 0)
+        return text + u'.' + pad;
+    const qsizetype decimals = text.size() - point - 1;
+    if (pad.size() == 2 && decimals == 1)
+        text += u'0';
+    else if (pad.size() == 3 && decimals < 3)
+        text += QString(3 - decimals, u'0');
+    return text;
+}
+
 } // namespace Sim

@@ -104,6 +104,12 @@ Whole toWhole(double value);
 // "NaN", "Infinity" and "-Infinity" otherwise.
 QString numberText(double value);
 
+// The shortest text with decimals filled in: ".<pad>" after a whole number;
+// after a point, a pad of two characters brings one decimal to two and a pad
+// of three brings one or two decimals to three. Anything else is the
+// shortest text as it stands.
+QString addZero(double value, const QString &pad);
+
 } // namespace Sim
 
 Q_DECLARE_METATYPE(Sim::ClipRef)

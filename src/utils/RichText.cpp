@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // name='value', name="value" or name=value
@@ -25,7 +27,7 @@ QString formatPixels(double pixels)
     return QString::number(pixels, 'g', 6);
 }
 
-QString spanFor(const QString &attributes, double textScale)
+QString spanFor(const QString &attributes, double textScale, double leastPixels)
 {
     QStringList style;
     auto it = attributePattern().globalMatch(attributes);
@@ -38,7 +40,9 @@ QString spanFor(const QString &attributes, double textScale)
         if (value.isNull())
             value = m.captured(4);
         if (name == u"size") {
-            const double px = RichText::PixelSize(value, textScale);
+            double px = RichText::PixelSize(value, textScale);
+            if (px > 0)
+                px = std::max(px, leastPixels);
             if (px > 0)
                 style << QStringLiteral("font-size:%1px").arg(formatPixels(px));
         } else if (name == u"color") {
@@ -72,7 +76,7 @@ double RichText::PixelSize(const QString &sizeAttribute, double textScale)
     return sizeAttribute.contains(u'*') ? size * textScale : size;
 }
 
-QString RichText::ForDisplay(const QString &html, double textScale)
+QString RichText::ForDisplay(const QString &html, double textScale, double leastPixels)
 {
     QString out;
     out.reserve(html.size() + 32);
@@ -84,7 +88,7 @@ QString RichText::ForDisplay(const QString &html, double textScale)
         out += QStringView(html).mid(from, m.capturedStart() - from);
         from = m.capturedEnd();
         if (m.captured(1).isEmpty()) {
-            out += spanFor(m.captured(2), textScale);
+            out += spanFor(m.captured(2), textScale, leastPixels);
             ++open;
         } else if (open > 0) {
             out += QStringLiteral("</span>");

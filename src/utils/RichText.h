@@ -16,7 +16,9 @@ public:
     // given as "N * _ScalingText" is multiplied by textScale; a plain number
     // is taken as it stands. A size that is not a number is dropped, and so
     // is a closing tag without its opening one. Everything else is kept.
-    static QString ForDisplay(const QString &html, double textScale = 1.0);
+    // A size below `leastPixels` is raised to it, for texts whose fixed sizes
+    // would be too small to read at the window's text scale.
+    static QString ForDisplay(const QString &html, double textScale = 1.0, double leastPixels = 0);
 
     // The pixel size a size attribute stands for, or a negative number when
     // it is neither a number nor a number times "_ScalingText".

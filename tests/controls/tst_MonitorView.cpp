@@ -105,7 +105,7 @@ private slots:
 
 void TestMonitorView::initTestCase()
 {
-    monitor::RegisterMenu(QStringLiteral("controls.menus.DataMenu"), [] { return new ProbeMenu; });
+    monitor::RegisterMenu(QStringLiteral("controls.menus.DataMenu"), [](const ViewContext &) { return new ProbeMenu; });
 }
 
 void TestMonitorView::helpMenuPagesShowOneAtATime()

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "QuennickMobile.h"
+#include "QuennickSettings.h"
 #include "controls/StatusPanel.h"
 #include "controls/VantrelDataDictionary.h"
 #include "controls/menus/MenuTextArea.h"
@@ -122,9 +122,11 @@ private:
 // shown on page 1 and ticked by hand.
 struct Rig
 {
-    explicit Rig(quint32 revision, quint16 aux = AUX_DRUVEL, quint16 flags = 0x6000, bool valid = true)
+    explicit Rig(quint32 revision, quint16 aux = AUX_DRUVEL, quint16 flags = 0x6000, bool valid = true,
+                 const QString &units = QStringLiteral("M"))
         : root(&panel, &cache)
     {
+        settings.unitsMetric = units;
         QVERIFY(controller.listen());
         loadRegisterSet(controller, revision, aux, flags);
         if (valid)
@@ -152,7 +154,8 @@ struct Rig
 
     LoopbackController controller;
     VantrelDataDictionary cache;
-    StatusPanel panel;
+    QuennickSettings settings;
+    StatusPanel panel{ViewContext(ViewScale{}, settings)};
     CacheRoot root;
     monitor *view = nullptr;
     StatusMenu *menu = nullptr;
@@ -193,7 +196,6 @@ class TestStatusMenu : public QObject
 
 private slots:
     void initTestCase();
-    void cleanup();
 
     void pagesByRevision_data();
     void pagesByRevision();
@@ -208,11 +210,6 @@ private slots:
 void TestStatusMenu::initTestCase()
 {
     StatusMenu::Register();
-}
-
-void TestStatusMenu::cleanup()
-{
-    QuennickMobile::AppSettings().unitsMetric = QStringLiteral("M");
 }
 
 void TestStatusMenu::pagesByRevision_data()
@@ -348,8 +345,7 @@ void TestStatusMenu::unbuttonedPagesFollowTheUnitSetting()
     QFETCH(quint16, flags);
     QFETCH(QString, right);
     QFETCH(QString, batteryTemperature);
-    QuennickMobile::AppSettings().unitsMetric = units;
-    Rig rig(1758, AUX_DRUVEL, flags);
+    Rig rig(1758, AUX_DRUVEL, flags, true, units);
     QVERIFY(rig.menu);
 
     rig.showPage(StatusMenu::SUBMENU_VANTREL);

@@ -8,8 +8,9 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +61,7 @@ inline QList<Write> writesOf(const LoopbackController &controller, uint onlyRegi
     return writes;
 }
 
+// The writes as text, for a failure message.
 inline QString describe(const QList<Write> &writes)
 {
     QStringList parts;

@@ -58,20 +58,20 @@ void setStep(QDoubleSpinBox *spin, double step)
     spin->setSingleStep(step);
 }
 
-QDoubleSpinBox *stepper(QWidget *parent)
+QDoubleSpinBox *stepper(const ConfigPage &page, QWidget *parent)
 {
     auto *s = new QDoubleSpinBox(parent);
-    s->setFont(ConfigPage::Font());
+    s->setFont(page.Font());
     setStep(s, VOLTS_STEP);
     // A half-typed value must not move the other threshold.
     s->setKeyboardTracking(false);
     return s;
 }
 
-QComboBox *choice(const QList<L::Option> &options, QWidget *parent)
+QComboBox *choice(const ConfigPage &page, const QList<L::Option> &options, QWidget *parent)
 {
     auto *c = new QComboBox(parent);
-    c->setFont(ConfigPage::Font());
+    c->setFont(page.Font());
     for (const L::Option &o : options)
         c->addItem(o.label, o.value);
     return c;
@@ -221,23 +221,23 @@ ConfigAuxOutputs::ConfigAuxOutputs(ConfigPage *page)
     // One grid for both outputs, so their columns line up.
     auto *grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(ConfigPage::Scaled(6));
-    grid->setVerticalSpacing(ConfigPage::Scaled(2));
+    grid->setHorizontalSpacing(page->Scaled(6));
+    grid->setVerticalSpacing(page->Scaled(2));
     grid->setColumnStretch(2, 1);
     _group->BodyLayout()->addLayout(grid);
     int line = 0;
     const auto functionRow = [&](const QList<Row> &rows, QComboBox *&function, QComboBox *&enable) {
         function = new QComboBox(body);
-        function->setFont(ConfigPage::Font());
+        function->setFont(page->Font());
         for (const Row &r : rows)
             function->addItem(r.label, r.data);
-        enable = choice(L::_auxEnableList, body);
+        enable = choice(*page, L::_auxEnableList, body);
         grid->addWidget(function, line, 0);
         grid->addWidget(enable, line++, 1);
     };
     const auto stepperRow = [&](const QString &text, QLabel *&label, QDoubleSpinBox *&spin) {
-        label = ConfigPage::Caption(text, body);
-        spin = stepper(body);
+        label = page->Caption(text, body);
+        spin = stepper(*page, body);
         grid->addWidget(label, line, 0);
         grid->addWidget(spin, line++, 1);
     };
@@ -248,13 +248,13 @@ ConfigAuxOutputs::ConfigAuxOutputs(ConfigPage *page)
     stepperRow(QStringLiteral("Delay Time"), _aux1DelayLabel, _aux1Delay);
     stepperRow(QStringLiteral("Hold Time"), _aux1HoldLabel, _aux1Hold);
 
-    grid->addWidget(ConfigPage::Caption(QStringLiteral("AUX 2:"), body, true), line++, 0, 1, 3);
+    grid->addWidget(page->Caption(QStringLiteral("AUX 2:"), body, true), line++, 0, 1, 3);
     functionRow(_aux2FunctionList, _aux2Function, _aux2Enable);
     stepperRow(QStringLiteral("Low Voltage"), _aux2LowLabel, _aux2LowVoltage);
     stepperRow(QStringLiteral("High Voltage"), _aux2HighLabel, _aux2HiVoltage);
     stepperRow(QStringLiteral("Max Voltage"), _aux2MaxLabel, _aux2MaxVoltage);
     _aux2MaxVoltage->setRange(MAX_VOLTAGE_MINIMUM, MAX_VOLTAGE_MAXIMUM);
-    _aux2BrindorDcAc = choice(L::_aux2BrindorDcAcData, body);
+    _aux2BrindorDcAc = choice(*page, L::_aux2BrindorDcAcData, body);
     grid->addWidget(_aux2BrindorDcAc, line, 1);
 
     connect(_aux1Function, &QComboBox::currentIndexChanged, this, &ConfigAuxOutputs::handleAux1Change);

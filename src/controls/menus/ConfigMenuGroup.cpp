@@ -29,18 +29,17 @@ QString registerList(const QList<uint> &registers)
 
 // Commit button.
 
-ConfigCommitButton::ConfigCommitButton(QWidget *parent)
+ConfigCommitButton::ConfigCommitButton(const ConfigPage &page, QWidget *parent)
     : PictureButton({}, {}, parent)
+    , _side(page.Scaled(COMMIT_SIZE))
 {
     setAttribute(Qt::WA_Hover);
-    const int side = ConfigPage::Scaled(COMMIT_SIZE);
-    setFixedSize(side, side);
+    setFixedSize(_side, _side);
 }
 
 QSize ConfigCommitButton::sizeHint() const
 {
-    const int side = ConfigPage::Scaled(COMMIT_SIZE);
-    return {side, side};
+    return {_side, _side};
 }
 
 void ConfigCommitButton::paintEvent(QPaintEvent *)
@@ -84,16 +83,16 @@ ConfigMenuGroup::ConfigMenuGroup(ConfigPage *page, const QString &title, QWidget
 {
     setFrameShape(QFrame::StyledPanel);
     auto *column = new QVBoxLayout(this);
-    const int pad = ConfigPage::Scaled(4);
+    const int pad = page->Scaled(4);
     column->setContentsMargins(pad, pad, pad, pad);
-    column->setSpacing(ConfigPage::Scaled(3));
+    column->setSpacing(page->Scaled(3));
 
     auto *top = new QHBoxLayout;
     _heading = new QLabel(title, this);
-    _heading->setFont(ConfigPage::Font(true));
+    _heading->setFont(page->Font(true));
     top->addWidget(_heading);
     top->addStretch(1);
-    _commit = new ConfigCommitButton(this);
+    _commit = new ConfigCommitButton(*page, this);
     _commit->hide();
     connect(_commit, &QAbstractButton::clicked, this, [this] {
         if (_onCommit && CanCommit())
@@ -105,11 +104,11 @@ ConfigMenuGroup::ConfigMenuGroup(ConfigPage *page, const QString &title, QWidget
     _body = new QWidget(this);
     auto *bodyLayout = new QVBoxLayout(_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->setSpacing(ConfigPage::Scaled(3));
+    bodyLayout->setSpacing(page->Scaled(3));
     column->addWidget(_body);
 
     _note = new QLabel(this);
-    QFont noteFont = ConfigPage::Font();
+    QFont noteFont = page->Font();
     noteFont.setItalic(true);
     _note->setFont(noteFont);
     _note->setWordWrap(true);

@@ -24,12 +24,16 @@ class ConfigCommitButton : public PictureButton
     Q_OBJECT
 
 public:
-    explicit ConfigCommitButton(QWidget *parent = nullptr);
+    // Sized by the page it sits on.
+    ConfigCommitButton(const ConfigPage &page, QWidget *parent);
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    int _side;
 };
 
 // One settings group of a Config page: a panel with a bold heading, the

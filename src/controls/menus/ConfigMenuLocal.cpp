@@ -2,7 +2,7 @@
 
 #include <QResizeEvent>
 
-#include "QuennickMobile.h"
+#include "QuennickSettings.h"
 #include "controls/StatusPanel.h"
 #include "controls/menus/ConfigMenuSharedWords.h"
 #include "controls/menus/ConfigPageAdvanced.h"
@@ -46,9 +46,6 @@ const QList<Option> ConfigMenuLocal::_usbModeData{
     {QStringLiteral("Advanced Test"), 6}, {QStringLiteral("Advanced Test 2"), 7},
 };
 
-double ConfigMenuLocal::_Scaling = 1;
-double ConfigMenuLocal::_ScalingList = 2;
-double ConfigMenuLocal::_ScalingText = 1;
 
 namespace {
 
@@ -98,7 +95,12 @@ int ConfigMenuLocal::IndexOf(const QList<Option> &list, int value)
 }
 
 ConfigMenuLocal::ConfigMenuLocal(QWidget *parent)
-    : MonitorMenuClass(parent)
+    : ConfigMenuLocal(ViewContext(), parent)
+{
+}
+
+ConfigMenuLocal::ConfigMenuLocal(const ViewContext &context, QWidget *parent)
+    : MonitorMenuClass(context, parent)
 {
     SetSubMenuList(QStringLiteral("<menus>"
                                   "<menu title='Settings' help='' active='true'/>"
@@ -106,9 +108,6 @@ ConfigMenuLocal::ConfigMenuLocal(QWidget *parent)
                                   "<menu title='Advanced' help='' active='true'/>"
                                   "<menu title='Tech' help='' active='true'/>"
                                   "</menus>"));
-    _Scaling = QuennickMobile::_Scaling;
-    _ScalingList = QuennickMobile::_ScalingList;
-    _ScalingText = QuennickMobile::_ScalingText;
 }
 
 ConfigMenuLocal::~ConfigMenuLocal() = default;
@@ -118,10 +117,9 @@ bool ConfigMenuLocal::FirmwareTooOld(quint32 appRevision, quint32 networkRevisio
     return appRevision < MIN_APP_REVISION && networkRevision < MIN_NETWORK_REVISION;
 }
 
-QUrl ConfigMenuLocal::MakerSite()
+QUrl ConfigMenuLocal::MakerSite() const
 {
-    const QuennickMobile *root = QuennickMobile::Root();
-    return root ? root->MakerSite() : QUrl(OfflineAbout::DEFAULT_MAKER_SITE);
+    return _context.makerSite.isEmpty() ? QUrl(OfflineAbout::DEFAULT_MAKER_SITE) : _context.makerSite;
 }
 
 bool ConfigMenuLocal::MenuActive(uint page) const

@@ -101,6 +101,7 @@ public:
     enum class Store { No, After };
 
     explicit ConfigMenuLocal(QWidget *parent = nullptr);
+    explicit ConfigMenuLocal(const ViewContext &context, QWidget *parent = nullptr);
     ~ConfigMenuLocal() override;
 
     bool MenuActive(uint page) const override;
@@ -147,7 +148,7 @@ public:
     quint32 DeviceID() const;
 
     // The maker's web site that the upgrade text names.
-    static QUrl MakerSite();
+    QUrl MakerSite() const;
 
     // The shared state, as the last replies left it.
     quint32 ForceFlags() const { return _forceFlags; }
@@ -167,10 +168,6 @@ public:
     // The height of the page panels in a menu of this height.
     static int PanelHeight(int menuHeight);
     static int PanelWidth(int menuWidth);
-
-    static double _Scaling;
-    static double _ScalingList;
-    static double _ScalingText;
 
 protected:
     void createChildren() override;

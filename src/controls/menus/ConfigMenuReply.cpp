@@ -44,6 +44,7 @@ QList<uint> ConfigMenuReply::PagesList(quint32 firmwareRevision)
         4173, 4174, 4175, 4176, 4177, 4178, 4179, 4181, 4182, 4186,
         20481, 20482, 20484, 20486, 20488, 20490, 4334, 4137, 4214, 4216,
         4218, either(4248), either(4250), either(4380), either(4379), 4207, 4326, either(4182), 4146,
+        4252,
     };
 }
 

@@ -22,7 +22,9 @@ class ConfigMenuReply
 public:
     // 4130, 4131, 16387, 16389, 4101.
     static const QList<uint> SETTINGS_LIST;
-    static constexpr int PAGES_LIST_SIZE = 79;
+    // Entries 0 to 78 are the pages' shared list; 79, the days between bulk
+    // cycles, comes after them so that no index moves.
+    static constexpr int PAGES_LIST_SIZE = 80;
     // From this application revision on the pages' list reads the shunt
     // accessory's registers and 4182; below it each of those entries is
     // register 4101, so every later index stays in place.
@@ -30,7 +32,7 @@ public:
     static constexpr uint PLACEHOLDER = 4101;
     static constexpr uint APP_REVISION_REGISTER = 16387;
 
-    // The pages' 79 entries for the firmware revision the Settings page read
+    // The pages' entries for the firmware revision the Settings page read
     // (0 before its first reply: placeholders).
     static QList<uint> PagesList(quint32 firmwareRevision);
 

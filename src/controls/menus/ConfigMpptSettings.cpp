@@ -46,11 +46,9 @@ bool sweepDepthMode(uint mode)
     return mode == L::ENUM_LEGACY_PO || mode == L::ENUM_MICRO_HYDRO;
 }
 
-QLabel *label(const QString &text, QWidget *parent)
+QLabel *label(const ConfigPage &page, const QString &text, QWidget *parent)
 {
-    auto *l = new QLabel(text, parent);
-    l->setFont(ConfigPage::Font());
-    return l;
+    return page.Caption(text, parent);
 }
 
 } // namespace
@@ -85,12 +83,12 @@ ConfigMenuGroup *ConfigMpptSettings::AddBasicGroup(ConfigPage *basic)
     QWidget *body = _basicGroup->Body();
     auto *row = new QHBoxLayout;
     _mpptType = new QComboBox(body);
-    _mpptType->setFont(ConfigPage::Font());
+    _mpptType->setFont(basic->Font());
     for (const Mode &m : _mpptModeList)
         _mpptType->addItem(m.label, m.value);
     _mpptType->setCurrentIndex(0);
     _mpptActive = new QComboBox(body);
-    _mpptActive->setFont(ConfigPage::Font());
+    _mpptActive->setFont(basic->Font());
     for (const L::Option &o : L::_mpptActiveList)
         _mpptActive->addItem(o.label, o.value);
     _mpptActive->setCurrentIndex(0);
@@ -116,14 +114,14 @@ ConfigMenuGroup *ConfigMpptSettings::AddTechGroup(ConfigPage *tech)
     grid->setContentsMargins(0, 0, 0, 0);
     int row = 0;
 
-    _intervalLabel = label(SWEEP_INTERVAL, body);
-    _intervalCtrl = ConfigPage::WholeStepper(body, 0, CREATION_MAXIMUM);
-    _depthLabel = label(SWEEP_DEPTH, body);
-    _depthCtrl = ConfigPage::WholeStepper(body, 0, CREATION_MAXIMUM);
-    _mppVLabel = label(QStringLiteral("MPP Voltage"), body);
-    _mppV = ConfigPage::TenthsStepper(body, 0, CREATION_MAXIMUM);
-    _minVLabel = label(QStringLiteral("Minimum Voltage"), body);
-    _minV = ConfigPage::TenthsStepper(body, 0, CREATION_MAXIMUM);
+    _intervalLabel = label(*tech, SWEEP_INTERVAL, body);
+    _intervalCtrl = tech->WholeStepper(body, 0, CREATION_MAXIMUM);
+    _depthLabel = label(*tech, SWEEP_DEPTH, body);
+    _depthCtrl = tech->WholeStepper(body, 0, CREATION_MAXIMUM);
+    _mppVLabel = label(*tech, QStringLiteral("MPP Voltage"), body);
+    _mppV = tech->TenthsStepper(body, 0, CREATION_MAXIMUM);
+    _minVLabel = label(*tech, QStringLiteral("Minimum Voltage"), body);
+    _minV = tech->TenthsStepper(body, 0, CREATION_MAXIMUM);
     for (auto [text, control] : {std::pair<QLabel *, QWidget *>{_intervalLabel, _intervalCtrl},
                                  {_depthLabel, _depthCtrl}, {_mppVLabel, _mppV}, {_minVLabel, _minV}}) {
         grid->addWidget(text, row, 0);
@@ -138,14 +136,14 @@ ConfigMenuGroup *ConfigMpptSettings::AddTechGroup(ConfigPage *tech)
     _mpptManual = new QCheckBox(QStringLiteral("Manual"), body);
     _mpptManual->setToolTip(QStringLiteral("Set Manual Maximum Power Point Voltage"));
     for (QCheckBox *box : {_mpptTwiddle, _mpptManual})
-        box->setFont(ConfigPage::Font());
+        box->setFont(tech->Font());
     grid->addWidget(_mpptTwiddle, row, 0);
     grid->addWidget(_mpptManual, row++, 1);
     connect(_mpptTwiddle, &QCheckBox::clicked, this, &ConfigMpptSettings::handleMpptTwiddle);
     connect(_mpptManual, &QCheckBox::clicked, this, &ConfigMpptSettings::handleMppvManual);
 
     _modeWindButton = new QPushButton(QStringLiteral("Wind Graph"), body);
-    _modeWindButton->setFont(ConfigPage::Font());
+    _modeWindButton->setFont(tech->Font());
     _modeWindButton->hide();
     connect(_modeWindButton, &QPushButton::clicked, this, &ConfigMpptSettings::windGraphRequested);
     grid->addWidget(_modeWindButton, row++, 0, 1, 2, Qt::AlignLeft);

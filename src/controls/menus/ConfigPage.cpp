@@ -56,17 +56,18 @@ ConfigPage::ConfigPage(ConfigMenuLocal *menu, uint page, QWidget *parent)
     _scroll->setWidget(_content);
 }
 
-QMessageBox *ConfigPage::Tell(const QString &text)
+QMessageBox *ConfigPage::Tell(const QString &text, const QString &more)
 {
     auto *box = new QMessageBox(QMessageBox::NoIcon, window()->windowTitle(), text, QMessageBox::Ok, window());
     box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(more);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
     box->show();
     return box;
 }
 
-QDoubleSpinBox *ConfigPage::TenthsStepper(QWidget *parent, double minimum, double maximum)
+QDoubleSpinBox *ConfigPage::TenthsStepper(QWidget *parent, double minimum, double maximum) const
 {
     auto *s = new QDoubleSpinBox(parent);
     s->setDecimals(1);
@@ -77,7 +78,7 @@ QDoubleSpinBox *ConfigPage::TenthsStepper(QWidget *parent, double minimum, doubl
     return s;
 }
 
-QSpinBox *ConfigPage::WholeStepper(QWidget *parent, int minimum, int maximum)
+QSpinBox *ConfigPage::WholeStepper(QWidget *parent, int minimum, int maximum) const
 {
     auto *s = new QSpinBox(parent);
     s->setSingleStep(1);
@@ -87,20 +88,20 @@ QSpinBox *ConfigPage::WholeStepper(QWidget *parent, int minimum, int maximum)
     return s;
 }
 
-int ConfigPage::Scaled(double units)
+int ConfigPage::Scaled(double units) const
 {
-    return qRound(units * ConfigMenuLocal::_Scaling);
+    return qRound(units * _menu->Context().scale.scaling);
 }
 
-QFont ConfigPage::Font(bool bold)
+QFont ConfigPage::Font(bool bold) const
 {
     QFont font;
-    font.setPixelSize(qMax(1, qRound(FONT_SIZE * ConfigMenuLocal::_ScalingText)));
+    font.setPixelSize(qMax(1, qRound(FONT_SIZE * _menu->Context().scale.text)));
     font.setBold(bold);
     return font;
 }
 
-QLabel *ConfigPage::Caption(const QString &text, QWidget *parent, bool bold)
+QLabel *ConfigPage::Caption(const QString &text, QWidget *parent, bool bold) const
 {
     auto *label = new QLabel(text, parent);
     label->setFont(Font(bold));

@@ -56,20 +56,22 @@ public:
     void ReloadGroups();
 
     // A message for the user, modal, without holding up the event loop
-    // (polls and writes go on); it deletes itself when closed.
-    QMessageBox *Tell(const QString &text);
+    // (polls and writes go on); it deletes itself when closed. `more` is its
+    // smaller second text.
+    QMessageBox *Tell(const QString &text, const QString &more = {});
 
     // Steppers in the page's font, of tenths (one decimal, step 0.1) and of
     // whole numbers. A typed value counts once the entry is finished, so a
     // half-typed one moves nothing that follows it.
-    static QDoubleSpinBox *TenthsStepper(QWidget *parent, double minimum, double maximum);
-    static QSpinBox *WholeStepper(QWidget *parent, int minimum, int maximum);
+    QDoubleSpinBox *TenthsStepper(QWidget *parent, double minimum, double maximum) const;
+    QSpinBox *WholeStepper(QWidget *parent, int minimum, int maximum) const;
 
-    // Sizes in layout units and fonts in text units, scaled.
-    static int Scaled(double units);
-    static QFont Font(bool bold = false);
+    // Sizes in layout units and fonts in text units, scaled by the factors
+    // the menu was made with.
+    int Scaled(double units) const;
+    QFont Font(bool bold = false) const;
     // A label in the page's font.
-    static QLabel *Caption(const QString &text, QWidget *parent, bool bold = false);
+    QLabel *Caption(const QString &text, QWidget *parent, bool bold = false) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

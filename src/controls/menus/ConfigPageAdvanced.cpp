@@ -40,20 +40,20 @@ constexpr uint AH_COMPENSATION = 4380;
 constexpr double TENTH = 0.1;
 constexpr double LAMP_SIZE = 16;
 
-QSpinBox *wholeStepper(int minimum, int maximum, QWidget *parent)
+QSpinBox *wholeStepper(const ConfigPage &page, int minimum, int maximum, QWidget *parent)
 {
     auto *s = new QSpinBox(parent);
-    s->setFont(ConfigPage::Font());
+    s->setFont(page.Font());
     s->setRange(minimum, maximum);
     // Until loaded it shows its least value.
     s->setValue(minimum);
     return s;
 }
 
-QDoubleSpinBox *realStepper(double minimum, double maximum, double step, QWidget *parent)
+QDoubleSpinBox *realStepper(const ConfigPage &page, double minimum, double maximum, double step, QWidget *parent)
 {
     auto *s = new QDoubleSpinBox(parent);
-    s->setFont(ConfigPage::Font());
+    s->setFont(page.Font());
     s->setDecimals(1);
     s->setRange(minimum, maximum);
     s->setSingleStep(step);
@@ -65,8 +65,8 @@ QGridLayout *grid(ConfigMenuGroup *group)
 {
     auto *g = new QGridLayout;
     g->setContentsMargins(0, 0, 0, 0);
-    g->setHorizontalSpacing(ConfigPage::Scaled(6));
-    g->setVerticalSpacing(ConfigPage::Scaled(2));
+    g->setHorizontalSpacing(group->page()->Scaled(6));
+    g->setVerticalSpacing(group->page()->Scaled(2));
     g->setColumnStretch(3, 1);
     group->BodyLayout()->addLayout(g);
     return g;
@@ -136,10 +136,10 @@ void ConfigPageAdvanced::addLimitsGroup()
     _limitsGroup->CommitButton()->setToolTip(LIMITS_TOOLTIP);
     QWidget *body = _limitsGroup->Body();
     QGridLayout *g = grid(_limitsGroup);
-    _limitsOutputAmps = wholeStepper(OUTPUT_AMPS_MINIMUM, OUTPUT_AMPS_MINIMUM, body);
-    _limitsInputAmps = wholeStepper(INPUT_AMPS_MINIMUM, INPUT_AMPS_MAXIMUM, body);
-    _tempMinVolt = realStepper(0, MINIMUM_VOLTS_TOP, TENTH, body);
-    _tempMaxVolt = realStepper(0, MAXIMUM_VOLTS_TOP, TENTH, body);
+    _limitsOutputAmps = wholeStepper(*this, OUTPUT_AMPS_MINIMUM, OUTPUT_AMPS_MINIMUM, body);
+    _limitsInputAmps = wholeStepper(*this, INPUT_AMPS_MINIMUM, INPUT_AMPS_MAXIMUM, body);
+    _tempMinVolt = realStepper(*this, 0, MINIMUM_VOLTS_TOP, TENTH, body);
+    _tempMaxVolt = realStepper(*this, 0, MAXIMUM_VOLTS_TOP, TENTH, body);
     _limitsClip = new QLabel(body);
     _limitsClip->setPixmap(lampPicture(Scaled(LAMP_SIZE)));
     _limitsClip->setToolTip(CLIP_TOOLTIP);
@@ -208,10 +208,10 @@ void ConfigPageAdvanced::addTempCompGroup()
     QGridLayout *g = grid(_tempCompGroup);
     _tempCbCompEq = new QCheckBox(QStringLiteral("Compensate Equalize Voltage"), body);
     _tempCbCompEq->setFont(Font());
-    _tempComp = realStepper(COMPENSATION_MINIMUM, 0, COMPENSATION_STEP, body);
+    _tempComp = realStepper(*this, COMPENSATION_MINIMUM, 0, COMPENSATION_STEP, body);
     _tempTargetV = Caption(TARGET_BEFORE, body);
     _tempWindowText = Caption(QStringLiteral("Temperature Window (°C)"), body);
-    _tempWindow = realStepper(WINDOW_MINIMUM, WINDOW_MAXIMUM, TENTH, body);
+    _tempWindow = realStepper(*this, WINDOW_MINIMUM, WINDOW_MAXIMUM, TENTH, body);
     _tempWindowText->hide();
     _tempWindow->hide();
     g->addWidget(_tempCbCompEq, 0, 0, 1, 3);
@@ -259,9 +259,9 @@ void ConfigPageAdvanced::addDruvelGroup()
     _druvelGroup->setEnabled(false);
     QWidget *body = _druvelGroup->Body();
     QGridLayout *g = grid(_druvelGroup);
-    _druvelEff = wholeStepper(EFFICIENCY_MINIMUM, EFFICIENCY_MAXIMUM, body);
-    _druvelCapacity = wholeStepper(CAPACITY_MINIMUM, CAPACITY_MAXIMUM, body);
-    _druvelAhCompPercent = realStepper(0, AH_COMPENSATION_MAXIMUM, TENTH, body);
+    _druvelEff = wholeStepper(*this, EFFICIENCY_MINIMUM, EFFICIENCY_MAXIMUM, body);
+    _druvelCapacity = wholeStepper(*this, CAPACITY_MINIMUM, CAPACITY_MAXIMUM, body);
+    _druvelAhCompPercent = realStepper(*this, 0, AH_COMPENSATION_MAXIMUM, TENTH, body);
     g->addWidget(Caption(QStringLiteral("Efficiency (%)"), body, true), 0, 0);
     g->addWidget(_druvelEff, 0, 1);
     g->addWidget(Caption(QStringLiteral("Capacity (Ah)"), body, true), 1, 0);

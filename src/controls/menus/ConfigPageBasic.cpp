@@ -58,38 +58,38 @@ double volts(int tenthsOfVolt)
     return tenthsOfVolt / 10.0;
 }
 
-QLabel *caption(const QString &text, QWidget *parent)
+QLabel *caption(const ConfigPage &page, const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
-    l->setFont(ConfigPage::Font());
+    l->setFont(page.Font());
     return l;
 }
 
-QPushButton *button(const QString &text, const QString &tip, QWidget *parent)
+QPushButton *button(const ConfigPage &page, const QString &text, const QString &tip, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
-    b->setFont(ConfigPage::Font());
+    b->setFont(page.Font());
     b->setToolTip(tip);
     b->setEnabled(false);
     return b;
 }
 
 // A bordered part of a group with its bold heading over a grid.
-QGridLayout *subGroup(const QString &title, QWidget *parent, QVBoxLayout *into)
+QGridLayout *subGroup(const ConfigPage &page, const QString &title, QWidget *parent, QVBoxLayout *into)
 {
     auto *box = new QFrame(parent);
     box->setFrameShape(QFrame::StyledPanel);
     auto *column = new QVBoxLayout(box);
-    const int pad = ConfigPage::Scaled(3);
+    const int pad = page.Scaled(3);
     column->setContentsMargins(pad, pad, pad, pad);
-    column->setSpacing(ConfigPage::Scaled(2));
+    column->setSpacing(page.Scaled(2));
     auto *heading = new QLabel(title, box);
-    heading->setFont(ConfigPage::Font(true));
+    heading->setFont(page.Font(true));
     column->addWidget(heading);
     auto *grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(ConfigPage::Scaled(6));
-    grid->setVerticalSpacing(ConfigPage::Scaled(2));
+    grid->setHorizontalSpacing(page.Scaled(6));
+    grid->setVerticalSpacing(page.Scaled(2));
     column->addLayout(grid);
     into->addWidget(box);
     return grid;
@@ -180,57 +180,57 @@ void ConfigPageBasic::addBatteryGroup()
     QWidget *body = _batteryGroup->Body();
     QVBoxLayout *column = _batteryGroup->BodyLayout();
 
-    QGridLayout *nominal = subGroup(QStringLiteral("Battery Voltage"), body, column);
+    QGridLayout *nominal = subGroup(*this, QStringLiteral("Battery Voltage"), body, column);
     _qsetCombo = new QComboBox(body);
     _qsetCombo->setFont(Font());
     nominal->addWidget(_qsetCombo, 0, 0, Qt::AlignLeft);
     nominal->setColumnStretch(1, 1);
     connect(_qsetCombo, &QComboBox::activated, this, &ConfigPageBasic::handleQsetButton);
 
-    QGridLayout *absorb = subGroup(QStringLiteral("Absorb"), body, column);
-    _absorbVolts = ConfigPage::TenthsStepper(body, volts(ABSORB_MINIMUM_TENTHS), WIDEST_VOLTS);
+    QGridLayout *absorb = subGroup(*this, QStringLiteral("Absorb"), body, column);
+    _absorbVolts = TenthsStepper(body, volts(ABSORB_MINIMUM_TENTHS), WIDEST_VOLTS);
     _absorbMaxTime = new SM_DurationEntry(body);
     _absorbMaxTime->setMaxTimeMinutes(ABSORB_TIME_MAXIMUM_MINUTES);
     _absorbMaxTime->setMinTimeMinutes(0);
     _absorbMaxTime->setShowSeconds(false);
-    _absorbForce = button(QStringLiteral("Force"), QStringLiteral("Forces the Vantrel into Absorb mode"), body);
-    absorb->addWidget(caption(QStringLiteral("Volts"), body), 0, 0);
-    absorb->addWidget(caption(QStringLiteral("Time(hh:mm)"), body), 0, 1);
+    _absorbForce = button(*this, QStringLiteral("Force"), QStringLiteral("Forces the Vantrel into Absorb mode"), body);
+    absorb->addWidget(caption(*this, QStringLiteral("Volts"), body), 0, 0);
+    absorb->addWidget(caption(*this, QStringLiteral("Time(hh:mm)"), body), 0, 1);
     absorb->addWidget(_absorbVolts, 1, 0);
     absorb->addWidget(_absorbMaxTime, 1, 1);
     absorb->addWidget(_absorbForce, 1, 2);
     absorb->setColumnStretch(3, 1);
 
-    QGridLayout *equalize = subGroup(QStringLiteral("Equalize"), body, column);
-    _eqVolts = ConfigPage::TenthsStepper(body, volts(ABSORB_MINIMUM_TENTHS), WIDEST_VOLTS);
+    QGridLayout *equalize = subGroup(*this, QStringLiteral("Equalize"), body, column);
+    _eqVolts = TenthsStepper(body, volts(ABSORB_MINIMUM_TENTHS), WIDEST_VOLTS);
     _eqVolts->setToolTip(QStringLiteral("The minimum value is limited by the Absorb Voltage"));
     _eqTime = new SM_DurationEntry(body);
     _eqTime->setMaxTimeMinutes(EQUALIZE_TIME_MAXIMUM_MINUTES);
     _eqTime->setShowSeconds(false);
-    _eqButton = button(QStringLiteral("Start Eq"), QStringLiteral("Equalize Battery Now"), body);
-    _eqButtonStop = button(QStringLiteral("Stop Eq"), QStringLiteral("Stop Equalization of Battery"), body);
+    _eqButton = button(*this, QStringLiteral("Start Eq"), QStringLiteral("Equalize Battery Now"), body);
+    _eqButtonStop = button(*this, QStringLiteral("Stop Eq"), QStringLiteral("Stop Equalization of Battery"), body);
     _eqAuto = new QCheckBox(QStringLiteral("Auto Equalize"), body);
     _eqAuto->setFont(Font());
-    _eqInterval = ConfigPage::WholeStepper(body, 0, INTERVAL_MAXIMUM_DAYS);
-    _eqRetry = ConfigPage::WholeStepper(body, 0, RETRY_MAXIMUM_DAYS);
-    equalize->addWidget(caption(QStringLiteral("Volts"), body), 0, 0);
-    equalize->addWidget(caption(QStringLiteral("Time (hh:mm)"), body), 0, 1);
+    _eqInterval = WholeStepper(body, 0, INTERVAL_MAXIMUM_DAYS);
+    _eqRetry = WholeStepper(body, 0, RETRY_MAXIMUM_DAYS);
+    equalize->addWidget(caption(*this, QStringLiteral("Volts"), body), 0, 0);
+    equalize->addWidget(caption(*this, QStringLiteral("Time (hh:mm)"), body), 0, 1);
     equalize->addWidget(_eqVolts, 1, 0);
     equalize->addWidget(_eqTime, 1, 1);
     equalize->addWidget(_eqButton, 1, 2);
     equalize->addWidget(_eqButtonStop, 1, 3);
     equalize->addWidget(_eqAuto, 2, 0, 1, 2);
-    equalize->addWidget(caption(QStringLiteral("Interval (days)"), body), 3, 0);
-    equalize->addWidget(caption(QStringLiteral("Retry (days)"), body), 3, 1);
+    equalize->addWidget(caption(*this, QStringLiteral("Interval (days)"), body), 3, 0);
+    equalize->addWidget(caption(*this, QStringLiteral("Retry (days)"), body), 3, 1);
     equalize->addWidget(_eqInterval, 4, 0);
     equalize->addWidget(_eqRetry, 4, 1);
     equalize->setColumnStretch(4, 1);
     connect(_eqAuto, &QCheckBox::clicked, this, &ConfigPageBasic::handleAutoEqButton);
 
-    QGridLayout *floatStage = subGroup(QStringLiteral("Float Volts"), body, column);
-    _floatVolts = ConfigPage::TenthsStepper(body, volts(FLOAT_MINIMUM_TENTHS), WIDEST_VOLTS);
+    QGridLayout *floatStage = subGroup(*this, QStringLiteral("Float Volts"), body, column);
+    _floatVolts = TenthsStepper(body, volts(FLOAT_MINIMUM_TENTHS), WIDEST_VOLTS);
     _floatVolts->setToolTip(QStringLiteral("The maximum value is limited by the Absorb Voltage"));
-    _floatForce = button(QStringLiteral("Force"), QStringLiteral("Forces the Vantrel into Float mode"), body);
+    _floatForce = button(*this, QStringLiteral("Force"), QStringLiteral("Forces the Vantrel into Float mode"), body);
     floatStage->addWidget(_floatVolts, 0, 0);
     floatStage->addWidget(_floatForce, 0, 1);
     floatStage->setColumnStretch(2, 1);
@@ -279,7 +279,7 @@ void ConfigPageBasic::addBullyGroup()
 {
     _bullyGroup = AddGroup(QStringLiteral("Bully Menu"));
     _bullyGroup->Needs({FORCE_FLAGS, ENABLE_FLAGS_2});
-    _reboot = button(QStringLiteral("Reboot"), QStringLiteral("Forces the Vantrel to Reboot"), _bullyGroup->Body());
+    _reboot = button(*this, QStringLiteral("Reboot"), QStringLiteral("Forces the Vantrel to Reboot"), _bullyGroup->Body());
     auto *row = new QHBoxLayout;
     row->addWidget(_reboot);
     row->addStretch(1);

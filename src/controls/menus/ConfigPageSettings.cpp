@@ -11,7 +11,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "QuennickMobile.h"
+#include "QuennickSettings.h"
 #include "controls/ThemeColor.h"
 #include "controls/menus/ConfigMenuGroup.h"
 #include "controls/menus/ConfigMenuLocal.h"
@@ -23,17 +23,13 @@ namespace {
 
 constexpr double ROW_HEIGHT = 20;
 
-QuennickSettings &settings()
-{
-    return QuennickMobile::AppSettings();
-}
-
 } // namespace
 
 // Colour picker.
 
-ConfigColorPicker::ConfigColorPicker(QWidget *parent)
+ConfigColorPicker::ConfigColorPicker(int side, QWidget *parent)
     : QAbstractButton(parent)
+    , _side(side)
 {
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, &ConfigColorPicker::openDialog);
@@ -47,8 +43,7 @@ void ConfigColorPicker::setColor(quint32 rgb)
 
 QSize ConfigColorPicker::sizeHint() const
 {
-    const int side = ConfigPage::Scaled(ROW_HEIGHT);
-    return {side * 2, side};
+    return {_side * 2, _side};
 }
 
 void ConfigColorPicker::paintEvent(QPaintEvent *)
@@ -86,7 +81,7 @@ void ConfigColorPicker::openDialog()
 ConfigPageSettings::ConfigPageSettings(ConfigMenuLocal *menu, QWidget *parent)
     : ConfigPage(menu, ConfigMenuLocal::SUBMENU_SETTINGS, parent)
 {
-    const QuennickSettings &s = settings();
+    const QuennickSettings &s = menu->Context().settings();
     const int rowHeight = Scaled(ROW_HEIGHT);
     int rowIndex = 0;
     const auto row = [&] {
@@ -104,7 +99,7 @@ ConfigPageSettings::ConfigPageSettings(ConfigMenuLocal *menu, QWidget *parent)
     QHBoxLayout *colorRow = row();
     auto *colorLabel = sized(new QLabel(tr("Monitor Color"), Content()));
     colorLabel->setFont(Font(true));
-    _themeColor = sized(new ConfigColorPicker(Content()));
+    _themeColor = sized(new ConfigColorPicker(rowHeight, Content()));
     _themeColor->setColor(s.themeColor);
     colorRow->addWidget(colorLabel);
     colorRow->addWidget(_themeColor);
@@ -153,7 +148,7 @@ ConfigPageSettings::ConfigPageSettings(ConfigMenuLocal *menu, QWidget *parent)
     _vantrelPass->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), _vantrelPass));
     _vantrelPass->setToolTip(UNLOCK_TOOLTIP);
-    _vantrelPassCommit = new ConfigCommitButton(Content());
+    _vantrelPassCommit = new ConfigCommitButton(*this, Content());
     _vantrelPassCommit->setToolTip(UNLOCK_COMMIT_TOOLTIP);
     // An empty field has nothing to send.
     _vantrelPassCommit->setEnabled(false);
@@ -168,7 +163,7 @@ ConfigPageSettings::ConfigPageSettings(ConfigMenuLocal *menu, QWidget *parent)
 
 void ConfigPageSettings::handleColorChange(quint32 rgb)
 {
-    settings().themeColor = rgb;
+    menu()->Context().settings().themeColor = rgb;
     if (monitor *view = menu()->monitorView())
         view->setColor(rgb);
     VantrelColorChangeEvent event(VantrelColorChangeEvent::COLOR_CHANGED, rgb);
@@ -178,19 +173,19 @@ void ConfigPageSettings::handleColorChange(quint32 rgb)
 void ConfigPageSettings::handleCbUpdateFreqChange(int index)
 {
     if (index >= 0 && index < ConfigMenuLocal::_updateFreqList.size())
-        settings().updateCheckFrequency = quint32(ConfigMenuLocal::_updateFreqList[index].value);
+        menu()->Context().settings().updateCheckFrequency = quint32(ConfigMenuLocal::_updateFreqList[index].value);
 }
 
 void ConfigPageSettings::handleChAutoDetect(bool checked)
 {
     // Taken at the next start or reconnect from the Configuration dialog.
-    settings().autoDetect = checked;
+    menu()->Context().settings().autoDetect = checked;
 }
 
 void ConfigPageSettings::handleChLogEnabled(bool checked)
 {
     // The poll loop starts or ends each device's logging at its next reply.
-    settings().logEnabled = checked;
+    menu()->Context().settings().logEnabled = checked;
     if (checked)
         Tell(LOGGING_MESSAGE);
 }
@@ -260,7 +255,7 @@ void ConfigPageSettings::LockStateSeen(bool locked)
     if (locked || !_pendingAnswered || _pendingCode.isEmpty())
         return;
     if (_pendingDevice != 0)
-        settings().passwords.insert(_pendingDevice, _pendingCode);
+        menu()->Context().settings().passwords.insert(_pendingDevice, _pendingCode);
     _pendingCode.clear();
     _pendingAnswered = false;
 }
@@ -268,7 +263,7 @@ void ConfigPageSettings::LockStateSeen(bool locked)
 void ConfigPageSettings::FillSavedCode()
 {
     const quint32 id = menu()->DeviceID();
-    const QuennickSettings &s = settings();
+    const QuennickSettings &s = menu()->Context().settings();
     if (!s.system.contains(id))
         return;
     const std::optional<QString> code = s.passwords.value(id);
@@ -279,7 +274,7 @@ void ConfigPageSettings::FillSavedCode()
 void ConfigPageSettings::ShowUpgradeTooltip()
 {
     const QString text =
-        ConfigMenuLocal::UPGRADE_TEXT_BEFORE + ConfigMenuLocal::MakerSite().toString() + ConfigMenuLocal::UPGRADE_TEXT_AFTER;
+        ConfigMenuLocal::UPGRADE_TEXT_BEFORE + menu()->MakerSite().toString() + ConfigMenuLocal::UPGRADE_TEXT_AFTER;
     _vantrelPassLabel->setToolTip(text);
     _vantrelPass->setToolTip(text);
 }

@@ -20,7 +20,8 @@ class ConfigColorPicker : public QAbstractButton
     Q_OBJECT
 
 public:
-    explicit ConfigColorPicker(QWidget *parent = nullptr);
+    // A swatch `side` pixels high, twice as wide.
+    explicit ConfigColorPicker(int side, QWidget *parent = nullptr);
 
     quint32 color() const { return _color; }
     void setColor(quint32 rgb);
@@ -38,6 +39,7 @@ private:
     void openDialog();
 
     quint32 _color = 0;
+    int _side;
     QPointer<QColorDialog> _dialog;
 };
 

@@ -9,7 +9,6 @@
 #include <QStandardPaths>
 
 
-#include "QuennickMobile.h"
 #include "QuennickSettings.h"
 #include "chart/Chart.h"
 #include "controls/StatusPanel.h"
@@ -21,19 +20,22 @@
 
 namespace {
 
-const QString CONTROL_STYLE = QStringLiteral(
-    "QPushButton, QComboBox, QDateEdit { color: #000000; font-size: %1px; }"
-    "QPushButton:disabled { color: #808080; }");
+const QString CONTROL_STYLE = QStringLiteral("QPushButton, QComboBox, QDateEdit { font-size: %1px; }");
 
 } // namespace
 
 void DataMenu::Register()
 {
-    monitor::RegisterMenu(PROVIDER, [] { return new DataMenu; });
+    monitor::RegisterMenu(PROVIDER, [](const ViewContext &context) { return new DataMenu(context); });
 }
 
 DataMenu::DataMenu(QWidget *parent)
-    : MonitorMenuClass(parent)
+    : DataMenu(ViewContext(), parent)
+{
+}
+
+DataMenu::DataMenu(const ViewContext &context, QWidget *parent)
+    : MonitorMenuClass(context, parent)
     , _documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
 {
     SetSubMenuList(QStringLiteral("<menus><menu title='Reports' help=''/></menus>"));
@@ -43,7 +45,7 @@ DataMenu::~DataMenu() = default;
 
 int DataMenu::scaled(double v) const
 {
-    return qRound(v * QuennickMobile::_Scaling);
+    return _context.Scaled(v);
 }
 
 qint64 DataMenu::now() const
@@ -71,7 +73,7 @@ void DataMenu::createChildren()
     _lifetimeBox->setGeometry(g + boxWidth + g, g, boxWidth, boxHeight);
     for (MenuTextArea *box : {_dailyBox, _lifetimeBox}) {
         box->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        box->SetHtml(DataMenuReports::SYNCHRONIZING, QuennickMobile::_ScalingText);
+        box->SetHtml(DataMenuReports::SYNCHRONIZING, _context.scale.text);
     }
 
     // The way to the chart page, in the corner the lifetime text leaves free.
@@ -184,8 +186,8 @@ void DataMenu::showReport(const QVariantList &values)
         return;
     _dailyBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     _lifetimeBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    _dailyBox->SetHtml(DataMenuReports::DailyText(values), QuennickMobile::_ScalingText);
-    _lifetimeBox->SetHtml(DataMenuReports::LifetimeText(values), QuennickMobile::_ScalingText);
+    _dailyBox->SetHtml(DataMenuReports::DailyText(values), _context.scale.text);
+    _lifetimeBox->SetHtml(DataMenuReports::LifetimeText(values), _context.scale.text);
 }
 
 void DataMenu::showLogData(const QMap<uint, LogSeries> &series)
@@ -200,7 +202,7 @@ void DataMenu::showLogData(const QMap<uint, LogSeries> &series)
 
 QList<uint> DataMenu::loggedRegisters() const
 {
-    return QuennickMobile::AppSettings().logValuesToLog;
+    return _context.settings().logValuesToLog;
 }
 
 VantrelConfiguration *DataMenu::deviceEntry() const
@@ -209,7 +211,7 @@ VantrelConfiguration *DataMenu::deviceEntry() const
     auto *panel = qobject_cast<StatusPanel *>(view ? view->parentWidget() : nullptr);
     if (!panel)
         return nullptr;
-    QMap<quint32, VantrelConfiguration> &devices = QuennickMobile::AppSettings().system;
+    QMap<quint32, VantrelConfiguration> &devices = _context.settings().system;
     const auto it = devices.find(panel->DeviceID());
     return it == devices.end() ? nullptr : &*it;
 }

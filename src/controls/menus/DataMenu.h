@@ -45,6 +45,7 @@ public:
     static void Register();
 
     explicit DataMenu(QWidget *parent = nullptr);
+    explicit DataMenu(const ViewContext &context, QWidget *parent = nullptr);
     ~DataMenu() override;
 
     // A report read's values on the Reports page (or before any page); a log

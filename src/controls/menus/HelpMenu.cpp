@@ -3,7 +3,12 @@
 #include "controls/menus/MenuTextArea.h"
 
 HelpMenu::HelpMenu(QWidget *parent)
-    : MonitorMenuClass(parent)
+    : HelpMenu(ViewContext(), parent)
+{
+}
+
+HelpMenu::HelpMenu(const ViewContext &context, QWidget *parent)
+    : MonitorMenuClass(context, parent)
 {
     SetSubMenuList(QStringLiteral("<menus>"
                                   "<menu title='Contents' help=''/>"

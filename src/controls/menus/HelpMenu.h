@@ -19,6 +19,7 @@ public:
     static inline const QString TUTORIAL_TEXT = QStringLiteral("<font size='20'><b><br/>Coming Soon</b></font> ");
 
     explicit HelpMenu(QWidget *parent = nullptr);
+    explicit HelpMenu(const ViewContext &context, QWidget *parent = nullptr);
 
     void SetDataValues(const QVariantList &values) override;
     // The register list of a page; Contents and any other number ask for none.

@@ -55,11 +55,8 @@ LogItemsDialog::LogItemsDialog(const QList<LogItemEntry> &entries, QWidget *pare
     , _close(new CloseImageButton(this))
 {
     setObjectName(QStringLiteral("LogItemsDialog"));
-    // A plain square for the tick, in the text colour, filled when ticked.
-    setStyleSheet(QStringLiteral("QCheckBox { color: %1; background: transparent; }"
-                                 "QCheckBox::indicator { width: 9px; height: 9px; border: 1px solid %1; background: %2; }"
-                                 "QCheckBox::indicator:checked { background: %1; }")
-                      .arg(TEXT_COLOR, BACKGROUND));
+    // The boxes are the application's, with a tick that shows.
+    setStyleSheet(QStringLiteral("QCheckBox { color: %1; background: transparent; }").arg(TEXT_COLOR));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(BACKGROUND));
     palette.setColor(QPalette::WindowText, QColor(TEXT_COLOR));

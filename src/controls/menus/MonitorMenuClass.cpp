@@ -8,7 +8,13 @@
 #include "modules/WritePayload.h"
 
 MonitorMenuClass::MonitorMenuClass(QWidget *parent)
+    : MonitorMenuClass(ViewContext(), parent)
+{
+}
+
+MonitorMenuClass::MonitorMenuClass(const ViewContext &context, QWidget *parent)
     : QWidget(parent)
+    , _context(context)
 {
     _dataTimer = new QTimer(this);
     _dataTimer->setInterval(REFRESH_INTERVAL_MS);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "controls/ViewContext.h"
 #include "controls/menus/SubMenuList.h"
 #include "controls/menus/Transaction.h"
 
@@ -27,7 +28,11 @@ public:
     static inline const QString SCROLL_STYLE_NAME = QStringLiteral("menuVScrollStyle");
 
     explicit MonitorMenuClass(QWidget *parent = nullptr);
+    explicit MonitorMenuClass(const ViewContext &context, QWidget *parent = nullptr);
     ~MonitorMenuClass() override;
+
+    // The scale factors and settings the menu was made with.
+    const ViewContext &Context() const { return _context; }
 
     virtual bool MenuActive(uint page) const;
 
@@ -98,6 +103,7 @@ protected:
     // Gives a child the menu's text colour as text and border colour.
     void applyColorsTo(QWidget *child) const;
 
+    ViewContext _context;
     QDomDocument _SubMenus;
     QMap<uint, QList<QWidget *>> _menus;
     uint _activeSubMenu = 0;

@@ -12,10 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-OfflineAbout::OfflineAbout(QuennickSettings &settings, const QUrl &makerSite, QWidget *parent)
-    : OfflineMenuClass(TITLE, parent),
-      _settings(settings),
-      _makerSite(makerSite),
+OfflineAbout::OfflineAbout(const ViewContext &context, QWidget *parent)
+    : OfflineMenuClass(TITLE, context, parent),
+      _settings(context.settings()),
+      _makerSite(context.makerSite.isEmpty() ? QUrl(DEFAULT_MAKER_SITE) : context.makerSite),
       _exit([](int code) { QCoreApplication::exit(code); }),
       _version(new QLabel(VERSION_LABEL + APP_VERSION, this)),
       _chartCredit(new QLabel(ChartCredit(), this)),

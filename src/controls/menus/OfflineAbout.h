@@ -35,10 +35,10 @@ public:
     // The logo's size on main screens of exactly these widths (800: 0.7 of it).
     static constexpr QSize LARGE_LOGO{325, 185};
 
-    // The agreement's acceptance is recorded in `settings`; clicking the logo
-    // opens `makerSite` (http or https only) in the system's browser.
-    explicit OfflineAbout(QuennickSettings &settings, const QUrl &makerSite = QUrl(DEFAULT_MAKER_SITE),
-                          QWidget *parent = nullptr);
+    // The agreement's acceptance is recorded in the context's settings;
+    // clicking the logo opens the context's maker site (http or https only;
+    // none given: DEFAULT_MAKER_SITE) in the system's browser.
+    explicit OfflineAbout(const ViewContext &context, QWidget *parent = nullptr);
 
     // The logo's size on a main screen `screenWidth` pixels wide.
     static QSize LogoSize(int screenWidth);

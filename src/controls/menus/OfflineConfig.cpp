@@ -13,6 +13,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,35 +55,103 @@ QMessageBox *popUpBox(QMessageBox::Icon icon, const QString &title, const QStrin
 
 } // namespace
 
-OfflineConfig::OfflineConfig(QuennickSettings &settings, QWidget *parent)
-    : OfflineMenuClass(TITLE, parent),
-      _settings(settings),
+OfflineConfig::OfflineConfig(const ViewContext &context, QWidget *parent)
+    : OfflineMenuClass(TITLE, context, parent),
+      _settings(context.settings()),
       _autoDetect(new QCheckBox(AUTO_DETECT, this)),
-      _tableArea(new QScrollArea(this))
+      _table(new QFrame(this)),
+      _tableArea(new QScrollArea(_table))
 {
     _autoDetect->setObjectName(QStringLiteral("autoDetect"));
     _autoDetect->setChecked(_settings.autoDetect);
-    // A light box, so the tick stands out on the dark ground.
-    QPalette boxColours = _autoDetect->palette();
-    boxColours.setColor(QPalette::Base, QColor(TEXT));
-    boxColours.setColor(QPalette::Text, QColor(GROUND));
-    _autoDetect->setPalette(boxColours);
     connect(_autoDetect, &QCheckBox::clicked, this, &OfflineConfig::autoDetectClicked);
 
     auto *heading = new QLabel(STATIC_ADDRESSES, this);
     heading->setObjectName(QStringLiteral("staticAddresses"));
 
+    // The frame holds the entries, which scroll, and the entry row below
+    // them, which stays in view.
+    _table->setObjectName(QStringLiteral("table"));
+    _table->setFrameShape(QFrame::Box);
     _tableArea->setObjectName(QStringLiteral("tableArea"));
-    _tableArea->setFrameShape(QFrame::Box);
+    _tableArea->setFrameShape(QFrame::NoFrame);
     _tableArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _tableArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     _tableArea->setWidgetResizable(true);
-    _tableArea->setFixedWidth(TableWidth(MainScreenWidth(), _ScalingList));
+    _tableArea->viewport()->setAutoFillBackground(false);
+
+    measureColumns();
+    _entryRow = new QWidget(_table);
+    _entryRow->setObjectName(QStringLiteral("entryRow"));
+    _entryGrid = new QGridLayout(_entryRow);
+    _entryGrid->setContentsMargins(_gutter, _gutter, _gutter, _gutter);
+    _entryGrid->setHorizontalSpacing(2 * _gutter);
+    applyColumns(_entryGrid);
+    _addressField = new QLineEdit(_entryRow);
+    _addressField->setObjectName(QStringLiteral("addressField"));
+    _portField = new QLineEdit(StaticAddressTable::DEFAULT_PORT, _entryRow);
+    _portField->setObjectName(QStringLiteral("portField"));
+    _portField->setMaxLength(StaticAddressTable::PORT_MAX_LENGTH);
+    _portField->setFixedWidth(_portColumn);
+    auto *addBtn = new QPushButton(ADD, _entryRow);
+    addBtn->setObjectName(QStringLiteral("addButton"));
+    addBtn->setAutoDefault(false);
+    connect(addBtn, &QPushButton::clicked, this, &OfflineConfig::add);
+    _entryGrid->addWidget(_addressField, 0, 0);
+    _entryGrid->addWidget(_portField, 0, 1);
+    _entryGrid->addWidget(addBtn, 0, 2);
+    // The toggle column stays, so the columns line up with the entries'.
+    _entryGrid->addItem(new QSpacerItem(_toggleColumn, 0, QSizePolicy::Fixed), 0, 3);
+
+    auto *tableLayout = new QVBoxLayout(_table);
+    tableLayout->setContentsMargins(1, 1, 1, 1);
+    tableLayout->setSpacing(0);
+    tableLayout->addWidget(_tableArea, 1);
+    tableLayout->addWidget(_entryRow);
 
     content()->addWidget(_autoDetect);
     content()->addWidget(heading);
-    content()->addWidget(_tableArea, 1);
+    content()->addWidget(_table, 1);
     drawTable();
+}
+
+void OfflineConfig::measureColumns()
+{
+    // In the dialog's own font, which every control of the table takes.
+    const QFontMetrics fm(font());
+    const auto buttonWidth = [this, &fm](const QStringList &texts) {
+        int most = 0;
+        for (const QString &text : texts) {
+            QStyleOptionButton opt;
+            opt.initFrom(this);
+            opt.text = text;
+            const QSize contents = fm.size(Qt::TextShowMnemonic, text) + QSize(2 * fm.horizontalAdvance(u' '), 0);
+            most = qMax(most, style()->sizeFromContents(QStyle::CT_PushButton, &opt, contents, this).width());
+        }
+        return most;
+    };
+    _buttonColumn = buttonWidth({REMOVE, ADD});
+    _toggleColumn = buttonWidth({DISABLE, ENABLE});
+
+    // The longest port the field takes, with the cursor after it.
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+    const QString longest(StaticAddressTable::PORT_MAX_LENGTH, u'0');
+    const QSize text(fm.horizontalAdvance(longest) + 2 * 2 + 1, fm.height());
+    const int field = style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, this).width();
+    QLabel heading;
+    heading.setFont(font());
+    heading.setTextFormat(Qt::RichText);
+    heading.setText(PORT_HEADING);
+    _portColumn = qMax(field, heading.sizeHint().width());
+}
+
+void OfflineConfig::applyColumns(QGridLayout *grid) const
+{
+    grid->setColumnStretch(0, 1);
+    grid->setColumnMinimumWidth(1, _portColumn);
+    grid->setColumnMinimumWidth(2, _buttonColumn);
+    grid->setColumnMinimumWidth(3, _toggleColumn);
 }
 
 int OfflineConfig::TableWidth(int screenWidth, qreal scalingList)
@@ -152,22 +223,27 @@ void OfflineConfig::drawTable()
     if (QWidget *old = _tableArea->takeWidget())
         old->deleteLater();
 
-    auto *rows = new QWidget;
+    auto *rows = new QWidget(_tableArea);
     rows->setObjectName(QStringLiteral("rows"));
+    rows->setAutoFillBackground(false);
     auto *grid = new QGridLayout(rows);
     grid->setContentsMargins(_gutter, _gutter, _gutter, _gutter);
     grid->setHorizontalSpacing(2 * _gutter);
     grid->setVerticalSpacing(_gutter);
-    grid->setColumnStretch(0, 1);
+    applyColumns(grid);
 
     auto *addressHeading = new QLabel(ADDRESS_HEADING, rows);
     auto *portHeading = new QLabel(PORT_HEADING, rows);
+    addressHeading->setObjectName(QStringLiteral("addressHeading"));
+    portHeading->setObjectName(QStringLiteral("portHeading"));
     addressHeading->setTextFormat(Qt::RichText);
     portHeading->setTextFormat(Qt::RichText);
+    addressHeading->setWordWrap(true);
     grid->addWidget(addressHeading, 0, 0);
     grid->addWidget(portHeading, 0, 1);
 
     int line = 1;
+    int entryHeight = 0;
     if (_settings.manualIpAddresses) {
         const QList<StaticAddressEntry> &entries = *_settings.manualIpAddresses;
         for (qsizetype row = 0; row < entries.size(); ++row, ++line) {
@@ -194,25 +270,29 @@ void OfflineConfig::drawTable()
             grid->addWidget(port, line, 1);
             grid->addWidget(removeBtn, line, 2);
             grid->addWidget(toggleBtn, line, 3);
+            entryHeight = qMax(entryHeight, removeBtn->sizeHint().height());
         }
     }
-
-    _addressField = new QLineEdit(rows);
-    _addressField->setObjectName(QStringLiteral("addressField"));
-    _portField = new QLineEdit(StaticAddressTable::DEFAULT_PORT, rows);
-    _portField->setObjectName(QStringLiteral("portField"));
-    _portField->setMaxLength(StaticAddressTable::PORT_MAX_LENGTH);
-    _portField->setFixedWidth(_portField->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 4 * _gutter);
-    auto *addBtn = new QPushButton(ADD, rows);
-    addBtn->setObjectName(QStringLiteral("addButton"));
-    addBtn->setAutoDefault(false);
-    connect(addBtn, &QPushButton::clicked, this, &OfflineConfig::add);
-    grid->addWidget(_addressField, line, 0);
-    grid->addWidget(_portField, line, 1);
-    grid->addWidget(addBtn, line, 2);
-    grid->setRowStretch(line + 1, 1);
-
+    grid->setRowStretch(line, 1);
     _tableArea->setWidget(rows);
+    rows->setAutoFillBackground(false);
+
+    // The headings and the first entries without scrolling; more scroll, and
+    // the scroll bar's room is kept in the entry row so the columns align.
+    const int entries = line - 1;
+    const bool scrolls = entries > VISIBLE_ENTRIES;
+    const int shown = qMin(entries, VISIBLE_ENTRIES);
+    const int height = 2 * _gutter + addressHeading->sizeHint().height() + shown * (entryHeight + _gutter);
+    _tableArea->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    _tableArea->setMinimumHeight(height);
+    const int bar = scrolls ? _tableArea->verticalScrollBar()->sizeHint().width() : 0;
+    _entryGrid->setContentsMargins(_gutter, _gutter, _gutter + bar, _gutter);
+    const int least = 2 * _gutter + 3 * 2 * _gutter + _portColumn + _buttonColumn + _toggleColumn + bar
+        + QFontMetrics(font()).horizontalAdvance(QStringLiteral("000.000.000.000")) + 2;
+    _table->setMinimumWidth(qMax(TableWidth(MainScreenWidth(), _ScalingList), least));
+
+    _addressField->clear();
+    _portField->setText(StaticAddressTable::DEFAULT_PORT);
     _addressField->setFocus();
 }
 

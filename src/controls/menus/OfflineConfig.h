@@ -6,6 +6,7 @@
 
 struct QuennickSettings;
 class QCheckBox;
+class QFrame;
 class QGridLayout;
 class QLineEdit;
 class QMessageBox;
@@ -40,6 +41,8 @@ public:
     static constexpr int TABLE_WIDTH = 450;
     static constexpr int NARROW_TABLE_WIDTH = 350;
     static constexpr int NARROW_SCREEN = 1023;
+    // Entries shown without scrolling; the entry row is always in view.
+    static constexpr int VISIBLE_ENTRIES = 3;
 
     // The root's question before it removes a static device's row.
     static inline const QString DELETE_STATIC_TITLE = QStringLiteral("Delete Static IP entry?");
@@ -47,7 +50,8 @@ public:
         QStringLiteral("This will remove this device from the Static IP table you configured in "
                        "Application->Configuration. Are you sure you want to continue?");
 
-    explicit OfflineConfig(QuennickSettings &settings, QWidget *parent = nullptr);
+    // Changes go into the context's settings record.
+    explicit OfflineConfig(const ViewContext &context, QWidget *parent = nullptr);
 
     static int TableWidth(int screenWidth, qreal scalingList);
 
@@ -63,10 +67,20 @@ private:
     void toggle(qsizetype row, QPushButton *button);
     void drawTable();
     void showError(const QString &text);
+    // The columns' widths from the fonts they are drawn with: port, button
+    // and toggle (the address column takes the rest).
+    void measureColumns();
+    void applyColumns(QGridLayout *grid) const;
 
     QuennickSettings &_settings;
     QCheckBox *_autoDetect;
+    QFrame *_table;
     QScrollArea *_tableArea;
+    QWidget *_entryRow = nullptr;
+    QGridLayout *_entryGrid = nullptr;
+    int _portColumn = 0;
+    int _buttonColumn = 0;
+    int _toggleColumn = 0;
     QLineEdit *_addressField = nullptr;
     QLineEdit *_portField = nullptr;
 };

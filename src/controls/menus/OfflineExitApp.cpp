@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-OfflineExitApp::OfflineExitApp(bool &closing, QWidget *parent)
-    : OfflineMenuClass(TITLE, parent), _message(new QLabel(MESSAGE, this))
+OfflineExitApp::OfflineExitApp(bool &closing, const ViewContext &context, QWidget *parent)
+    : OfflineMenuClass(TITLE, context, parent), _message(new QLabel(MESSAGE, this))
 {
     closing = true;
 

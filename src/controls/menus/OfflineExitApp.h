@@ -16,7 +16,7 @@ public:
     static constexpr int MESSAGE_POINTS = 40; // not scaled
 
     // `closing` is the root's closing flag; it is set here and now.
-    explicit OfflineExitApp(bool &closing, QWidget *parent = nullptr);
+    explicit OfflineExitApp(bool &closing, const ViewContext &context = ViewContext(), QWidget *parent = nullptr);
 
 private:
     QLabel *_message;

@@ -1,6 +1,5 @@
 #include "controls/menus/OfflineMenuClass.h"
 
-#include "QuennickMobile.h"
 #include "controls/menus/OfflineArt.h"
 
 #include <QGuiApplication>
@@ -11,11 +10,12 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-OfflineMenuClass::OfflineMenuClass(const QString &title, QWidget *parent)
+OfflineMenuClass::OfflineMenuClass(const QString &title, const ViewContext &context, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      _Scaling(QuennickMobile::_Scaling),
-      _ScalingList(QuennickMobile::_ScalingList),
-      _ScalingText(QuennickMobile::_ScalingText),
+      _context(context),
+      _Scaling(context.scale.scaling),
+      _ScalingList(context.scale.list),
+      _ScalingText(context.scale.text),
       _gutter(int(GUTTER * _Scaling)),
       _title(new QLabel(title, this)),
       _content(new QVBoxLayout),
@@ -88,8 +88,10 @@ QSize OfflineMenuClass::sizeHint() const
     return QDialog::sizeHint().expandedTo(minimumSizeHint());
 }
 
-int OfflineMenuClass::MainScreenWidth()
+int OfflineMenuClass::MainScreenWidth() const
 {
+    if (_context.screenWidth > 0)
+        return _context.screenWidth;
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().width() : 0;
 }

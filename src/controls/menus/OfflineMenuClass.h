@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "controls/ViewContext.h"
+
 #include <optional>
 
 class PictureButton;
@@ -36,11 +38,12 @@ public:
     // Shows the dialog as an application-modal pop-up centred over `over`.
     void PopUp(QWidget *over);
 
-    // The main screen's width in pixels, which some sizes depend on.
-    static int MainScreenWidth();
+    // The main screen's width in pixels, which some sizes depend on: the
+    // context's, else the platform's.
+    int MainScreenWidth() const;
 
 protected:
-    OfflineMenuClass(const QString &title, QWidget *parent);
+    OfflineMenuClass(const QString &title, const ViewContext &context, QWidget *parent);
 
     // Where subclasses put their controls, top to bottom.
     QVBoxLayout *content() const { return _content; }
@@ -49,7 +52,8 @@ protected:
     void moveEvent(QMoveEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
-    // Copies of the root's scale factors, taken when the dialog is made.
+    const ViewContext _context;
+    // The root's scale factors, as handed to the dialog.
     const qreal _Scaling;
     const qreal _ScalingList;
     const qreal _ScalingText;

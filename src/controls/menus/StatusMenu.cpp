@@ -1,32 +1,33 @@
 #include "controls/menus/StatusMenu.h"
 
-#include "QuennickMobile.h"
+#include "QuennickSettings.h"
 #include "controls/StatusPanel.h"
 #include "controls/menus/MenuTextArea.h"
 #include "controls/menus/StatusMenuText.h"
 #include "controls/monitor.h"
 #include "modules/VantrelError.h"
 
-double StatusMenu::_Scaling = QuennickMobile::_Scaling;
-double StatusMenu::_ScalingList = QuennickMobile::_ScalingList;
-double StatusMenu::_ScalingText = QuennickMobile::_ScalingText;
-
 void StatusMenu::Register()
 {
-    monitor::RegisterMenu(PROVIDER, [] { return new StatusMenu; });
+    monitor::RegisterMenu(PROVIDER, [](const ViewContext &context) { return new StatusMenu(context); });
 }
 
 StatusMenu::StatusMenu(QWidget *parent)
-    : MonitorMenuClass(parent)
+    : StatusMenu(ViewContext(), parent)
+{
+}
+
+StatusMenu::StatusMenu(const ViewContext &context, QWidget *parent)
+    : MonitorMenuClass(context, parent)
 {
     SetSubMenuList(QStringLiteral("<menus>"
                                   "<menu title='Overview' help=''/>"
                                   "<menu title='Alerts' help=''/>"
                                   "<menu title='Info' help=''/>"
                                   "</menus>"));
-    _Scaling = QuennickMobile::_Scaling;
-    _ScalingList = QuennickMobile::_ScalingList;
-    _ScalingText = QuennickMobile::_ScalingText;
+    _Scaling = context.scale.scaling;
+    _ScalingList = context.scale.list;
+    _ScalingText = context.scale.text;
     // The frame's boxes are not the menu's children but show their text in
     // its colour all the same.
     connect(this, &MonitorMenuClass::textColorChanged, this, [this] {
@@ -158,7 +159,7 @@ void StatusMenu::SetDataValues(const QVariantList &values)
 {
     if (!ChildrenBuilt())
         return;
-    const QString unit = StatusMenuText::TemperatureUnit(QuennickMobile::AppSettings().unitsMetric);
+    const QString unit = StatusMenuText::TemperatureUnit(_context.settings().unitsMetric);
     switch (shownPage()) {
     case SUBMENU_ALERTS: {
         // The answer only says the cache is there; the texts come from the

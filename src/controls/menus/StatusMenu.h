@@ -46,6 +46,7 @@ public:
     static constexpr int TEXT_COUNT = int(Text::BatteryTemperature) + 1;
 
     explicit StatusMenu(QWidget *parent = nullptr);
+    explicit StatusMenu(const ViewContext &context, QWidget *parent = nullptr);
 
     void SetDataValues(const QVariantList &values) override;
 
@@ -68,9 +69,10 @@ private:
     const VantrelError &alerts() const;
     QString ipAddress() const;
 
-    static double _Scaling;
-    static double _ScalingList;
-    static double _ScalingText;
+    // The factors this menu was made with.
+    double _Scaling = 1;
+    double _ScalingList = 2;
+    double _ScalingText = 1;
 
     quint32 _firmware_rev = 0;
     std::array<MenuTextArea *, TEXT_COUNT> _texts{};

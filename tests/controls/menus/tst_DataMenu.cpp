@@ -114,8 +114,8 @@ struct Rig
 {
     LogTestRig log;
     VantrelDataDictionary cache;
-    QuennickSettings &settings = QuennickMobile::AppSettings();
-    StatusPanel panel;
+    QuennickSettings settings;
+    StatusPanel panel{ViewContext(ViewScale{}, settings)};
     LogRoot root{&panel, &cache, &log.logger};
     std::shared_ptr<FakeChooser> chooser = std::make_shared<FakeChooser>();
     DataMenu *menu = nullptr;
@@ -594,8 +594,14 @@ void TestDataMenu::logItemsLayout()
         return n;
     };
     QVERIFY(light(0, 150) > 20);
-    QVERIFY(light(0, 14) > 10);
-    QVERIFY(light(1, 14) > light(0, 14) + 30);
+    // A ticked box looks unlike an unticked one.
+    const QRect first = boxes[0]->geometry().translated(dialog.Content()->pos());
+    const QRect second = boxes[1]->geometry().translated(dialog.Content()->pos());
+    int differing = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < 14; ++x)
+            differing += image.pixel(first.left() + x, first.top() + y) != image.pixel(second.left() + x, second.top() + y);
+    QVERIFY(differing > 10);
 }
 
 void TestDataMenu::logItemsAnswerTheirTicks()

@@ -24,6 +24,12 @@
 
 namespace {
 
+// The views' context over a test's own settings record.
+ViewContext in(QuennickSettings &settings, const QUrl &makerSite = {})
+{
+    return ViewContext(ViewScale{}, settings, 0, makerSite);
+}
+
 // The application window the dialogs pop up over.
 struct Host
 {
@@ -228,13 +234,13 @@ void tst_OfflineDialogs::sharedLookAndPlace_data()
     QTest::addColumn<QString>("title");
 
     QTest::newRow("configuration") << MakeDialog([](QuennickSettings &s, bool &, QWidget *p) -> OfflineMenuClass * {
-        return new OfflineConfig(s, p);
+        return new OfflineConfig(in(s), p);
     }) << "Configuration";
     QTest::newRow("about") << MakeDialog([](QuennickSettings &s, bool &, QWidget *p) -> OfflineMenuClass * {
-        return new OfflineAbout(s, QUrl(OfflineAbout::DEFAULT_MAKER_SITE), p);
+        return new OfflineAbout(in(s, QUrl(OfflineAbout::DEFAULT_MAKER_SITE)), p);
     }) << "About";
     QTest::newRow("exit app") << MakeDialog([](QuennickSettings &, bool &c, QWidget *p) -> OfflineMenuClass * {
-        return new OfflineExitApp(c, p);
+        return new OfflineExitApp(c, ViewContext(), p);
     }) << "Exit App";
 }
 
@@ -274,7 +280,7 @@ void tst_OfflineDialogs::autoDetectSwitch()
     Host host;
     QuennickSettings settings;
     settings.autoDetect = true;
-    auto *dialog = host.open(new OfflineConfig(settings, &host.window));
+    auto *dialog = host.open(new OfflineConfig(in(settings), &host.window));
     EventLog log;
     log.listenOn(dialog);
     QList<bool> seen; // what the root would read when the event comes
@@ -300,7 +306,7 @@ void tst_OfflineDialogs::addAppendsAsTyped()
     Host host;
     QuennickSettings settings;
     QVERIFY(!settings.manualIpAddresses);
-    auto *dialog = host.open(new OfflineConfig(settings, &host.window));
+    auto *dialog = host.open(new OfflineConfig(in(settings), &host.window));
     EventLog log;
     log.listenOn(dialog);
     // Reconnect and DisconnectEvent rise to the window; the toggles' events do not.
@@ -365,7 +371,7 @@ void tst_OfflineDialogs::addRefusesBadInput()
     Host host;
     QuennickSettings settings;
     settings.manualIpAddresses = QList<StaticAddressEntry>{entry("10.0.0.1", "502", false)};
-    auto *dialog = host.open(new OfflineConfig(settings, &host.window));
+    auto *dialog = host.open(new OfflineConfig(in(settings), &host.window));
     EventLog log;
     log.listenOn(dialog);
 
@@ -388,7 +394,7 @@ void tst_OfflineDialogs::addRefusesBadInput()
 
     // An empty table comes into being on the first press of Add, whatever follows.
     QuennickSettings fresh;
-    auto *second = host.open(new OfflineConfig(fresh, &host.window));
+    auto *second = host.open(new OfflineConfig(in(fresh), &host.window));
     addEntry(second, address, port);
     QVERIFY(fresh.manualIpAddresses.has_value());
     QVERIFY(fresh.manualIpAddresses->isEmpty());
@@ -403,7 +409,7 @@ void tst_OfflineDialogs::removeDeletesEveryMatchingEntry()
     QuennickSettings settings;
     settings.manualIpAddresses =
         QList<StaticAddressEntry>{entry("10.0.0.9", "502"), entry("10.0.0.5", "502", true)};
-    auto *dialog = host.open(new OfflineConfig(settings, &host.window));
+    auto *dialog = host.open(new OfflineConfig(in(settings), &host.window));
     EventLog log;
     log.listenOn(dialog);
     EventLog windowLog;
@@ -442,7 +448,7 @@ void tst_OfflineDialogs::toggleSurvivesReopening()
     QuennickSettings settings;
     settings.manualIpAddresses =
         QList<StaticAddressEntry>{entry("10.0.0.5", "502"), entry("10.0.0.5", "502"), entry("b.local", "1502", true)};
-    QPointer<OfflineConfig> dialog = host.open(new OfflineConfig(settings, &host.window));
+    QPointer<OfflineConfig> dialog = host.open(new OfflineConfig(in(settings), &host.window));
     EventLog log;
     log.listenOn(dialog);
     EventLog windowLog;
@@ -462,7 +468,7 @@ void tst_OfflineDialogs::toggleSurvivesReopening()
     dialog->close();
     QTRY_VERIFY(!dialog);
 
-    dialog = host.open(new OfflineConfig(settings, &host.window));
+    dialog = host.open(new OfflineConfig(in(settings), &host.window));
     log.events.clear();
     log.listenOn(dialog);
     const QList<QPushButton *> toggles = named<QPushButton>(dialog, "enableToggle");
@@ -487,13 +493,15 @@ void tst_OfflineDialogs::configScreenshot()
     settings.autoDetect = true;
     settings.manualIpAddresses =
         QList<StaticAddressEntry>{entry("192.168.1.20", "502", true), entry("vantrel.example.com", "8502", false)};
-    auto *dialog = host.open(new OfflineConfig(settings, &host.window));
+    auto *dialog = host.open(new OfflineConfig(in(settings), &host.window));
     QCOMPARE(one<QLabel>(dialog, "staticAddresses")->text(), QStringLiteral("Static IP Addresses"));
     const QList<QLabel *> headings = one<QWidget>(dialog, "rows")->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
     QCOMPARE(headings.at(0)->text(), OfflineConfig::ADDRESS_HEADING);
     QCOMPARE(headings.at(1)->text(), OfflineConfig::PORT_HEADING);
     auto *area = one<QScrollArea>(dialog, "tableArea");
-    QCOMPARE(area->width(), OfflineConfig::TableWidth(OfflineMenuClass::MainScreenWidth(), 2));
+    auto *table = one<QFrame>(dialog, "table");
+    // At least the width the screen asks for; more where the columns need it.
+    QVERIFY(table->width() >= OfflineConfig::TableWidth(dialog->MainScreenWidth(), 2));
     QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
     const QImage image = screenshot(dialog, QStringLiteral("configuration.png"));
@@ -506,7 +514,7 @@ void tst_OfflineDialogs::configScreenshot()
     for (QLabel *label : headings.mid(0, 2))
         QVERIFY(lightPixels(image, inShot(label, dialog, image)) > 40);
     // The table's frame is drawn.
-    const QRect areaRect = inShot(area, dialog, image);
+    const QRect areaRect = inShot(table, dialog, image);
     QVERIFY(qGray(image.pixel(areaRect.left(), areaRect.center().y())) > 150);
 
     // The pressed toggle (disabled entry) looks unlike the released one.
@@ -557,7 +565,7 @@ void tst_OfflineDialogs::aboutShowsFixedTexts()
     Host host;
     QuennickSettings settings;
     QCoreApplication::setApplicationVersion(QStringLiteral("9.9.9"));
-    auto *dialog = host.open(new OfflineAbout(settings, QUrl(OfflineAbout::DEFAULT_MAKER_SITE), &host.window));
+    auto *dialog = host.open(new OfflineAbout(in(settings, QUrl(OfflineAbout::DEFAULT_MAKER_SITE)), &host.window));
 
     QCOMPARE(one<QLabel>(dialog, "version")->text(), QStringLiteral("<b>Application Version </b>1.0.03"));
     const QString credit = one<QLabel>(dialog, "chartCredit")->text();
@@ -568,7 +576,7 @@ void tst_OfflineDialogs::aboutShowsFixedTexts()
     QCOMPARE(one<QPushButton>(dialog, "viewEula")->text(), QStringLiteral("View EULA"));
 
     auto *logo = one<QAbstractButton>(dialog, "logo");
-    QCOMPARE(logo->size(), OfflineAbout::LogoSize(OfflineMenuClass::MainScreenWidth()));
+    QCOMPARE(logo->size(), OfflineAbout::LogoSize(dialog->MainScreenWidth()));
     QCOMPARE(logo->cursor().shape(), Qt::PointingHandCursor);
 
     const QImage image = screenshot(dialog, QStringLiteral("about.png"));
@@ -605,14 +613,14 @@ void tst_OfflineDialogs::aboutLogoOpensMakerSite()
     Host host;
     QuennickSettings settings;
     const QUrl site(QStringLiteral("https://maker.example.org/vantrel"));
-    auto *dialog = host.open(new OfflineAbout(settings, site, &host.window));
+    auto *dialog = host.open(new OfflineAbout(in(settings, site), &host.window));
     QCOMPARE(dialog->makerSite(), site);
     QTest::mouseClick(one<QAbstractButton>(dialog, "logo"), Qt::LeftButton);
     QCOMPARE(catcher.urls, QList<QUrl>({site}));
     dialog->close();
 
     // A setting that is not a web address opens nothing.
-    auto *other = host.open(new OfflineAbout(settings, QUrl(QStringLiteral("ftp://maker.example.org/")), &host.window));
+    auto *other = host.open(new OfflineAbout(in(settings, QUrl(QStringLiteral("ftp://maker.example.org/"))), &host.window));
     QTest::mouseClick(one<QAbstractButton>(other, "logo"), Qt::LeftButton);
     QCOMPARE(catcher.urls.size(), 1);
     other->close();
@@ -637,7 +645,7 @@ void tst_OfflineDialogs::aboutEulaAnswers()
     Host host;
     QuennickSettings settings;
     settings.EULAAccepted = false;
-    auto *dialog = host.open(new OfflineAbout(settings, QUrl(OfflineAbout::DEFAULT_MAKER_SITE), &host.window));
+    auto *dialog = host.open(new OfflineAbout(in(settings, QUrl(OfflineAbout::DEFAULT_MAKER_SITE)), &host.window));
     QList<int> exits;
     dialog->setExitFunction([&](int code) { exits << code; });
 
@@ -674,7 +682,7 @@ void tst_OfflineDialogs::exitAppSetsClosingAtOnce()
 {
     Host host;
     bool closing = false;
-    QPointer<OfflineExitApp> dialog = new OfflineExitApp(closing, &host.window);
+    QPointer<OfflineExitApp> dialog = new OfflineExitApp(closing, ViewContext(), &host.window);
     QVERIFY(closing);
     host.open(dialog.data());
 

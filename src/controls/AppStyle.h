@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QProxyStyle>
+
+// One look for the stock widgets (buttons, combo boxes, check boxes, line
+// edits, spin boxes, scroll bars, message boxes and file dialogs): the dark
+// ground and light text of the skinned panels, with the theme colour as the
+// accent of selections, focus and ticks. Check boxes and their boxes follow
+// the widget's font, so a tick stays visible at every text scale.
+class AppStyle : public QProxyStyle
+{
+    Q_OBJECT
+public:
+    static constexpr QRgb GROUND = 0x22272e;
+    static constexpr QRgb FIELD = 0x15181c;
+    static constexpr QRgb RAISED = 0x3a414a;
+    static constexpr QRgb TEXT = 0xe8e8e8;
+    static constexpr QRgb DIM_TEXT = 0x7d848c;
+    static constexpr QRgb EDGE = 0x8a939e;
+
+    AppStyle();
+
+    // The application's palette with `accent` (the theme colour) for
+    // selections; their text is black or light as the theme's rule says.
+    static QPalette Palette(QColor accent);
+
+    // Sets the style, palette and font on the application.
+    static void Apply(quint32 themeColor, double textScale);
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
+                    const QWidget *widget = nullptr) const override;
+
+    // Where the tick of a box of `box` is drawn, as a path of three points.
+    static QPolygonF TickPath(const QRectF &box);
+};

@@ -1,0 +1,120 @@
+// The stock widgets in the application's look: dark like the skinned panels,
+// light text, the theme colour on what is ticked, and the shipped face.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "controls/AppFonts.h"
+#include "controls/AppStyle.h"
+
+namespace {
+
+constexpr quint32 THEME = 0x2e8b57;
+
+QImage shot(QWidget &w)
+{
+    w.show();
+    QCoreApplication::processEvents();
+    return w.grab().toImage();
+}
+
+// The mean lightness of a picture, 0 to 255.
+int meanLightness(const QImage &image)
+{
+    qint64 sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += QColor(image.pixel(x, y)).lightness();
+    return int(sum / qMax<qint64>(1, qint64(image.width()) * image.height()));
+}
+
+int pixelsNear(const QImage &image, QColor colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c(image.pixel(x, y));
+            n += qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue()) < 60;
+        }
+    return n;
+}
+
+} // namespace
+
+class TestAppStyle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { AppStyle::Apply(THEME, 1); }
+    void stockWidgetsAreDark_data();
+    void stockWidgetsAreDark();
+    void aTickedBoxShowsTheThemeColour();
+    void selectionsFollowTheTheme();
+    void textsUseTheShippedFace();
+};
+
+void TestAppStyle::stockWidgetsAreDark_data()
+{
+    using Make = std::function<QWidget *()>;
+    QTest::addColumn<Make>("make");
+    QTest::newRow("button") << Make([] { return new QPushButton(QStringLiteral("Disable")); });
+    QTest::newRow("combo box") << Make([] {
+        auto *c = new QComboBox;
+        c->addItem(QStringLiteral("Every Day"));
+        return c;
+    });
+    QTest::newRow("line edit") << Make([] { return new QLineEdit(QStringLiteral("1502")); });
+    QTest::newRow("message box") << Make([] {
+        return new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Vantrel"), QStringLiteral("Saved."));
+    });
+}
+
+void TestAppStyle::stockWidgetsAreDark()
+{
+    QFETCH(std::function<QWidget *()>, make);
+    std::unique_ptr<QWidget> w(make());
+    w->resize(w->sizeHint().expandedTo(QSize(120, 30)));
+    const QImage image = shot(*w);
+    QVERIFY2(meanLightness(image) < 100, qPrintable(QString::number(meanLightness(image))));
+    // Its text is drawn light on the dark ground.
+    QVERIFY(pixelsNear(image, QColor(AppStyle::TEXT)) > 5);
+}
+
+void TestAppStyle::aTickedBoxShowsTheThemeColour()
+{
+    QCheckBox off(QStringLiteral("Battery Volts"));
+    QCheckBox on(QStringLiteral("Battery Volts"));
+    on.setChecked(true);
+    const QImage offImage = shot(off);
+    const QImage onImage = shot(on);
+    // The tick adds accent to the box's own edge.
+    const int before = pixelsNear(offImage, QColor(THEME));
+    const int after = pixelsNear(onImage, QColor(THEME));
+    QVERIFY2(after > before + 10, qPrintable(QStringLiteral("%1 then %2").arg(before).arg(after)));
+}
+
+void TestAppStyle::selectionsFollowTheTheme()
+{
+    for (QColor accent : {QColor(0xff8c00), QColor(0x1e3a8a)}) {
+        const QPalette p = AppStyle::Palette(accent);
+        QCOMPARE(p.color(QPalette::Highlight), accent);
+        // The selected text reads on the accent.
+        QVERIFY(qAbs(p.color(QPalette::HighlightedText).lightness() - accent.lightness()) > 80);
+    }
+}
+
+void TestAppStyle::textsUseTheShippedFace()
+{
+    QVERIFY(AppFonts::Load());
+    QCOMPARE(QFontInfo(QApplication::font()).family(), AppFonts::PANEL_FAMILY);
+    QCOMPARE(QFontInfo(AppFonts::Panel(14, true)).family(), AppFonts::PANEL_FAMILY);
+}
+
+QTEST_MAIN(TestAppStyle)
+#include "tst_AppStyle.moc"
