@@ -291,6 +291,34 @@ void registerFunctionPages(SimRegistry &r)
     }
 }
 
+// The handler names of a sweep value's up and down holds: press, step and
+// release of each.
+struct SweepHolds
+{
+    const char *upPress, *upStep, *upRelease;
+    const char *downPress, *downStep, *downRelease;
+};
+
+// What every sweep page has: a value held up and down, the data-saved
+// popup on ENTER, MAIN MENU one level up and no help text.
+SimScreen sweepPage(SimRegistry &r, int screen, const QString &label, const QString &tag, SimScreenArt art,
+                    const SimTarget &menu, const SimStepper &stepper, const SweepHolds &holds)
+{
+    const auto name = [](const char *text) { return QLatin1String(text); };
+    SimScreen s = r.screen(screen);
+    s.art(std::move(art))
+        .label(label)
+        .mainMenu(QStringLiteral("menuBtn") + tag, SimGo::stopAt(menu))
+        .status(QStringLiteral("statusBtn") + tag)
+        .help(QString())
+        .on(SimKey::Enter, QStringLiteral("myEnter") + tag, dataSaved())
+        .hold(SimKey::Up, sweepHold(name(holds.upPress), name(holds.upStep), name(holds.upRelease), stepper,
+                                    SimStepDirection::Up))
+        .hold(SimKey::Down, sweepHold(name(holds.downPress), name(holds.downStep), name(holds.downRelease), stepper,
+                                      SimStepDirection::Down));
+    return s;
+}
+
 // The VOC percentage page, which starts at 30% on every arrival, and its
 // interval page; the function set-up with the same interval.
 void registerSweepPages(SimRegistry &r)
@@ -303,18 +331,11 @@ void registerSweepPages(SimRegistry &r)
     const SimTarget depth = r.localTarget(QStringLiteral("depthWatts"), SCENE_13);
 
     const SimStepper pvVoc = SimStepper(&SimState::pvVoc, &SimState::pvVocMin, &SimState::pvVocMax, 1.0).then(showPvVoc);
-    r.screen(841)
-        .art(vocPageArt(QStringLiteral("153Qwa1"), false))
-        .label(QStringLiteral("mppt%"))
-        .mainMenu(QStringLiteral("menuBtn153Qwa1"), SimGo::stopAt(funct))
-        .status(QStringLiteral("statusBtn153Qwa1"))
-        .help(QString())
+    sweepPage(r, 841, QStringLiteral("mppt%"), QStringLiteral("153Qwa1"), vocPageArt(QStringLiteral("153Qwa1"), false),
+              funct, pvVoc,
+              {"goUpPvVocDown", "startEnterFrame153Qwa", "mouseUpHandler153Qwa", "goDownPvVocDown", "enterFramePvVoc",
+               "goDownPvVocUp"})
         .on(SimKey::ArrowRight, QStringLiteral("goPvVocInterval"), SimGo::stopAt(vocInterval))
-        .on(SimKey::Enter, QStringLiteral("myEnter153Qwa1"), dataSaved())
-        .hold(SimKey::Up, sweepHold(QStringLiteral("goUpPvVocDown"), QStringLiteral("startEnterFrame153Qwa"),
-                                    QStringLiteral("mouseUpHandler153Qwa"), pvVoc, SimStepDirection::Up))
-        .hold(SimKey::Down, sweepHold(QStringLiteral("goDownPvVocDown"), QStringLiteral("enterFramePvVoc"),
-                                      QStringLiteral("goDownPvVocUp"), pvVoc, SimStepDirection::Down))
         .script([](PanelSimulator &sim) {
             SimState &v = sim.state();
             v.pvVoc = 30;
@@ -324,19 +345,12 @@ void registerSweepPages(SimRegistry &r)
             showInterval(sim);
         });
 
-    const SimStepper vocPageInterval = intervalStepper(&SimState::intervalMin, &SimState::intervalMax);
-    r.screen(845)
-        .art(vocPageArt(QStringLiteral("153Qwa1a"), true))
-        .label(QStringLiteral("pvVocInterval"))
-        .mainMenu(QStringLiteral("menuBtn153Qwa1a"), SimGo::stopAt(funct2))
-        .status(QStringLiteral("statusBtn153Qwa1a"))
-        .help(QString())
+    sweepPage(r, 845, QStringLiteral("pvVocInterval"), QStringLiteral("153Qwa1a"),
+              vocPageArt(QStringLiteral("153Qwa1a"), true), funct2,
+              intervalStepper(&SimState::intervalMin, &SimState::intervalMax),
+              {"upVocInterDown", "startVocInter", "upVocInterUp", "downVocInterDown", "startVocInterDown",
+               "downVocInterUp"})
         .on(SimKey::ArrowLeft, QStringLiteral("goMppt"), SimGo::stopAt(voc))
-        .on(SimKey::Enter, QStringLiteral("myEnter153Qwa1a"), dataSaved())
-        .hold(SimKey::Up, sweepHold(QStringLiteral("upVocInterDown"), QStringLiteral("startVocInter"),
-                                    QStringLiteral("upVocInterUp"), vocPageInterval, SimStepDirection::Up))
-        .hold(SimKey::Down, sweepHold(QStringLiteral("downVocInterDown"), QStringLiteral("startVocInterDown"),
-                                      QStringLiteral("downVocInterUp"), vocPageInterval, SimStepDirection::Down))
         .script([](PanelSimulator &sim) {
             SimState &v = sim.state();
             v.intervalMin = 0;
@@ -345,18 +359,10 @@ void registerSweepPages(SimRegistry &r)
             showInterval(sim);
         });
 
-    const SimStepper setUpInterval = intervalStepper(&SimState::setUpMin, &SimState::setUpMax);
-    r.screen(852)
-        .art(setUpArt())
-        .label(QStringLiteral("funcSetup"))
-        .mainMenu(QStringLiteral("menuBtn153Qwa2"), SimGo::stopAt(funct))
-        .status(QStringLiteral("statusBtn153Qwa2"))
-        .help(QString())
-        .on(SimKey::Enter, QStringLiteral("myEnter153Qwa2"), dataSaved())
-        .hold(SimKey::Up, sweepHold(QStringLiteral("upVocInterDown1"), QStringLiteral("startVocInter1"),
-                                    QStringLiteral("upVocInterUp1"), setUpInterval, SimStepDirection::Up))
-        .hold(SimKey::Down, sweepHold(QStringLiteral("downVocInterDown1"), QStringLiteral("startVocInterDown1"),
-                                      QStringLiteral("downVocInterUp1"), setUpInterval, SimStepDirection::Down))
+    sweepPage(r, 852, QStringLiteral("funcSetup"), QStringLiteral("153Qwa2"), setUpArt(), funct,
+              intervalStepper(&SimState::setUpMin, &SimState::setUpMax),
+              {"upVocInterDown1", "startVocInter1", "upVocInterUp1", "downVocInterDown1", "startVocInterDown1",
+               "downVocInterUp1"})
         .script([](PanelSimulator &sim) {
             SimState &v = sim.state();
             v.setUpMin = 0;
@@ -366,20 +372,13 @@ void registerSweepPages(SimRegistry &r)
         });
 
     // Two pages that lead only to each other.
-    const SimStepper ownInterval = intervalStepper(&SimState::intervalMin2, &SimState::intervalMax2);
-    r.screen(857)
-        .art(sweepArt(QStringLiteral("153Qwa3"), QStringLiteral("SWEEP INTERVAL"), QStringLiteral("interval_txt"),
-                      QStringLiteral("MIN")))
-        .label(QStringLiteral("interval"))
-        .mainMenu(QStringLiteral("menuBtn153Qwa3"), SimGo::stopAt(funct))
-        .status(QStringLiteral("statusBtn153Qwa3"))
-        .help(QString())
+    sweepPage(r, 857, QStringLiteral("interval"), QStringLiteral("153Qwa3"),
+              sweepArt(QStringLiteral("153Qwa3"), QStringLiteral("SWEEP INTERVAL"), QStringLiteral("interval_txt"),
+                       QStringLiteral("MIN")),
+              funct, intervalStepper(&SimState::intervalMin2, &SimState::intervalMax2),
+              {"upVocInterDown2", "startVocInter2", "upVocInterUp2", "downVocInterDown2", "startVocInterDown2",
+               "downVocInterUp2"})
         .on(SimKey::ArrowRight, QStringLiteral("goDepthWatts"), SimGo::stopAt(depth))
-        .on(SimKey::Enter, QStringLiteral("myEnter153Qwa3"), dataSaved())
-        .hold(SimKey::Up, sweepHold(QStringLiteral("upVocInterDown2"), QStringLiteral("startVocInter2"),
-                                    QStringLiteral("upVocInterUp2"), ownInterval, SimStepDirection::Up))
-        .hold(SimKey::Down, sweepHold(QStringLiteral("downVocInterDown2"), QStringLiteral("startVocInterDown2"),
-                                      QStringLiteral("downVocInterUp2"), ownInterval, SimStepDirection::Down))
         .script([](PanelSimulator &sim) {
             SimState &v = sim.state();
             v.intervalMin2 = 0;
@@ -389,19 +388,13 @@ void registerSweepPages(SimRegistry &r)
 
     const SimStepper depthWatts =
         SimStepper(&SimState::depthWatts, &SimState::depthWattsMin, &SimState::depthWattsMax, 1.0).then(showDepthWatts);
-    r.screen(861)
-        .art(sweepArt(QStringLiteral("153Qwa4"), QStringLiteral("SWEEP DEPTH"), QStringLiteral("depthWatts_txt"),
-                      QStringLiteral("WATTS")))
-        .label(QStringLiteral("depthWatts"))
-        .mainMenu(QStringLiteral("menuBtn153Qwa4"), SimGo::stopAt(funct))
-        .status(QStringLiteral("statusBtn153Qwa4"))
-        .help(QString())
+    sweepPage(r, 861, QStringLiteral("depthWatts"), QStringLiteral("153Qwa4"),
+              sweepArt(QStringLiteral("153Qwa4"), QStringLiteral("SWEEP DEPTH"), QStringLiteral("depthWatts_txt"),
+                       QStringLiteral("WATTS")),
+              funct, depthWatts,
+              {"upDepthWattsDown", "startDepthWatts", "removeDepthWatts", "downDepthWattsDown", "startDepthWattsDown",
+               "removeDepthWattsDown"})
         .on(SimKey::ArrowLeft, QStringLiteral("goInterval"), SimGo::stopAt(interval))
-        .on(SimKey::Enter, QStringLiteral("myEnter153Qwa4"), dataSaved())
-        .hold(SimKey::Up, sweepHold(QStringLiteral("upDepthWattsDown"), QStringLiteral("startDepthWatts"),
-                                    QStringLiteral("removeDepthWatts"), depthWatts, SimStepDirection::Up))
-        .hold(SimKey::Down, sweepHold(QStringLiteral("downDepthWattsDown"), QStringLiteral("startDepthWattsDown"),
-                                      QStringLiteral("removeDepthWattsDown"), depthWatts, SimStepDirection::Down))
         .script([](PanelSimulator &sim) {
             SimState &v = sim.state();
             v.depthWattsMin = 0;
