@@ -1,19 +1,16 @@
 #include "simulator/ScreensModeMenu.h"
 
 #include <array>
-#include <cmath>
 #include <vector>
 
 #include "simulator/PanelSimulator.h"
-#include "simulator/SimInstallerCodes.h"
+#include "simulator/ScreensInstallerLogin.h"
 #include "simulator/SimScreenGroups.h"
 
 namespace {
 
 using G = SimPanelGeometry;
 using namespace SimSceneName;
-
-const QString YES = QStringLiteral("Yes");
 
 const QString ON_OFF_HELP = QStringLiteral(
     "With MPPT ON the controller tracks the maximum power point of its input. Set MPPT to OFF before you "
@@ -216,9 +213,7 @@ void registerFunctionPages(SimRegistry &r)
 {
     const SimTarget onOff = r.localTarget(QStringLiteral("mppt"), SCENE_13);
     const SimTarget modeItem = r.localTarget(QStringLiteral("mMode"), SCENE_13);
-    const SimTarget login = r.localTarget(QStringLiteral("pass1"), SCENE_13);
-    // Where the login that the gate opens lives.
-    r.label(950, QStringLiteral("pass1"));
+    const SimLockGate gate(r, QStringLiteral("mppt"));
 
     struct Page
     {
@@ -277,13 +272,9 @@ void registerFunctionPages(SimRegistry &r)
             s.script(showModePage);
             continue;
         }
-        s.script([keys, login](PanelSimulator &sim) {
-            SimState &v = sim.state();
-            if (ModeMenu::lockArmed(v)) {
-                v.loginNav = QStringLiteral("mppt");
-                sim.goToAndStop(login);
+        s.script([keys, gate](PanelSimulator &sim) {
+            if (gate.sendsToLogin(sim))
                 return;
-            }
             for (const SimKeyBinding &key : keys)
                 sim.bindKey(key.key, key.input, key.handler);
             showModePage(sim);
@@ -434,11 +425,6 @@ QString twoDigits(double value)
 {
     const QString text = Sim::numberText(value);
     return value < 10 ? QStringLiteral("0") + text : text;
-}
-
-bool lockArmed(const SimState &v)
-{
-    return v.passYesNo == YES && v.myPassword != SimInstallerCodes::NO_PASSWORD;
 }
 
 } // namespace ModeMenu

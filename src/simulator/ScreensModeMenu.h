@@ -8,7 +8,6 @@
 #include "simulator/SimStepper.h"
 
 class SimRegistry;
-struct SimState;
 
 // The mode menu of "Scene 13": the MPPT ON/OFF page (832 "mppt", its twin
 // 833 "mppt2"), the operating-function page (837 "funct", behind the
@@ -39,9 +38,5 @@ double stepIndex(double index, double last, SimStepDirection direction);
 
 // A sweep value as the pages show it: two digits, "07" for 7.
 QString twoDigits(double value);
-
-// Whether the installer lock asks for the login: switched on, with a
-// password stored other than the no-password marker.
-bool lockArmed(const SimState &state);
 
 } // namespace ModeMenu

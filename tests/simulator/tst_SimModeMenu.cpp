@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "SimChargeFixtures.h"
 #include "SimFixtures.h"
 #include "simulator/ScreensModeMenu.h"
 #include "simulator/SimInstallerCodes.h"
@@ -328,12 +329,18 @@ void TestSimModeMenu::lockGate()
     d.click(SimKey::Up);
     QCOMPARE(d.currentScreen(), 950);
     QCOMPARE(d.field("indexA2").toDouble(), 1.0);
-    // Once the login switched the lock off, the page opens directly.
-    QVERIFY(d.setField("passYesNo", QStringLiteral("No")));
+    // A good login opens the page, and switches the lock off for later visits.
+    SimChargeFixtures::dial(d, int(SimInstallerCodes::INSTALLER));
+    QCOMPARE(d.currentScreen(), 837);
+    QCOMPARE(d.text("myTextB_txt"), QStringLiteral("Wind Track"));
+    QCOMPARE(d.field("passYesNo").toString(), QStringLiteral("No"));
+    d.click(SimKey::Up);
+    QCOMPARE(d.currentScreen(), 838);
+    d.click(SimKey::Down);
+    QCOMPARE(d.currentScreen(), 837);
     QVERIFY(goToScreen(d, 832));
     d.click(SimKey::ArrowRight);
     QCOMPARE(d.currentScreen(), 837);
-    QCOMPARE(d.text("myTextB_txt"), QStringLiteral("Wind Track"));
     QVERIFY(d.sim().problems().isEmpty());
 }
 
