@@ -57,6 +57,8 @@ void registerScreenGroups(SimRegistry &registry)
     SIM_SCREEN_GROUP(ChargeLimits);
 
     // MPPT mode, operating function and the power-curve graph pages (832-861, 1103-1116)
+    SIM_SCREEN_GROUP(ModeMenu);
+    SIM_SCREEN_GROUP(PowerCurveGraphs);
 
     // panel, LCD, audio, network, logging, tweaks, temperature, service, dealer message (968-1163), "Scene 14"
 
