@@ -85,20 +85,26 @@ QStringList PanelSimulatorDriver::lcdLines() const
     for (const SimTextObject &object : _sim->display().screenTexts()) {
         if (object.text.isEmpty())
             continue;
-        const int row = int(std::floor((object.rect.center().y() - G::TEXT_TOP) / G::ROW_HEIGHT));
-        if (row < 0 || row >= G::ROWS)
-            continue;
-        const double width = object.text.size() * G::COLUMN_WIDTH;
-        double x = object.rect.left();
-        if (object.align == SimAlign::Right)
-            x = object.rect.right() - width;
-        else if (object.align == SimAlign::Centre)
-            x = object.rect.center().x() - width / 2;
-        const int column = std::max(0, int(std::lround((x - G::TEXT_LEFT) / G::COLUMN_WIDTH)));
-        QString &line = rows[row];
-        if (line.size() < column + object.text.size())
-            line = line.leftJustified(column + int(object.text.size()), QLatin1Char(' '));
-        line.replace(column, object.text.size(), object.text);
+        const int height = std::max(1, int(std::lround(object.rect.height() / G::ROW_HEIGHT)));
+        const int first = int(std::floor((object.rect.top() + G::ROW_HEIGHT / 2 - G::TEXT_TOP) / G::ROW_HEIGHT));
+        const QStringList texts = simShownLines(object.text, height);
+        for (int k = 0; k < texts.size(); ++k) {
+            const QString &text = texts[k];
+            const int row = first + k;
+            if (row < 0 || row >= G::ROWS)
+                continue;
+            const double width = text.size() * G::COLUMN_WIDTH;
+            double x = object.rect.left();
+            if (object.align == SimAlign::Right)
+                x = object.rect.right() - width;
+            else if (object.align == SimAlign::Centre)
+                x = object.rect.center().x() - width / 2;
+            const int column = std::max(0, int(std::lround((x - G::TEXT_LEFT) / G::COLUMN_WIDTH)));
+            QString &line = rows[row];
+            if (line.size() < column + text.size())
+                line = line.leftJustified(column + int(text.size()), QLatin1Char(' '));
+            line.replace(column, text.size(), text);
+        }
     }
     QStringList lines;
     for (QString &line : rows) {

@@ -18,6 +18,7 @@
 
 #include "simulator/PanelSimulator.h"
 #include "simulator/SimMapPictures.h"
+#include "simulator/SimPowerCurves.h"
 
 namespace {
 
@@ -483,6 +484,7 @@ void PanelSimulatorView::drawDisplay(QPainter &p) const
             p.drawRoundedRect(clip.rect, 2, 2);
             break;
         case SimClipLook::Picture:
+            drawPowerCurve(p, clip);
             break;
         }
         p.setOpacity(1);
@@ -503,9 +505,16 @@ void PanelSimulatorView::drawDisplay(QPainter &p) const
         if (text.text.isEmpty())
             continue;
         const int flags = int(alignmentOf(text.align)) | Qt::TextSingleLine;
-        if (overMap)
-            p.fillRect(p.boundingRect(text.rect, flags, text.text).adjusted(-1, 0, 1, 0), glassTone);
-        p.drawText(text.rect, flags, text.text);
+        // A field of several rows shows a line of its text in each.
+        const int rows = std::max(1, int(std::lround(text.rect.height() / SimPanelGeometry::ROW_HEIGHT)));
+        const QStringList lines = simShownLines(text.text, rows);
+        QRectF row(text.rect.topLeft(), QSizeF(text.rect.width(), text.rect.height() / rows));
+        for (const QString &line : lines) {
+            if (overMap)
+                p.fillRect(p.boundingRect(row, flags, line).adjusted(-1, 0, 1, 0), glassTone);
+            p.drawText(row, flags, line);
+            row.translate(0, row.height());
+        }
     }
 
     p.drawPixmap(glass, _glass, QRectF(QPointF(0, 0), QSizeF(_glass.size())));
@@ -514,6 +523,27 @@ void PanelSimulatorView::drawDisplay(QPainter &p) const
     p.setPen(QPen(QColor(0, 0, 0, 180), 1.2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(glass);
+}
+
+void PanelSimulatorView::drawPowerCurve(QPainter &p, const SimArtClip &clip) const
+{
+    const SimPowerCurves::Picture picture = SimPowerCurves::picture(clip.picture, clip.rect.size());
+    if (picture.isEmpty())
+        return;
+    p.save();
+    p.translate(clip.rect.topLeft());
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(LCD_INK, 1));
+    p.drawLines(picture.axes);
+    p.setPen(QPen(LCD_INK, 1.4));
+    p.drawPolyline(picture.line);
+    p.setPen(Qt::NoPen);
+    p.setBrush(LCD_INK);
+    for (const QPointF &mark : picture.marks)
+        p.drawEllipse(mark, 1.6, 1.6);
+    for (const QRectF &bar : picture.bars)
+        p.drawRect(bar);
+    p.restore();
 }
 
 void PanelSimulatorView::drawLogo(QPainter &p, int frame) const

@@ -65,6 +65,8 @@ private:
     void drawDisplay(QPainter &p) const;
     void drawLogo(QPainter &p, int frame) const;
     void drawStatusAnimation(QPainter &p, int frame) const;
+    // The power curves of the mode menu's graph pages, by the clip's picture name.
+    void drawPowerCurve(QPainter &p, const SimArtClip &clip) const;
     void drawLamps(QPainter &p) const;
     void drawKeys(QPainter &p, const QRectF &area) const;
     void drawPopups(QPainter &p);

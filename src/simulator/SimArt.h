@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include "simulator/SimKeys.h"
 
@@ -31,6 +32,19 @@ public:
 };
 
 enum class SimAlign { Left, Centre, Right };
+
+// The lines a text shows from its row down, at most `rows` of them: where
+// the lines outnumber the rows, those holding only blanks are left out
+// first, as they only space the others.
+inline QStringList simShownLines(const QString &text, int rows)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = lines.size() - 1; i >= 0 && lines.size() > rows; --i) {
+        if (lines[i].trimmed().isEmpty())
+            lines.removeAt(i);
+    }
+    return lines.mid(0, rows);
+}
 
 // A text of a screen's art: a value field when named, fixed LCD text when not.
 struct SimArtText
@@ -93,6 +107,13 @@ struct SimScreenArt
                         SimAlign align = SimAlign::Left)
     {
         texts.append({name, SimPanelGeometry::cells(row, column, width), placed, align});
+        return *this;
+    }
+    // A value field of whole rows whose text holds a line per row.
+    SimScreenArt &block(const QString &name, int row, int rows)
+    {
+        const QRectF first = SimPanelGeometry::cells(row, 0, SimPanelGeometry::COLUMNS);
+        texts.append({name, QRectF(first.topLeft(), QSizeF(first.width(), rows * first.height())), {}, SimAlign::Left});
         return *this;
     }
     // Captions over the soft keys, on the bottom row's two ends.

@@ -30,10 +30,15 @@ void registerScreenGroups(SimRegistry &registry)
     SIM_SCREEN_GROUP(WizardChargeLimits);
 
     // "Scene 4": module ratings, cold-temperature correction, string count, combiner (273-395)
+    SIM_SCREEN_GROUP(WizardSolarArray);
 
     // wire gauge and voltage drop, input and output breakers (400-453)
+    SIM_SCREEN_GROUP(WizardSolarWiring);
 
     // "Scene 5": aux selectors, aux set-up and thresholds, wizard finish (460-561)
+    SIM_SCREEN_GROUP(AuxSelectors);
+    SIM_SCREEN_GROUP(AuxSetup);
+    SIM_SCREEN_GROUP(WizardFinish);
 
     // "Scene 7" and "Scene 8": wind turbines, Brindor and hydro (608-761)
     SIM_SCREEN_GROUP(WizardWind);
@@ -54,6 +59,8 @@ void registerScreenGroups(SimRegistry &registry)
     SIM_SCREEN_GROUP(ChargeLimits);
 
     // MPPT mode, operating function and the power-curve graph pages (832-861, 1103-1116)
+    SIM_SCREEN_GROUP(ModeMenu);
+    SIM_SCREEN_GROUP(PowerCurveGraphs);
 
     // panel, LCD, audio, network, logging, tweaks, temperature, service, dealer message (968-1163), "Scene 14"
 

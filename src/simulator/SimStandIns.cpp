@@ -50,24 +50,17 @@ SimScreenArt standInArt(int screen)
 }
 
 // What the built screens rely on of the screens next to the wizard's
-// battery and charge-limit screens: the charge menu's TYPE item opens the
-// chemistry screens in its role, and the first solar array screen leads back
-// to its energy-source screen.
+// battery screens: the charge menu's TYPE item opens the chemistry screens
+// in its role.
 void standInNeighbourKeys(SimRegistry &r, SimScreen &screen, int n)
 {
     using namespace SimSceneName;
-    const auto backTo = [&](const char *source) {
-        screen.on(SimKey::SoftLeft, QStringLiteral("standInBack%1").arg(n),
-                  SimGo::stopAt(r.target(QLatin1String(source), SCENE_3)));
-    };
     if (n == 825) {
         const SimTarget chemistry = r.target(QStringLiteral("batChem"), SCENE_1);
         screen.on(SimKey::Enter, QStringLiteral("standInTypeItem"), [chemistry](PanelSimulator &sim, const SimEvent &) {
             sim.state().batChemNav = QStringLiteral("Yes");
             sim.goToAndStop(chemistry);
         });
-    } else if (n == 273) {
-        backTo("solar");
     }
 }
 

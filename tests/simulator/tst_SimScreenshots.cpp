@@ -4,6 +4,7 @@
 
 #include "simulator/PanelSimulatorDriver.h"
 #include "simulator/PanelSimulatorView.h"
+#include "simulator/SimPowerCurves.h"
 
 namespace {
 
@@ -30,8 +31,13 @@ private slots:
     void firstStatusScreen();
     void statusAnimation();
     void statusInfoScreen();
+    void powerCurveInAmps();
+    void powerCurveInVolts();
+    void presetCurves();
 
 private:
+    // The panel rectangle of a clip of the shown screen.
+    QRectF clipRect(const QString &name) const;
     QImage shot(const QString &name);
     // Pixels in a panel rectangle much darker than the lit LCD or the help
     // page: the ink of text and drawing.
@@ -137,6 +143,92 @@ void TestSimScreenshots::statusInfoScreen()
     QCOMPARE(inkIn(image, G::cells(3, 12, 2).adjusted(1, 0, -1, 0)), 0);
     QCOMPARE(inkIn(image, G::cells(0, 12, 7)), 0);
     QCOMPARE(inkIn(image, HELP_TITLE), 0);
+}
+
+QRectF TestSimScreenshots::clipRect(const QString &name) const
+{
+    for (const SimClipObject &clip : _d->sim().display().screenClips()) {
+        if (clip.name == name)
+            return clip.rect;
+    }
+    return {};
+}
+
+namespace {
+
+// A small square around a point of a picture placed at `area`.
+QRectF around(const QRectF &area, const QPointF &point, double half = 2.5)
+{
+    return QRectF(area.topLeft() + point - QPointF(half, half), QSizeF(2 * half, 2 * half));
+}
+
+} // namespace
+
+void TestSimScreenshots::powerCurveInAmps()
+{
+    QVERIFY(_d->goTo(QStringLiteral("graph"), QStringLiteral("Scene 13")));
+    const QRectF area = clipRect(QStringLiteral("ampsGraph"));
+    QVERIFY(!area.isEmpty());
+    const QImage image = shot(QStringLiteral("screen-1103-power-curve-amps"));
+    const SimPowerCurves::Curve &curve = SimPowerCurves::shown();
+    // Ink on every step of the curve.
+    for (const SimPowerCurves::Step &step : curve.steps) {
+        const QPointF at = SimPowerCurves::pointOf(curve, step, area.size());
+        QVERIFY2(inkIn(image, around(area, at)) > 3, qPrintable(QStringLiteral("%1 V").arg(step.volts)));
+    }
+    // Nothing above the curve at low voltage, where it draws no current.
+    QCOMPARE(inkIn(image, QRectF(area.left() + 4, area.top(), area.width() * 0.5, area.height() * 0.5)), 0);
+    // The axes along the left and the bottom.
+    QVERIFY(inkIn(image, QRectF(area.left() - 1, area.top() + 5, 2, area.height() - 10)) > 20);
+    QVERIFY(inkIn(image, QRectF(area.left() + 5, area.bottom() - 1, area.width() - 10, 2)) > 60);
+    QVERIFY(inkIn(image, G::cells(3, 0, 3)) > 20);  // "MEM"
+    QVERIFY(inkIn(image, G::cells(3, 25, 5)) > 20); // "VOLTS"
+}
+
+void TestSimScreenshots::powerCurveInVolts()
+{
+    QVERIFY(_d->goTo(QStringLiteral("voltZ"), QStringLiteral("Scene 13")));
+    const QRectF area = clipRect(QStringLiteral("voltsGraph"));
+    QVERIFY(!area.isEmpty());
+    const QImage image = shot(QStringLiteral("screen-1104-power-curve-volts"));
+    const SimPowerCurves::Picture picture = SimPowerCurves::picture(QStringLiteral("voltsGraph"), area.size());
+    QCOMPARE(picture.bars.size(), SimPowerCurves::STEPS);
+    for (int k = 0; k < picture.bars.size(); ++k) {
+        const QRectF bar = picture.bars[k].translated(area.topLeft());
+        // Filled up to its height and empty above it.
+        QVERIFY(inkIn(image, bar.adjusted(1, 2, -1, -2)) > 15);
+        const QRectF above(bar.left() + 1, area.top(), bar.width() - 2, bar.top() - area.top() - 2);
+        if (above.height() > 2)
+            QCOMPARE(inkIn(image, above), 0);
+        // The gap to the next bar stays clear.
+        if (k + 1 < picture.bars.size()) {
+            const double gap = (bar.right() + picture.bars[k + 1].left() + area.left()) / 2;
+            QCOMPARE(inkIn(image, QRectF(gap - 0.5, area.top(), 1, area.height() - 3)), 0);
+        }
+    }
+    // The taller bar is the later step.
+    QVERIFY(inkIn(image, picture.bars.back().translated(area.topLeft()))
+            > inkIn(image, picture.bars.front().translated(area.topLeft())));
+}
+
+void TestSimScreenshots::presetCurves()
+{
+    const QStringList presets = {"def12", "def24", "def36", "def48", "def300i"};
+    for (const QString &label : presets) {
+        QVERIFY(_d->goTo(label, QStringLiteral("Scene 13")));
+        const QRectF area = clipRect(label);
+        QVERIFY(!area.isEmpty());
+        const QImage image = shot(QStringLiteral("screen-%1-preset-curve").arg(_d->currentScreen()));
+        const SimPowerCurves::Curve *curve = SimPowerCurves::preset(label);
+        for (int k : {0, 8, 15}) {
+            const QPointF at = SimPowerCurves::pointOf(*curve, curve->steps[k], area.size());
+            QVERIFY2(inkIn(image, around(area, at)) > 3, qPrintable(label));
+        }
+        // The top left of the picture stays clear: little current at low voltage.
+        const double cutIn = curve->steps[0].volts / SimPowerCurves::voltsAxisEnd(*curve) * area.width();
+        QCOMPARE(inkIn(image, QRectF(area.left() + 4, area.top(), std::max(4.0, cutIn - 8), area.height() * 0.5)), 0);
+        QVERIFY(inkIn(image, G::cells(2, 0, int(curve->title.size()))) > 15); // the curve's name
+    }
 }
 
 QTEST_MAIN(TestSimScreenshots)
