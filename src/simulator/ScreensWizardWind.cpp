@@ -259,7 +259,7 @@ SimHold holdKey(const QString &suffix, const SimStepper &stepper, SimStepDirecti
 void registerOtherTurbine(SimRegistry &r)
 {
     const SimTarget otherOnGrid = r.screenOf(int(GRID.size()), SCENE_7);
-    const SimTarget summary = r.screenOf(OTHER_SUMMARY - SCENE_FIRST + 1, SCENE_7);
+    const SimTarget summary = r.target(QStringLiteral("goSetup"), SCENE_7);
     for (std::size_t index = 0; index < OTHER_ENTRIES.size(); ++index) {
         const OtherEntry &entry = OTHER_ENTRIES[index];
         const QString tag = QStringLiteral("W%1").arg(entry.screen);
@@ -297,7 +297,7 @@ void registerOtherTurbine(SimRegistry &r)
 
     const QString tag = QStringLiteral("W%1").arg(OTHER_SUMMARY);
     SimScreen screen = r.screen(OTHER_SUMMARY);
-    screen
+    screen.label(QStringLiteral("goSetup"))
         .art(SimScreenArt()
                  .withKeys(SimKeyMap::fromTag(tag))
                  .centred(0, QStringLiteral("OTHER TURBINE"))
@@ -453,7 +453,7 @@ void registerBrindor(SimRegistry &r)
         commonKeys(no, noTag, latin(question.help));
     }
 
-    const SimTarget consult = r.target(QStringLiteral("goSetup"), SCENE_7);
+    const SimTarget consult = r.target(QStringLiteral("consult"), SCENE_7);
     for (const Note &note : FAILURES) {
         const QString tag = QStringLiteral("W%1").arg(note.screen);
         SimScreen screen = r.screen(note.screen);
@@ -472,7 +472,6 @@ void registerConsult(SimRegistry &r)
     SimScreen screen = r.screen(683);
     const char *const lines[3] = {"CONSULT YOUR TURBINE'S", "MAKER ON DIVERSION LOADS", "ENTER SETS THE AUX OUTPUTS"};
     screen.art(noteArt(lines, tag, "Diversion Load"))
-        .label(QStringLiteral("goSetup"))
         // The aux screens' way back is the empty `auxNav` that the wind path
         // leaves, so this ENTER records the branch only in `myNav`.
         .on(SimKey::Enter, QStringLiteral("myEnter151"),

@@ -96,11 +96,8 @@ void TestSimWizardBranchWalk::toTheAuxSelectorAndBack()
     QCOMPARE(v.myNav, myNav.isValid() ? Sim::Text(myNav.toString()) : std::nullopt);
 
     // The aux selector's left soft key returns by `auxNav` to the branch's
-    // consult screen; until the selector is built, the walk goes there itself.
-    if (d.sim().isStandIn(AUX_SELECTOR))
-        QVERIFY(goToScreen(d, consult));
-    else
-        d.click(SimKey::SoftLeft);
+    // consult screen.
+    d.click(SimKey::SoftLeft);
     QCOMPARE(d.currentScreen(), consult);
     for (const Step &step : back) {
         d.click(step.key);

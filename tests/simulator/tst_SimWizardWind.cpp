@@ -274,6 +274,7 @@ void TestSimWizardWind::otherTurbineSummaryShowsWhatWasEntered()
     d->click(SimKey::Enter);
     QCOMPARE(d->currentScreen(), 679);
     QCOMPARE(d->lcdLines().at(1).trimmed(), QStringLiteral("8 FT   1450 W   48 V"));
+    QCOMPARE(d->labels(), QStringList{QStringLiteral("goSetup")});
     // Back along the chain, to the grid's Other screen.
     const QList<int> back{674, 669, 664, 614};
     for (int screen : back) {
@@ -400,7 +401,6 @@ void TestSimWizardWind::consultLeavesAuxNavAlone()
     SimState &v = d->sim().state();
     v.auxNav = before;
     QVERIFY(d->goTo(QStringLiteral("consult"), SCENE_7));
-    QVERIFY(d->labels().contains(QStringLiteral("goSetup")));
     v.myNav = std::nullopt;
     d->click(SimKey::Enter);
     QCOMPARE(d->currentScreen(), 504);
