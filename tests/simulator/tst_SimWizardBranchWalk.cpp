@@ -15,6 +15,7 @@ class TestSimWizardBranchWalk : public QObject
 private slots:
     void toTheAuxSelectorAndBack_data();
     void toTheAuxSelectorAndBack();
+    void solarByEnterToTheWriteInfoAndBack();
     void hydroKeys_data();
     void hydroKeys();
 };
@@ -104,6 +105,37 @@ void TestSimWizardBranchWalk::toTheAuxSelectorAndBack()
         QCOMPARE(d.currentScreen(), step.screen);
     }
     QCOMPARE(v.myNav2, QString::fromLatin1(back.constLast().screen == 255 ? "hydro" : "wind"));
+    QVERIFY(d.sim().problems().isEmpty());
+}
+
+void TestSimWizardBranchWalk::solarByEnterToTheWriteInfoAndBack()
+{
+    // The solar branch passes no consult screen: its output breaker hands
+    // over to the write-info screen and marks the way back in `auxNav`.
+    PanelSimulatorDriver d;
+    QVERIFY(startUp(d));
+    SimState &v = d.sim().state();
+    QVERIFY(d.goTo(QStringLiteral("myEnd"), SCENE_1));
+    QVERIFY(d.goTo(QStringLiteral("6E"), SCENE_6));
+    d.click(SimKey::Enter);
+    QCOMPARE(d.currentScreen(), 253);
+    d.click(SimKey::Enter);
+    QCOMPARE(d.currentScreen(), 273);
+    QList<int> passed{253};
+    for (int i = 0; i < 60 && !d.labels().contains(QStringLiteral("writeInfo")); ++i) {
+        passed.append(d.currentScreen());
+        d.click(SimKey::Enter);
+    }
+    QVERIFY(d.labels().contains(QStringLiteral("writeInfo")));
+    QCOMPARE(passed.constLast(), 453);
+    QCOMPARE(v.myNav2, QStringLiteral("solar"));
+    QCOMPARE(v.auxNav, QStringLiteral("4setUp"));
+    // Back the way it came, screen by screen.
+    while (!passed.isEmpty()) {
+        d.click(SimKey::SoftLeft);
+        QCOMPARE(d.currentScreen(), passed.takeLast());
+    }
+    QCOMPARE(v.myNav2, QStringLiteral("solar"));
     QVERIFY(d.sim().problems().isEmpty());
 }
 
