@@ -32,6 +32,20 @@ using Steps = QList<Step>;
 
 constexpr int AUX_SELECTOR = 504;
 
+// A fresh pass of the wizard after a visit to the main menu's AUX item, on
+// to the energy-source choice from the equalize time.
+bool toTheEnergySource(PanelSimulatorDriver &d)
+{
+    if (!startUp(d))
+        return false;
+    d.sim().state().auxNav = QStringLiteral("yes");
+    d.sim().state().myNav = std::nullopt;
+    if (!d.goTo(QStringLiteral("myEnd"), SCENE_1) || !d.goTo(QStringLiteral("6E"), SCENE_6))
+        return false;
+    d.click(SimKey::Enter);
+    return d.currentScreen() == 253;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Steps)
@@ -77,15 +91,8 @@ void TestSimWizardBranchWalk::toTheAuxSelectorAndBack()
     QFETCH(QString, auxNav);
     QFETCH(QVariant, myNav);
     PanelSimulatorDriver d;
-    QVERIFY(startUp(d));
-    SimState &v = d.sim().state();
-    // A visit to the main menu's AUX item before this pass of the wizard.
-    v.auxNav = QStringLiteral("yes");
-    v.myNav = std::nullopt;
-    QVERIFY(d.goTo(QStringLiteral("myEnd"), SCENE_1)); // the wizard's start clears it
-    QVERIFY(d.goTo(QStringLiteral("6E"), SCENE_6));
-    d.click(SimKey::Enter);
-    QCOMPARE(d.currentScreen(), 253);
+    QVERIFY(toTheEnergySource(d)); // the wizard's start clears `auxNav`
+    const SimState &v = d.sim().state();
     for (const Step &step : out) {
         d.click(step.key);
         QCOMPARE(d.currentScreen(), step.screen);
@@ -113,12 +120,8 @@ void TestSimWizardBranchWalk::solarByEnterToTheWriteInfoAndBack()
     // The solar branch passes no consult screen: its output breaker hands
     // over to the write-info screen and marks the way back in `auxNav`.
     PanelSimulatorDriver d;
-    QVERIFY(startUp(d));
-    SimState &v = d.sim().state();
-    QVERIFY(d.goTo(QStringLiteral("myEnd"), SCENE_1));
-    QVERIFY(d.goTo(QStringLiteral("6E"), SCENE_6));
-    d.click(SimKey::Enter);
-    QCOMPARE(d.currentScreen(), 253);
+    QVERIFY(toTheEnergySource(d));
+    const SimState &v = d.sim().state();
     d.click(SimKey::Enter);
     QCOMPARE(d.currentScreen(), 273);
     QList<int> passed{253};
