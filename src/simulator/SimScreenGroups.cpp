@@ -47,6 +47,9 @@ void registerScreenGroups(SimRegistry &registry)
     // MPPT mode, operating function and the power-curve graph pages (832-861, 1103-1116)
 
     // panel, LCD, audio, network, logging, tweaks, temperature, service, dealer message (968-1163), "Scene 14"
+    SIM_SCREEN_GROUP(PanelMenu);
+    SIM_SCREEN_GROUP(ServiceCode);
+    SIM_SCREEN_GROUP(MenuBranches);
 
     // "Scene 15": the status screens (1283-1528); the panel clock
     SIM_SCREEN_GROUP(StatusScreens);
