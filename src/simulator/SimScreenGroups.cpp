@@ -50,6 +50,7 @@ void registerScreenGroups(SimRegistry &registry)
     SIM_SCREEN_GROUP(PanelMenu);
     SIM_SCREEN_GROUP(ServiceCode);
     SIM_SCREEN_GROUP(MenuBranches);
+    SIM_SCREEN_GROUP(KeyboardMenu);
 
     // "Scene 15": the status screens (1283-1528); the panel clock
     SIM_SCREEN_GROUP(StatusScreens);
