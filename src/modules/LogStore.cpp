@@ -148,6 +148,12 @@ ManifestFile parseManifests(QByteArrayView bytes)
     return file;
 }
 
+QByteArray readManifestBytes(QFile &file)
+{
+    const qint64 left = std::max<qint64>(0, file.size() - file.pos());
+    return file.read(std::min<qint64>(left, MAX_MANIFEST_FILE_BYTES + 1));
+}
+
 ManifestFile readManifestFile(const QString &path)
 {
     QFile f(path);
@@ -155,7 +161,7 @@ ManifestFile readManifestFile(const QString &path)
         return {};
     QByteArray bytes;
     if (f.open(QIODevice::ReadOnly))
-        bytes = f.read(MAX_MANIFEST_FILE_BYTES + 1);
+        bytes = readManifestBytes(f);
     if (f.error() != QFileDevice::NoError) {
         ManifestFile unreadable;
         unreadable.error = f.errorString();

@@ -10,6 +10,8 @@
 #include <bit>
 #include <optional>
 
+class QFile;
+
 namespace Amf3 {
 class Value;
 }
@@ -84,6 +86,9 @@ struct ManifestFile
 };
 
 ManifestFile parseManifests(QByteArrayView bytes);
+// The bytes of a manifest file from its position, no more than the reader
+// takes; the buffer is sized by what the file holds, not by that bound.
+QByteArray readManifestBytes(QFile &file);
 // A manifest file on disk; a missing one holds no manifests.
 ManifestFile readManifestFile(const QString &path);
 // The manifests of a file; none when it is missing or unreadable.

@@ -227,7 +227,7 @@ void VantrelDataLogger::writeManifest(const QString &dir, const Segment &segment
         *failures << QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
         return;
     }
-    const QByteArray existing = file.read(LogStore::MAX_MANIFEST_FILE_BYTES + 1);
+    const QByteArray existing = LogStore::readManifestBytes(file);
     if (file.error() != QFileDevice::NoError) {
         *failures << QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
         return;

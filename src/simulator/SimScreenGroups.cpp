@@ -41,8 +41,15 @@ void registerScreenGroups(SimRegistry &registry)
     SIM_SCREEN_GROUP(MainMenuRow);
 
     // the charge grid, the installer lock login, charge voltages and quick set (820-826, 869-871, 946-957)
+    SIM_SCREEN_GROUP(ChargeMenu);
+    SIM_SCREEN_GROUP(InstallerLogin);
+    SIM_SCREEN_GROUP(ChargeVoltages);
 
     // absorb and equalize times, equalize request, temperature compensation, end amps, limits (876-941)
+    SIM_SCREEN_GROUP(ChargeTimes);
+    SIM_SCREEN_GROUP(TempCompModbus);
+    SIM_SCREEN_GROUP(EndAmpsSoc);
+    SIM_SCREEN_GROUP(ChargeLimits);
 
     // MPPT mode, operating function and the power-curve graph pages (832-861, 1103-1116)
 

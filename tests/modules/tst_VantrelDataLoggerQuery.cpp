@@ -378,6 +378,18 @@ void TestVantrelDataLoggerQuery::readsRegisterAndManifestFilesFromBytes()
     QVERIFY(LogStore::parseManifests(QByteArray()).manifests.isEmpty());
     QVERIFY(!LogStore::parseManifests(QByteArray()).damaged);
     QVERIFY(LogStore::readManifestFile("/nonexistent/day.man").manifests.isEmpty());
+
+    // On disk: read to its end, but never past the bound.
+    QTemporaryDir tmp;
+    QFile onDisk(tmp.filePath(QStringLiteral("day.man")));
+    QVERIFY(onDisk.open(QIODevice::WriteOnly) && onDisk.write(two) == two.size());
+    onDisk.close();
+    QCOMPARE(LogStore::readManifestFile(onDisk.fileName()).manifests.size(), 2);
+    QVERIFY(!LogStore::readManifestFile(onDisk.fileName()).damaged);
+    QVERIFY(onDisk.resize(LogStore::MAX_MANIFEST_FILE_BYTES + 100));
+    const auto beyond = LogStore::readManifestFile(onDisk.fileName());
+    QCOMPARE(beyond.manifests.size(), 2);
+    QVERIFY(beyond.damaged);
 }
 
 QTEST_GUILESS_MAIN(TestVantrelDataLoggerQuery)

@@ -4,6 +4,8 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QFile>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardPaths>
@@ -17,6 +19,7 @@
 #include "controls/menus/MenuTextArea.h"
 #include "controls/monitor.h"
 #include "dialogs/ExportSaveDialog.h"
+#include "utils/FileWriter.h"
 
 namespace {
 
@@ -402,12 +405,18 @@ void DataMenu::ExportDailyRecords()
                             .date();
     const QString proposed = _documents + u'/' + DataMenuReports::DailyExportFileName(today);
     const QByteArray text = DataMenuReports::DailyRecordsCsv(_dailyRecords).toUtf8();
-    _chooser->ChooseSaveFile(EXPORT_DIALOG_TITLE, proposed, [text](const QString &path) {
+    QPointer<DataMenu> self(this);
+    _chooser->ChooseSaveFile(EXPORT_DIALOG_TITLE, proposed, [self, text](const QString &path) {
         if (path.isEmpty())
             return;
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(text);
+        // Written beside and renamed over, so a full disk leaves an earlier file whole.
+        QString error;
+        if (FileWriter::ReplaceFile(path, text, &error) || !self)
+            return;
+        auto *box = new QMessageBox(QMessageBox::Warning, EXPORT_DIALOG_TITLE,
+                                    DAILY_EXPORT_FAILED.arg(path, error), QMessageBox::Ok, self);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
     });
 }
 

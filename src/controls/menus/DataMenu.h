@@ -37,6 +37,7 @@ public:
 
     static inline const QString PROVIDER = QStringLiteral("controls.menus.DataMenu");
     static inline const QString EXPORT_DIALOG_TITLE = QStringLiteral("Export save file");
+    static inline const QString DAILY_EXPORT_FAILED = QStringLiteral("The daily records could not be written to %1: %2. Nothing was saved there.");
 
     // Milliseconds since 1970 UTC.
     using Clock = std::function<qint64()>;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "QuennickMobile.h"
@@ -17,6 +18,7 @@
 #include "events/TransactionEvent.h"
 #include "modules/ExportFileChooser.h"
 #include "modules/LogTestRig.h"
+#include "support/FullDisk.h"
 #include "support/ViewArtifacts.h"
 
 namespace {
@@ -173,6 +175,7 @@ private slots:
     void logItemsChooseTheChartedRegisters();
     void exportWritesTheWindowsLog();
     void dailyRecordsExport();
+    void dailyRecordsExportOnAFullDiskKeepsTheEarlierFile();
     void chartSettingsComeBack();
     void nothingSavedWithoutADeviceEntry();
     void screenshots();
@@ -477,6 +480,27 @@ void TestDataMenu::dailyRecordsExport()
     QCOMPARE(fileLines(path),
              (QStringList{"Date,Time,kWh,Float Time (h:m),High Power (kW),High Temp (C),Vin,Vbatt",
                           "3/7/2011,9:5,12.3,00:00,0,0,0,0"}));
+}
+
+void TestDataMenu::dailyRecordsExportOnAFullDiskKeepsTheEarlierFile()
+{
+    Rig rig;
+    QVERIFY(rig.menu);
+    rig.menu->SetDailyRecords({DataMenuReports::DailyRecord{}});
+    const QString path = rig.log.tmp.path() + QStringLiteral("/daily.csv");
+    const QByteArray earlier = "an earlier export\n";
+    LogTestRig::write(path, earlier);
+    {
+        FullDisk disk(10);
+        rig.menu->ExportDailyRecords();
+        rig.chooser->answer(path);
+        QVERIFY(disk.refused > 0);
+    }
+    QCOMPARE(LogTestRig::contents(path), earlier);
+    const QList<QMessageBox *> boxes = rig.menu->findChildren<QMessageBox *>();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.front()->text().contains(path) && boxes.front()->text().contains(FullDisk::NO_SPACE),
+             qPrintable(boxes.front()->text()));
 }
 
 void TestDataMenu::chartSettingsComeBack()
