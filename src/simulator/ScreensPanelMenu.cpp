@@ -443,7 +443,7 @@ void registerCommAndMemory(SimRegistry &r)
         .status(QStringLiteral("statusBtn6C3"), leaving(SimGo::status()))
         .help(QStringLiteral("Shows how long the panel waits for a busy Modbus link; the counter runs while the "
                              "screen is shown."))
-        .on(SimKey::SoftRight, QStringLiteral("myRight6C3"), leaving(SimGo::stopAt(comm.target(QStringLiteral("view")))))
+        .on(SimKey::SoftRight, QStringLiteral("myRight6C3"), leaving(SimGo::stopAt(r.screenOf(994 - 771, SCENE_13))))
         .script([routine](PanelSimulator &sim) {
             if (Sim::isUnset(sim.state().mbbsyfTo))
                 sim.state().mbbsyfTo = 100;
@@ -461,7 +461,6 @@ void registerCommAndMemory(SimRegistry &r)
                  .line(2, 0, QStringLiteral("ID"))
                  .field(QStringLiteral("deviceID_txt"), 2, 5, 12)
                  .captions(QStringLiteral("BACK"), {}))
-        .label(QStringLiteral("view"))
         .mainMenu(QStringLiteral("mainMenu6C3a"), SimGo::stopAt(commItem))
         .status(QStringLiteral("statusBtn6C3a"))
         .help(QStringLiteral("The controller's network hardware address and its device number."))

@@ -35,9 +35,9 @@ struct Digit
 };
 
 const std::array<Digit, 3> DIGITS{{
-    {1025, "pass1", "6C15a", &SimState::password1},
-    {1026, "pass2", "6C15b", &SimState::password2},
-    {1027, "pass3", "6C15", &SimState::password3},
+    {1025, "loadDflts", "6C15a", &SimState::password1},
+    {1026, "loadDflts2", "6C15b", &SimState::password2},
+    {1027, "loadDflts3", "6C15", &SimState::password3},
 }};
 
 QString digitField(int index)
@@ -94,8 +94,6 @@ void registerCodeEntry(SimRegistry &r, const SimTarget &lcd)
             .on(SimKey::SoftLeft, QStringLiteral("myBack") + tag, backToLoadDefaults(lcd))
             .pressKey(SimKey::Up, QStringLiteral("myUp") + tag, stepper, SimStepDirection::Up)
             .pressKey(SimKey::Down, QStringLiteral("myDown") + tag, stepper, SimStepDirection::Down);
-        if (index == 0)
-            screen.label(QStringLiteral("loadDflts"));
         if (index > 0)
             screen.on(SimKey::ArrowLeft, QStringLiteral("myLeft") + tag,
                       SimGo::stopAt(screen.target(QLatin1String(DIGITS[index - 1].label))));

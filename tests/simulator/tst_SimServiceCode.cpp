@@ -97,7 +97,7 @@ void TestSimServiceCode::digitsStayWithinZeroToNine()
 {
     PanelSimulatorDriver d;
     toTheLcdMenu(d);
-    QVERIFY(d.goTo("pass2", "Scene 13"));
+    QVERIFY(d.goTo("loadDflts2", "Scene 13"));
     d.click(SimKey::Down);
     QCOMPARE(d.sim().state().password2, 0.0);
     for (int i = 0; i < 12; ++i)
