@@ -333,21 +333,8 @@ void registerDealerMessage(SimRegistry &r, const SimTarget &lcd)
 
 void storeResetAll(SimState &v)
 {
-    v.passYesNo = QStringLiteral("No");
-    v.timeNav = QString();
-    v.mapNav = QString();
-    v.mapNav2 = QString();
-    v.auxNav = QString();
-    v.verNav = QString();
+    storeRestoredDefaults(v);
     v.myNav = QString();
-    v.batVolts2 = 6;
-    v.ampHours = 310;
-    v.macAddress = QStringLiteral("60:1D:FF:FF:FF:FF");
-    v.deviceID = QStringLiteral("0F01  0044");
-    v.myEq = 26.2;
-    if (!v.alphabitArray)
-        v.alphabitArray = dealerSymbols();
-    storeDealerDefaults(v);
     v.indexA = 0;
     // Where the main-menu row stores 0.
     v.indexA2 = 1;
