@@ -34,6 +34,9 @@ void registerScreenGroups(SimRegistry &registry)
     // wire gauge and voltage drop, input and output breakers (400-453)
 
     // "Scene 5": aux selectors, aux set-up and thresholds, wizard finish (460-561)
+    SIM_SCREEN_GROUP(AuxSelectors);
+    SIM_SCREEN_GROUP(AuxSetup);
+    SIM_SCREEN_GROUP(WizardFinish);
 
     // "Scene 7" and "Scene 8": wind turbines, Brindor and hydro (608-761)
 
