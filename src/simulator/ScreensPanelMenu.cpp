@@ -26,7 +26,7 @@ struct GridItem
     const char *label;
     const char *caption;
     const char *tag;
-    const char *opens; // the label its ENTER opens
+    const char *opens; // the label its ENTER opens; none for the memory page
     const QString *opensScene;
 };
 
@@ -36,10 +36,14 @@ const std::array<GridItem, 6> GRID{{
     {972, "EFGHbtn", "LEDS", "6C2z1", "leds", &SCENE_13},
     {974, "commBtn", "COMM", "6C2z2", "comm", &SCENE_13},
     {976, "timeBtn", "TIME", "6C2z3", "hrs", &SCENE_1},
-    {978, "mArea", "MEMORY", "6C2z4", "kovoMem", &SCENE_13},
+    {978, "mArea", "MEMORY", "6C2z4", nullptr, &SCENE_13},
 }};
 constexpr int GRID_COLUMNS = 3;
 constexpr int GRID_TIME = 4;
+// The memory page has no label of its own ("kovoMem" is the power-curve
+// list), so it is reached by its frame in its scene.
+constexpr int MEMORY_PAGE = 1098;
+constexpr int SCENE_13_BEFORE_FIRST = 771;
 
 QRectF gridCell(int index)
 {
@@ -65,7 +69,8 @@ void registerGrid(SimRegistry &r)
     for (int index = 0; index < int(GRID.size()); ++index) {
         const GridItem &item = GRID[index];
         const QString tag = latin(item.tag);
-        const SimTarget opens = r.target(latin(item.opens), *item.opensScene);
+        const SimTarget opens = item.opens ? r.target(latin(item.opens), *item.opensScene)
+                                           : r.screenOf(MEMORY_PAGE - SCENE_13_BEFORE_FIRST, SCENE_13);
         SimScreen screen = r.screen(item.screen);
         screen.art(gridArt(index))
             .label(latin(item.label))
@@ -470,7 +475,7 @@ void registerCommAndMemory(SimRegistry &r)
             sim.setText(QStringLiteral("deviceID_txt"), sim.state().deviceID.value_or(QString()));
         });
 
-    SimScreen memory = r.screen(1098);
+    SimScreen memory = r.screen(MEMORY_PAGE);
     memory
         .art(SimScreenArt()
                  .withKeys(SimKeyMap::fromTag(QStringLiteral("6C22")))
@@ -478,7 +483,6 @@ void registerCommAndMemory(SimRegistry &r)
                  .centred(1, QStringLiteral("SETTINGS ARE KEPT"))
                  .centred(2, QStringLiteral("WITHOUT POWER"))
                  .captions({}, QStringLiteral("FIRMWARE")))
-        .label(QStringLiteral("kovoMem"))
         .mainMenu(QStringLiteral("mainMenu6C22m"), SimGo::stopAt(memoryItem))
         .status(QStringLiteral("statusBtn6C22m"))
         .help(QStringLiteral("The controller keeps its settings and logs in memory that needs no power."))
@@ -495,7 +499,7 @@ void registerCommAndMemory(SimRegistry &r)
         .mainMenu(QStringLiteral("mainMenu6C22a"), SimGo::stopAt(memoryItem))
         .status(QStringLiteral("statusBtn6C22a"))
         .help(QStringLiteral("The model and the date of the firmware the panel runs."))
-        .on(SimKey::SoftLeft, QStringLiteral("myBack6C22a"), SimGo::stopAt(memory.target(QStringLiteral("kovoMem"))))
+        .on(SimKey::SoftLeft, QStringLiteral("myBack6C22a"), SimGo::stopAt(r.screenOf(MEMORY_PAGE - SCENE_13_BEFORE_FIRST, SCENE_13)))
         .script([](PanelSimulator &sim) {
             sim.setText(QStringLiteral("model_txt"), sim.state().modelNum.value_or(QString()));
             sim.setText(QStringLiteral("updated_txt"), sim.state().dateUpdated.value_or(QString()));

@@ -297,7 +297,7 @@ void registerDealerMessage(SimRegistry &r, const SimTarget &lcd)
         .on(SimKey::SoftRight, QStringLiteral("myDone6C21a"), backToLoadDefaults(lcd));
 
     SimScreenArt editor;
-    editor.withKeys(SimKeyMap::fromTag(QStringLiteral("6C25")));
+    editor.withKeys(SimKeyMap::fromTag(QStringLiteral("6I")));
     for (int cell = 0; cell < DEALER_CELLS; ++cell)
         editor.field(cellField(cell), cell / DEALER_COLUMNS, DEALER_LEFT + cell % DEALER_COLUMNS, 1);
     editor.clip(CURSOR, cellRect(0), SimClipLook::Highlight);
@@ -307,15 +307,15 @@ void registerDealerMessage(SimRegistry &r, const SimTarget &lcd)
     r.screen(1149)
         .art(editor)
         .label(QStringLiteral("EFGH"))
-        .mainMenu(QStringLiteral("mainMenu6C25"), backToLoadDefaults(lcd))
-        .status(QStringLiteral("statusBtn6C25"))
+        .mainMenu(QStringLiteral("mainMenu6I"), backToLoadDefaults(lcd))
+        .status(QStringLiteral("statusBtn6I"))
         .help(QStringLiteral("Move with the arrows; up and down change the symbol under the cursor; ENTER stores "
                              "the message."))
         .on(SimKey::ArrowRight, QStringLiteral("goNextField"), moveCursor(1))
         .on(SimKey::ArrowLeft, QStringLiteral("goBackField"), moveCursor(-1))
         .pressKey(SimKey::Up, QStringLiteral("goAlphabitUp"), symbol, SimStepDirection::Up)
         .pressKey(SimKey::Down, QStringLiteral("goAlphabitDown"), symbol, SimStepDirection::Down)
-        .on(SimKey::Enter, QStringLiteral("myEnter6C25"), SimGo::stopAt(r.screenOf(1145 - 771, SCENE_13)))
+        .on(SimKey::Enter, QStringLiteral("myEnter6I"), SimGo::stopAt(r.screenOf(1145 - 771, SCENE_13)))
         .script([](PanelSimulator &sim) {
             SimState &v = sim.state();
             // The cells show the message as it stands, edits included; the
