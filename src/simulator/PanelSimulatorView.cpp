@@ -1,4 +1,5 @@
 #include "simulator/PanelSimulatorView.h"
+#include "simulator/SimTonePlayer.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -154,8 +155,10 @@ PanelSimulatorView::PanelSimulatorView(PanelSimulator *simulator, QWidget *paren
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    if (_sim)
+    if (_sim) {
         connect(_sim, &PanelSimulator::displayChanged, this, &PanelSimulatorView::updateParts);
+        connect(_sim, &PanelSimulator::soundRequested, new SimTonePlayer(this), &SimTonePlayer::play);
+    }
 }
 
 void PanelSimulatorView::updatePanel(const QRectF &area)

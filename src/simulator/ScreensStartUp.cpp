@@ -68,20 +68,15 @@ void script3(PanelSimulator &sim, const SimTarget &logoStart)
 
     SimState &v = sim.state();
     v.dateUpdated = QStringLiteral("May 03, 2011");
-    v.passYesNo = QStringLiteral("No");
-    v.timeNav = QString();
-    v.mapNav = QString();
-    v.mapNav2 = QString();
-    v.auxNav = QString();
-    v.verNav = QString();
+    v.hiLite = Sim::CursorRecord{};
+    v.alphabitArrayElement = 0;
+    v.variableArray = QList<QVariantList>{{}, {}, {}};
+    v.alphabitArray = dealerSymbols();
+    storeRestoredDefaults(v);
     v.modelNum = QStringLiteral("VANTREL 150");
     v.batVolts = 24;
-    v.batVolts2 = 6;
-    v.ampHours = 310;
     v.NPerstring = v.batVolts / v.batVolts2;
     v.numBatteries = v.NPerstring;
-    v.macAddress = QStringLiteral("60:1D:FF:FF:FF:FF");
-    v.deviceID = QStringLiteral("0F01  0044");
     v.diverSLW = 8;
     v.vHigh = 8.1;
     v.batDivRelvLow = 0;
@@ -92,12 +87,6 @@ void script3(PanelSimulator &sim, const SimTarget &logoStart)
     v.voltsAux2b = 0;
     v.voltsAux2c = 0;
     v.widthAux2 = 1;
-    v.myEq = 26.2;
-    v.hiLite = Sim::CursorRecord{};
-    v.alphabitArrayElement = 0;
-    v.variableArray = QList<QVariantList>{{}, {}, {}};
-    v.alphabitArray = dealerSymbols();
-    storeDealerDefaults(v);
 
     sim.applyOverlay();
     sim.setHelp(QStringLiteral("Please Wait - Loading"));
@@ -147,6 +136,22 @@ void storeDealerDefaults(SimState &state)
         rows[0][cell] = double(symbols.indexOf(character));
         rows[1][cell] = character;
     }
+}
+
+void storeRestoredDefaults(SimState &v)
+{
+    v.passYesNo = QStringLiteral("No");
+    v.timeNav = QString();
+    v.mapNav = QString();
+    v.mapNav2 = QString();
+    v.auxNav = QString();
+    v.verNav = QString();
+    v.batVolts2 = 6;
+    v.ampHours = 310;
+    v.macAddress = QStringLiteral("60:1D:FF:FF:FF:FF");
+    v.deviceID = QStringLiteral("0F01  0044");
+    v.myEq = 26.2;
+    storeDealerDefaults(v);
 }
 
 void registerStartUp(SimRegistry &registry)

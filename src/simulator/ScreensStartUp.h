@@ -14,3 +14,7 @@ QStringList dealerSymbols();
 // Rows 0 and 1 of all 80 cells of the dealer message buffer to the default
 // text (the reset-all action stores it again).
 void storeDealerDefaults(SimState &state);
+// The start values that the reset-all action stores again: the navigation
+// flags, the battery's cell voltage and capacity, the network identity, the
+// equalize voltage and the dealer message.
+void storeRestoredDefaults(SimState &state);

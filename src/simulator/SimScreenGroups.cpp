@@ -63,6 +63,10 @@ void registerScreenGroups(SimRegistry &registry)
     SIM_SCREEN_GROUP(PowerCurveGraphs);
 
     // panel, LCD, audio, network, logging, tweaks, temperature, service, dealer message (968-1163), "Scene 14"
+    SIM_SCREEN_GROUP(PanelMenu);
+    SIM_SCREEN_GROUP(ServiceCode);
+    SIM_SCREEN_GROUP(MenuBranches);
+    SIM_SCREEN_GROUP(KeyboardMenu);
 
     // "Scene 15": the status screens (1283-1528); the panel clock
     SIM_SCREEN_GROUP(StatusScreens);

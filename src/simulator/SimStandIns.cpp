@@ -89,23 +89,5 @@ void registerStandIns(SimRegistry &registry, const QList<int> &screens)
         if (SimTimeline::setsHelpText(n))
             screen.help(NOT_BUILT);
         standInNeighbourKeys(registry, screen, n);
-        if (n == 1001) {
-            // What the built screens rely on of the LCD menu: it turns the
-            // first screen into the VERSION screen, and its ENTER (VERSION)
-            // shows it.
-            const SimTarget first = registry.target(QStringLiteral("start"), SCENE_1);
-            screen.help(QString())
-                .on(SimKey::Enter, QStringLiteral("standInLcdVersion"), SimGo::stopAt(first))
-                .script([](PanelSimulator &sim) { sim.state().verNav = QStringLiteral("yes"); });
-        }
-        if (n == 976) {
-            // What the clock screens rely on of the panel menu's TIME item:
-            // its ENTER makes them its settings screen.
-            const SimTarget hours = registry.target(QStringLiteral("hrs"), SCENE_1);
-            screen.on(SimKey::Enter, QStringLiteral("standInTimeItem"), [hours](PanelSimulator &sim, const SimEvent &) {
-                sim.state().timeNav = QStringLiteral("time");
-                sim.goToAndStop(hours);
-            });
-        }
     }
 }
