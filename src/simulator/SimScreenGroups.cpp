@@ -41,6 +41,8 @@ void registerScreenGroups(SimRegistry &registry)
     SIM_SCREEN_GROUP(WizardFinish);
 
     // "Scene 7" and "Scene 8": wind turbines, Brindor and hydro (608-761)
+    SIM_SCREEN_GROUP(WizardWind);
+    SIM_SCREEN_GROUP(WizardHydro);
 
     // "Scene 13": the main-menu row (772-811)
     SIM_SCREEN_GROUP(MainMenuRow);

@@ -50,35 +50,17 @@ SimScreenArt standInArt(int screen)
 }
 
 // What the built screens rely on of the screens next to the wizard's
-// battery and charge-limit screens: the charge menu's TYPE item opens the
-// chemistry screens in its role, the Brindor screens of the wind branch
-// open the charge limits, and the first screens of the solar, wind and hydro
-// branches lead back to their energy-source screen.
+// battery screens: the charge menu's TYPE item opens the chemistry screens
+// in its role.
 void standInNeighbourKeys(SimRegistry &r, SimScreen &screen, int n)
 {
     using namespace SimSceneName;
-    const auto backTo = [&](const char *source) {
-        screen.on(SimKey::SoftLeft, QStringLiteral("standInBack%1").arg(n),
-                  SimGo::stopAt(r.target(QLatin1String(source), SCENE_3)));
-    };
     if (n == 825) {
         const SimTarget chemistry = r.target(QStringLiteral("batChem"), SCENE_1);
         screen.on(SimKey::Enter, QStringLiteral("standInTypeItem"), [chemistry](PanelSimulator &sim, const SimEvent &) {
             sim.state().batChemNav = QStringLiteral("Yes");
             sim.goToAndStop(chemistry);
         });
-    } else if (n == 704 || n == 714) {
-        const QString branch = n == 704 ? QStringLiteral("brindorNo") : QStringLiteral("comYes");
-        const SimTarget chargeLimits = r.screenOf(1, SCENE_6);
-        screen.on(SimKey::Enter, QStringLiteral("standInEnter%1").arg(n),
-                  [branch, chargeLimits](PanelSimulator &sim, const SimEvent &) {
-                      sim.state().myNav2 = branch;
-                      sim.goToAndStop(chargeLimits);
-                  });
-    } else if (n >= 608 && n <= 614) {
-        backTo("wind");
-    } else if (n == 757) {
-        backTo("hydro");
     }
 }
 

@@ -115,9 +115,9 @@ const char *const VOCABULARY[SimTimeline::SCENE_COUNT] = {
     // Scene 6
     "6E batCharge chargeTime equalTime equalVolt floatVolt",
     // Scene 7
-    "are bergey bg1 bg2 brindor brindorNo brindorYes cableNo chinook ck1 ck2 cNo comNo comYes "
-    "consult decision2 goSetup kest kestrel kl1 kl2 kl3 kl4 kl5 kl6 kl7 kl8 kl9 kl10 other pn1 "
-    "pn2 pn3 pn4 pn5 pn6 prov proven sp1 sp2 sp3 sp4 sp5 swwp testFailure turbVolts wattS",
+    "brindor brindorNo brindorYes cableNo cNo comNo comYes consult decision2 goSetup makerA makerB "
+    "makerC makerCEnd makerD makerE makerF makerFEnd mB1 mB2 mC1 mC2 mC3 mC4 mC5 mC6 mD1 mD2 mD3 mD4 "
+    "mD5 mE1 mE2 mF1 mF2 mF3 mF4 mF5 mF6 mF7 mF8 mF9 mF10 other testFailure turbVolts wattS",
     // Scene 8
     "consultM scr8",
     // Scene 13
