@@ -91,7 +91,7 @@ const std::array<ValueScreen, 8> VALUE_SCREENS{{
          v.myUnit2 = 0.1;
      }},
     {288, "nodSeries", &SimState::fuseRate, "myText_txt", "SERIES FUSE RATING", "AMPS", "Series Fuse Rating",
-     "Enter the module's series fuse rating, from its specification sheet or the back of the module. "
+     "Enter the module's series fuse rating, from its data sheet or the back of the module. "
      "Off-grid systems use circuit breakers in place of series fuses.",
      "56", "57", generic(&SimState::fuseRate),
      [](SimState &v) {
