@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 
@@ -15,6 +14,7 @@
 #include "events/VantrelNameChangeEvent.h"
 #include "simulator/PanelSimulator.h"
 #include "support/ViewArtifacts.h"
+#include "utils/SharedTicker.h"
 #include "utils/TextUtil.h"
 
 using S = StatusPanelStates;
@@ -155,13 +155,17 @@ void TestStatusPanel::readsEvery250msOnceActive()
 
     panel.Activate(true, 250);
     QCOMPARE(panel.ReadInterval(), 250);
-    QElapsedTimer clock;
-    clock.start();
-    QTRY_VERIFY_WITH_TIMEOUT(root.reads.size() >= 4, 5000);
-    const qint64 elapsed = clock.elapsed();
-    // Four ticks take at least three periods after the first (which may come
-    // early: the rows share one timer that may be running already).
-    QVERIFY2(elapsed >= 740, qPrintable(QString::number(elapsed)));
+    // The panel reads on the rows' shared 250 ms ticker, one read per tick.
+    SharedTicker &ticker = SharedTicker::Every(250);
+    QVERIFY(ticker.Contains(&panel));
+    QCOMPARE(ticker.interval(), 250);
+    QVERIFY(ticker.isActive());
+    const qsizetype before = root.reads.size();
+    for (int tick = 0; tick < 3; ++tick)
+        ticker.TickNow();
+    QCOMPARE(root.reads.size(), before + 3);
+    // And the real timer drives it too.
+    QTRY_VERIFY_WITH_TIMEOUT(root.reads.size() >= before + 4, 10000);
     // Unanswered reads keep asking in the first phase.
     for (const QList<uint> &read : std::as_const(root.reads))
         QCOMPARE(read, StatusPanel::INITIAL_REQUEST);
