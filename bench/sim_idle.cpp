@@ -8,8 +8,8 @@
 //   bench/run_sim_idle.sh [build dir]        all four
 
 #include "controls/PanelSimulatorHost.h"
-#include "simulator/PanelSimulator.h"
-#include "simulator/PanelSimulatorView.h"
+#include "simulator/engine/PanelSimulator.h"
+#include "simulator/view/PanelSimulatorView.h"
 
 #include "ProcessUsage.h"
 

@@ -2,8 +2,8 @@
 
 #include <QShowEvent>
 
-#include "simulator/PanelSimulator.h"
-#include "simulator/PanelSimulatorView.h"
+#include "simulator/engine/PanelSimulator.h"
+#include "simulator/view/PanelSimulatorView.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-#include "modules/AccessibleDateField.h"
+#include "controls/AccessibleDateField.h"
 
 namespace {
 

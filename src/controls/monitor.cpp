@@ -12,7 +12,7 @@
 #include "controls/PanelSimulatorHost.h"
 #include "controls/ThemeColor.h"
 #include "controls/ViewArt.h"
-#include "controls/menus/ConfigMenuLocal.h"
+#include "controls/menus/config/ConfigMenuLocal.h"
 #include "controls/menus/HelpMenu.h"
 #include "controls/menus/MonitorMenuClass.h"
 #include "events/ReprocessMenuEvent.h"

@@ -16,8 +16,8 @@
 
 #include "controls/StatusPanel.h"
 #include "controls/ThemeColor.h"
-#include "controls/menus/ConfigMenuGroup.h"
-#include "controls/menus/ConfigMenuLocal.h"
+#include "controls/menus/config/ConfigMenuGroup.h"
+#include "controls/menus/config/ConfigMenuLocal.h"
 #include "controls/menus/OfflineArt.h"
 #include "dialogs/ProfileFileDialog.h"
 #include "utils/FileWriter.h"

@@ -4,8 +4,8 @@
 
 #include "FakeRoot.h"
 #include "controls/StatusPanel.h"
-#include "controls/menus/ConfigMenuLocal.h"
-#include "controls/menus/ConfigPageSettings.h"
+#include "controls/menus/config/ConfigMenuLocal.h"
+#include "controls/menus/config/ConfigPageSettings.h"
 #include "controls/menus/HelpMenu.h"
 #include "controls/menus/MenuTextArea.h"
 #include "controls/monitor.h"

@@ -12,7 +12,7 @@
 #include "events/RemoveEvent.h"
 #include "events/StatusPanelSizeEvent.h"
 #include "events/VantrelNameChangeEvent.h"
-#include "simulator/PanelSimulator.h"
+#include "simulator/engine/PanelSimulator.h"
 #include "support/ViewArtifacts.h"
 #include "utils/SharedTicker.h"
 #include "utils/TextUtil.h"

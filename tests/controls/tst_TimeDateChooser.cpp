@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "controls/TimeDateChooser.h"
-#include "modules/AccessibleDateField.h"
+#include "controls/AccessibleDateField.h"
 
 class TestTimeDateChooser : public QObject
 {

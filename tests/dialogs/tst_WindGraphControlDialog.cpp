@@ -14,8 +14,8 @@
 #include <QTest>
 
 #include "controls/PollLoop.h"
-#include "controls/menus/ConfigMenuLocal.h"
-#include "controls/menus/ConfigPageTech.h"
+#include "controls/menus/config/ConfigMenuLocal.h"
+#include "controls/menus/config/ConfigPageTech.h"
 #include "controls/menus/OfflineArt.h"
 #include "dialogs/ProfileFileDialog.h"
 #include "dialogs/WindGraphControlDialog.h"

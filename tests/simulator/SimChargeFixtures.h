@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "SimFixtures.h"
-#include "simulator/SimInstallerCodes.h"
+#include "simulator/rules/SimInstallerCodes.h"
 
 // What the tests of the charge menu share: the way in from start-up, held
 // keys, the way out to the main-menu row and back, and the installer lock.

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "simulator/PanelSimulatorDriver.h"
+#include "simulator/engine/PanelSimulatorDriver.h"
 
 // What the tests of the simulator share: start-up on the headless driver,
 // and screens that tests register over the stand-ins, which follow the

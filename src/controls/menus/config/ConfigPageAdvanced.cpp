@@ -1,0 +1,327 @@
+#include "controls/menus/config/ConfigPageAdvanced.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "controls/menus/config/ConfigAuxOutputs.h"
+#include "controls/menus/config/ConfigMenuGroup.h"
+#include "controls/menus/config/ConfigMenuLocal.h"
+#include "controls/menus/config/ConfigMenuReply.h"
+#include "controls/menus/config/ConfigPageBasic.h"
+#include "modules/VantrelInfo.h"
+#include "modules/VantrelRegisterConversions.h"
+
+namespace {
+
+using C = VantrelRegisterConversions;
+using L = ConfigMenuLocal;
+
+constexpr uint USB_MODE = 4146;
+constexpr uint OUTPUT_AMPS = 4148;
+constexpr uint MAXIMUM_VOLTS = 4155;
+constexpr uint MINIMUM_VOLTS = 4156;
+constexpr uint TEMP_COMP = 4157;
+constexpr uint INFO_FLAGS_1 = 4130;
+constexpr uint INPUT_AMPS = 4199;
+constexpr uint TARGET_VOLTS = 4244;
+constexpr uint CAPACITY = 4248;
+constexpr uint EFFICIENCY = 4250;
+constexpr uint WINDOW = 4379;
+constexpr uint AH_COMPENSATION = 4380;
+
+constexpr double TENTH = 0.1;
+constexpr double LAMP_SIZE = 16;
+
+QSpinBox *wholeStepper(const ConfigPage &page, int minimum, int maximum, QWidget *parent)
+{
+    auto *s = new QSpinBox(parent);
+    s->setFont(page.Font());
+    s->setRange(minimum, maximum);
+    // Until loaded it shows its least value.
+    s->setValue(minimum);
+    return s;
+}
+
+QDoubleSpinBox *realStepper(const ConfigPage &page, double minimum, double maximum, double step, QWidget *parent)
+{
+    auto *s = new QDoubleSpinBox(parent);
+    s->setFont(page.Font());
+    s->setDecimals(1);
+    s->setRange(minimum, maximum);
+    s->setSingleStep(step);
+    s->setValue(minimum);
+    return s;
+}
+
+QGridLayout *grid(ConfigMenuGroup *group)
+{
+    auto *g = new QGridLayout;
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(group->page()->Scaled(6));
+    g->setVerticalSpacing(group->page()->Scaled(2));
+    g->setColumnStretch(3, 1);
+    group->BodyLayout()->addLayout(g);
+    return g;
+}
+
+// A lit amber lamp with a clipped wave on it.
+QPixmap lampPicture(int side)
+{
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(0, 0, side, side).adjusted(1, 1, -1, -1);
+    p.setPen(QPen(QColor(0x80, 0x40, 0x00), 1));
+    p.setBrush(QColor(0xFF, 0xA0, 0x00));
+    p.drawEllipse(box);
+    const qreal w = box.width();
+    const qreal top = box.top() + w * 0.35;
+    const qreal bottom = box.top() + w * 0.7;
+    QPainterPath wave(QPointF(box.left() + w * 0.15, bottom));
+    wave.lineTo(box.left() + w * 0.3, top);
+    wave.lineTo(box.left() + w * 0.7, top);
+    wave.lineTo(box.left() + w * 0.85, bottom);
+    p.setPen(QPen(Qt::white, qMax(1.0, w / 10), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(wave);
+    return pixmap;
+}
+
+} // namespace
+
+ConfigPageAdvanced::ConfigPageAdvanced(ConfigMenuLocal *menu, QWidget *parent)
+    : ConfigPage(menu, ConfigMenuLocal::SUBMENU_VANTREL_ADVANCED, parent)
+{
+    _aux = new ConfigAuxOutputs(this);
+    addLimitsGroup();
+    addTempCompGroup();
+    addDruvelGroup();
+    addUsbModeGroup();
+    if (ConfigPageBasic *basic = menu->BasicPage())
+        basic->LinkLimits(_tempMinVolt, _tempMaxVolt, [this](quint32 amps) { setOutputAmpsMaximum(amps); });
+}
+
+QString ConfigPageAdvanced::TargetText(quint16 tenthsOfVolt)
+{
+    return TARGET_HEADING + u'\n' + QString::number(tenthsOfVolt / 10.0, 'g', QLocale::FloatingPointShortest)
+           + QStringLiteral(" V");
+}
+
+void ConfigPageAdvanced::EveryReply(const ConfigMenuReply &reply)
+{
+    _limitsClip->setVisible((reply.Word(INFO_FLAGS_1) & CURRENT_LIMIT_BIT) != 0);
+    _tempTargetV->setText(TargetText(reply.Word(TARGET_VOLTS)));
+}
+
+void ConfigPageAdvanced::ModelChanged()
+{
+    _aux->ModelChanged();
+}
+
+// Limits.
+
+void ConfigPageAdvanced::addLimitsGroup()
+{
+    _limitsGroup = AddGroup(LIMITS_TITLE);
+    _limitsGroup->Needs({OUTPUT_AMPS, INPUT_AMPS, MAXIMUM_VOLTS, MINIMUM_VOLTS});
+    _limitsGroup->CommitButton()->setToolTip(LIMITS_TOOLTIP);
+    QWidget *body = _limitsGroup->Body();
+    QGridLayout *g = grid(_limitsGroup);
+    _limitsOutputAmps = wholeStepper(*this, OUTPUT_AMPS_MINIMUM, OUTPUT_AMPS_MINIMUM, body);
+    _limitsInputAmps = wholeStepper(*this, INPUT_AMPS_MINIMUM, INPUT_AMPS_MAXIMUM, body);
+    _tempMinVolt = realStepper(*this, 0, MINIMUM_VOLTS_TOP, TENTH, body);
+    _tempMaxVolt = realStepper(*this, 0, MAXIMUM_VOLTS_TOP, TENTH, body);
+    _limitsClip = new QLabel(body);
+    _limitsClip->setPixmap(lampPicture(Scaled(LAMP_SIZE)));
+    _limitsClip->setToolTip(CLIP_TOOLTIP);
+    // Coming and going, it moves nothing else.
+    QSizePolicy keep = _limitsClip->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    _limitsClip->setSizePolicy(keep);
+    _limitsClip->hide();
+    g->addWidget(Caption(QStringLiteral("Output Amps"), body), 0, 0);
+    g->addWidget(_limitsOutputAmps, 0, 1);
+    g->addWidget(_limitsClip, 0, 2);
+    g->addWidget(Caption(QStringLiteral("Input Amps"), body), 1, 0);
+    g->addWidget(_limitsInputAmps, 1, 1);
+    g->addWidget(Caption(QStringLiteral("Minimum Volts"), body), 2, 0);
+    g->addWidget(_tempMinVolt, 2, 1);
+    g->addWidget(Caption(QStringLiteral("Maximum Volts"), body), 3, 0);
+    g->addWidget(_tempMaxVolt, 3, 1);
+
+    _limitsGroup->OnLoad([this](const ConfigMenuReply &r) {
+        const VantrelInfo *model = menu()->TypeInfo();
+        setOutputAmpsMaximum(model ? model->GetOutputCurrentLimit(menu()->BatteryVoltage()) : 0);
+        _limitsOutputAmps->setValue(qRound(r.Real(OUTPUT_AMPS)));
+        _limitsInputAmps->setValue(qRound(r.Real(INPUT_AMPS)));
+        // The minimums stay as the Basic page's voltage rules may have left them.
+        _tempMaxVolt->setMaximum(MAXIMUM_VOLTS_TOP);
+        ConfigMenuGroup::Show(_tempMaxVolt, r.Real(MAXIMUM_VOLTS));
+        _tempMinVolt->setMaximum(_tempMaxVolt->maximum() - 1);
+        ConfigMenuGroup::Show(_tempMinVolt, r.Real(MINIMUM_VOLTS));
+        return limitsProblem();
+    });
+    _limitsGroup->OnCommit([this] { handleBtnLmitsCommit(); });
+}
+
+void ConfigPageAdvanced::setOutputAmpsMaximum(quint32 amps)
+{
+    _outputLimit = amps;
+    // No limit below the stepper's minimum: the stepper keeps a sound range
+    // and the group says why it writes nothing.
+    _limitsOutputAmps->setRange(OUTPUT_AMPS_MINIMUM, qMax(OUTPUT_AMPS_MINIMUM, int(amps)));
+    _limitsGroup->SetProblem(limitsProblem());
+}
+
+QString ConfigPageAdvanced::limitsProblem() const
+{
+    return _outputLimit < quint32(OUTPUT_AMPS_MINIMUM) ? OUTPUT_LIMIT_NOTE : QString();
+}
+
+void ConfigPageAdvanced::handleBtnLmitsCommit()
+{
+    _limitsGroup->Commit({C::OutCurrentToRegister4148(ConfigMenuGroup::Stepper(_limitsOutputAmps)),
+                          C::MaxSwpInptCurrentToRegister4199(ConfigMenuGroup::Stepper(_limitsInputAmps)),
+                          C::MaxMinLimits4155_4156(ConfigMenuGroup::Tenths(_tempMaxVolt) / 10.0,
+                                                   ConfigMenuGroup::Tenths(_tempMinVolt) / 10.0)},
+                         L::Store::After);
+}
+
+// Temperature compensation.
+
+void ConfigPageAdvanced::addTempCompGroup()
+{
+    _tempCompGroup = AddGroup(TEMP_COMP_TITLE);
+    _tempCompGroup->Needs({TEMP_COMP});
+    _tempCompGroup->CommitButton()->setToolTip(LIMITS_TOOLTIP);
+    _tempCompGroup->setEnabled(false);
+    QWidget *body = _tempCompGroup->Body();
+    QGridLayout *g = grid(_tempCompGroup);
+    _tempCbCompEq = new QCheckBox(QStringLiteral("Compensate Equalize Voltage"), body);
+    _tempCbCompEq->setFont(Font());
+    _tempComp = realStepper(*this, COMPENSATION_MINIMUM, 0, COMPENSATION_STEP, body);
+    _tempTargetV = Caption(TARGET_BEFORE, body);
+    _tempWindowText = Caption(QStringLiteral("Temperature Window (°C)"), body);
+    _tempWindow = realStepper(*this, WINDOW_MINIMUM, WINDOW_MAXIMUM, TENTH, body);
+    _tempWindowText->hide();
+    _tempWindow->hide();
+    g->addWidget(_tempCbCompEq, 0, 0, 1, 3);
+    g->addWidget(_tempComp, 1, 0);
+    g->addWidget(Caption(QStringLiteral("mv/°C/cell"), body), 1, 1);
+    g->addWidget(_tempTargetV, 2, 0, 1, 3);
+    g->addWidget(_tempWindowText, 3, 0);
+    g->addWidget(_tempWindow, 3, 1);
+
+    _tempCompGroup->OnLoad([this](const ConfigMenuReply &r) {
+        const quint16 word = r.Word(TEMP_COMP);
+        ConfigMenuGroup::Show(_tempComp, -C::TempCompValue4157(word));
+        _tempCbCompEq->setChecked(C::TempCompFlag4157(word));
+        // Only firmware that has the window reports it.
+        _windowLoaded = r.Read(WINDOW);
+        if (_windowLoaded)
+            ConfigMenuGroup::Show(_tempWindow, r.Real(WINDOW));
+        _tempWindowText->setVisible(_windowLoaded);
+        _tempWindow->setVisible(_windowLoaded);
+        return QString();
+    });
+    _tempCompGroup->OnCommit([this] { handleBtnTempCompCommit(); });
+}
+
+void ConfigPageAdvanced::handleBtnTempCompCommit()
+{
+    // Typed between two steps, it is shown and written at the nearer one.
+    ConfigMenuGroup::Show(_tempComp, ConfigMenuGroup::Stepper(_tempComp));
+    QList<WritePayload> writes{C::TempCompto4157(_tempComp->value(), _tempCbCompEq->isChecked())};
+    // The window shown is the window written.
+    if (_windowLoaded)
+        writes.append(C::TempCompWindowTo4379(ConfigMenuGroup::Tenths(_tempWindow) / 10.0));
+    _tempCompGroup->Commit(writes, L::Store::After);
+}
+
+// Battery status meter.
+
+void ConfigPageAdvanced::addDruvelGroup()
+{
+    _druvelGroup = AddGroup(DRUVEL_TITLE);
+    // Firmware without the meter lists placeholders for them: never loaded,
+    // never written.
+    _druvelGroup->Needs({CAPACITY, EFFICIENCY, AH_COMPENSATION});
+    _druvelGroup->CommitButton()->setToolTip(LIMITS_TOOLTIP);
+    _druvelGroup->setEnabled(false);
+    QWidget *body = _druvelGroup->Body();
+    QGridLayout *g = grid(_druvelGroup);
+    _druvelEff = wholeStepper(*this, EFFICIENCY_MINIMUM, EFFICIENCY_MAXIMUM, body);
+    _druvelCapacity = wholeStepper(*this, CAPACITY_MINIMUM, CAPACITY_MAXIMUM, body);
+    _druvelAhCompPercent = realStepper(*this, 0, AH_COMPENSATION_MAXIMUM, TENTH, body);
+    g->addWidget(Caption(QStringLiteral("Efficiency (%)"), body, true), 0, 0);
+    g->addWidget(_druvelEff, 0, 1);
+    g->addWidget(Caption(QStringLiteral("Capacity (Ah)"), body, true), 1, 0);
+    g->addWidget(_druvelCapacity, 1, 1);
+    g->addWidget(Caption(QStringLiteral("Compensation"), body, true), 2, 0);
+    g->addWidget(_druvelAhCompPercent, 2, 1);
+    g->addWidget(Caption(QStringLiteral("%/C"), body, true), 2, 2);
+
+    _druvelGroup->OnLoad([this](const ConfigMenuReply &r) {
+        _druvelCapacity->setValue(r.Word(CAPACITY));
+        _druvelEff->setValue(r.Word(EFFICIENCY));
+        ConfigMenuGroup::Show(_druvelAhCompPercent, r.Real(AH_COMPENSATION));
+        return QString();
+    });
+    _druvelGroup->OnCommit([this] { handleBtnDruvelCommit(); });
+}
+
+void ConfigPageAdvanced::handleBtnDruvelCommit()
+{
+    _druvelGroup->Commit({C::druvelCapacityToReg4248(ConfigMenuGroup::Stepper(_druvelCapacity)),
+                          C::druvelEffToReg4250(ConfigMenuGroup::Stepper(_druvelEff)),
+                          C::druvelCompensateReg4380(ConfigMenuGroup::Tenths(_druvelAhCompPercent) / 10.0)},
+                         L::Store::After);
+}
+
+// USB mode.
+
+void ConfigPageAdvanced::addUsbModeGroup()
+{
+    _usbModeGroup = AddGroup(USB_MODE_TITLE);
+    _usbModeGroup->Needs({USB_MODE});
+    _usbModeGroup->CommitButton()->setToolTip(USB_MODE_TOOLTIP);
+    _usbMode = new QComboBox(_usbModeGroup->Body());
+    _usbMode->setFont(Font());
+    for (const L::Option &o : L::_usbModeData)
+        _usbMode->addItem(o.label, o.value);
+    grid(_usbModeGroup)->addWidget(_usbMode, 0, 0);
+
+    _usbModeGroup->OnLoad([this](const ConfigMenuReply &r) {
+        const quint16 code = r.Word(USB_MODE);
+        const int i = L::IndexOf(L::_usbModeData, code);
+        // An unknown code leaves the choice as it was.
+        if (i >= 0)
+            _usbMode->setCurrentIndex(i);
+        _unknownUsbMode = i >= 0 ? std::nullopt : std::optional<uint>(code);
+        return usbModeProblem();
+    });
+    connect(_usbMode, &QComboBox::activated, this, [this] {
+        _unknownUsbMode.reset();
+        _usbModeGroup->SetProblem(usbModeProblem());
+    });
+    _usbModeGroup->OnCommit([this] { handleBtnUsbModeCommit(); });
+}
+
+QString ConfigPageAdvanced::usbModeProblem() const
+{
+    return _unknownUsbMode ? UNKNOWN_USB_MODE_NOTE.arg(*_unknownUsbMode) : QString();
+}
+
+void ConfigPageAdvanced::handleBtnUsbModeCommit()
+{
+    _usbModeGroup->Commit({C::usbModeToReg4146(_usbMode->currentData().toInt())}, L::Store::After);
+}

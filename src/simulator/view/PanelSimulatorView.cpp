@@ -1,0 +1,826 @@
+#include "simulator/view/PanelSimulatorView.h"
+#include "simulator/view/SimTonePlayer.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRadialGradient>
+#include <QTextLayout>
+#include <QTextOption>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "simulator/engine/PanelSimulator.h"
+#include "simulator/rules/SimMapPictures.h"
+#include "simulator/rules/SimPowerCurves.h"
+
+namespace {
+
+using G = SimPanelGeometry;
+
+// The panel picture: body, help panel, keys and lamps in drawing units.
+const QRectF BODY(8, 8, 372, 344);
+const QRectF BEZEL(52, 30, 284, 106);
+const QRectF HELP_PANEL(392, 8, 360, 344);
+const QRectF HELP_TEXT(406, 52, 322, 286);
+const QRectF HELP_TRACK(736, 52, 8, 286);
+// What a change of the lamps repaints.
+const QRectF LAMPS(144, 140, 100, 28);
+// Key caps with their shadow.
+constexpr double KEY_MARGIN = 3;
+
+struct KeyShape
+{
+    SimKey key;
+    QRectF area;
+};
+
+const KeyShape KEYS[] = {
+    {SimKey::SoftLeft, QRectF(66, 144, 60, 20)},
+    {SimKey::SoftRight, QRectF(262, 144, 60, 20)},
+    {SimKey::Up, QRectF(170, 184, 48, 28)},
+    {SimKey::ArrowLeft, QRectF(110, 218, 54, 30)},
+    {SimKey::Enter, QRectF(170, 218, 48, 30)},
+    {SimKey::ArrowRight, QRectF(224, 218, 54, 30)},
+    {SimKey::Down, QRectF(170, 254, 48, 28)},
+    {SimKey::MainMenu, QRectF(36, 298, 96, 30)},
+    {SimKey::Status, QRectF(256, 298, 96, 30)},
+};
+
+struct Lamp
+{
+    const QString *name;
+    QPointF centre;
+    QColor colour;
+};
+
+const QColor LCD_UNLIT(0x55, 0x62, 0x4c);
+const QColor LCD_BACKLIGHT(0xc6, 0xf0, 0x5a);
+const QColor LCD_INK(0x15, 0x20, 0x0e);
+
+double shownAlpha(double alpha)
+{
+    // A level not yet stored shows dark.
+    return std::isnan(alpha) ? 0 : std::clamp(alpha, 0.0, 1.0);
+}
+
+QFont makeLcdFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(100);
+    // Scale so that one character takes one column of the LCD grid.
+    const double advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('M'));
+    font.setPixelSize(std::max(1, int(std::floor(100 * G::COLUMN_WIDTH / advance))));
+    font.setBold(true);
+    return font;
+}
+
+const QFont &lcdFont()
+{
+    static const QFont font = makeLcdFont();
+    return font;
+}
+
+QFont panelFont(double pixelSize, bool bold = false)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+    font.setBold(bold);
+    return font;
+}
+
+Qt::Alignment alignmentOf(SimAlign align)
+{
+    switch (align) {
+    case SimAlign::Centre: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case SimAlign::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case SimAlign::Left: break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+void drawKeyCap(QPainter &p, const QRectF &area, bool down, bool hover, const QColor &base)
+{
+    const QRectF cap = down ? area.translated(0, 1.2) : area;
+    // Drop shadow, then the cap with a soft top light.
+    if (!down) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 110));
+        p.drawRoundedRect(area.translated(0, 2.2), 6, 6);
+    }
+    QLinearGradient face(cap.topLeft(), cap.bottomLeft());
+    const QColor top = down ? base.darker(125) : (hover ? base.lighter(118) : base.lighter(108));
+    face.setColorAt(0, top);
+    face.setColorAt(1, down ? base.darker(150) : base.darker(125));
+    p.setBrush(face);
+    p.setPen(QPen(QColor(0, 0, 0, 150), 0.8));
+    p.drawRoundedRect(cap, 6, 6);
+    p.setPen(QPen(QColor(255, 255, 255, down ? 20 : 55), 0.8));
+    p.drawLine(cap.topLeft() + QPointF(6, 1.2), cap.topRight() + QPointF(-6, 1.2));
+}
+
+// A location map's picture at its clip's place: the graticule, then the
+// land, the map's own region drawn stronger.
+void drawMapPicture(QPainter &p, const QPointF &at, const QString &name)
+{
+    const SimMapPictures::Picture &picture = SimMapPictures::picture(name);
+    p.save();
+    p.translate(at);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(LCD_INK.red(), LCD_INK.green(), LCD_INK.blue(), 60), 0.6, Qt::DotLine));
+    p.drawLines(picture.graticule);
+    for (const SimMapPictures::Land &land : picture.land) {
+        p.setPen(QPen(LCD_INK, land.ownRegion ? 1.0 : 0.7));
+        p.setBrush(QColor(LCD_INK.red(), LCD_INK.green(), LCD_INK.blue(), land.ownRegion ? 90 : 40));
+        p.drawPolygon(land.outline);
+    }
+    p.restore();
+}
+
+} // namespace
+
+PanelSimulatorView::PanelSimulatorView(PanelSimulator *simulator, QWidget *parent)
+    : QWidget(parent)
+    , _sim(simulator)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    if (_sim) {
+        connect(_sim, &PanelSimulator::displayChanged, this, &PanelSimulatorView::updateParts);
+        connect(_sim, &PanelSimulator::soundRequested, new SimTonePlayer(this), &SimTonePlayer::play);
+    }
+}
+
+void PanelSimulatorView::updatePanel(const QRectF &area)
+{
+    if (isVisible() && !area.isEmpty())
+        update(panelTransform().mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+void PanelSimulatorView::updateKey(std::optional<SimKey> key)
+{
+    if (key)
+        updatePanel(keyArea(*key).adjusted(-KEY_MARGIN, -KEY_MARGIN, KEY_MARGIN, KEY_MARGIN));
+}
+
+void PanelSimulatorView::updateParts(unsigned parts)
+{
+    if (!isVisible() || !_sim)
+        return;
+    if (parts & SimChange::Lcd)
+        updatePanel(BEZEL);
+    if (parts & SimChange::Lamps)
+        updatePanel(LAMPS);
+    if (parts & SimChange::Help)
+        updatePanel(HELP_PANEL);
+    if (parts & SimChange::Popups) {
+        QRectF area = _popupArea;
+        for (const SimPopup &popup : _sim->display().popups)
+            area |= QRectF(popup.centre - QPointF(76, 21), QSizeF(152, 42));
+        updatePanel(area);
+    }
+}
+
+QSize PanelSimulatorView::sizeHint() const
+{
+    return QSize(int(G::WIDTH), int(G::HEIGHT));
+}
+
+int PanelSimulatorView::heightForWidth(int width) const
+{
+    return int(std::lround(width * G::HEIGHT / G::WIDTH));
+}
+
+QRectF PanelSimulatorView::keyArea(SimKey key)
+{
+    for (const KeyShape &shape : KEYS) {
+        if (shape.key == key)
+            return shape.area;
+    }
+    return {};
+}
+
+QTransform PanelSimulatorView::panelTransform() const
+{
+    const double scale = std::min(width() / G::WIDTH, height() / G::HEIGHT);
+    const double dx = (width() - G::WIDTH * scale) / 2;
+    const double dy = (height() - G::HEIGHT * scale) / 2;
+    return QTransform(scale, 0, 0, scale, dx, dy);
+}
+
+QRectF PanelSimulatorView::keyRect(SimKey key) const
+{
+    return panelTransform().mapRect(keyArea(key));
+}
+
+QPointF PanelSimulatorView::toWidget(const QPointF &panelPoint) const
+{
+    return panelTransform().map(panelPoint);
+}
+
+std::optional<SimKey> PanelSimulatorView::keyAt(const QPointF &widgetPoint) const
+{
+    const QPointF point = panelTransform().inverted().map(widgetPoint);
+    for (const KeyShape &shape : KEYS) {
+        if (shape.area.contains(point))
+            return shape.key;
+    }
+    return std::nullopt;
+}
+
+// ---- Input ------------------------------------------------------------------
+
+void PanelSimulatorView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !_sim)
+        return;
+    const std::optional<SimKey> before = _hover;
+    _down = keyAt(event->position());
+    _hover = _down;
+    if (_down)
+        _sim->pointerPress(*_down);
+    updateKey(before);
+    updateKey(_down);
+}
+
+void PanelSimulatorView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!_sim)
+        return;
+    const std::optional<SimKey> over = keyAt(event->position());
+    if (over == _hover)
+        return;
+    const std::optional<SimKey> left = _hover;
+    _hover = over;
+    if (left)
+        _sim->pointerLeave(*left);
+    updateKey(left);
+    updateKey(over);
+}
+
+void PanelSimulatorView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !_sim)
+        return;
+    // The pressed key gets the release wherever the button comes up.
+    const std::optional<SimKey> over = keyAt(event->position());
+    const std::optional<SimKey> down = std::exchange(_down, std::nullopt);
+    if (over)
+        _sim->pointerRelease(*over);
+    else
+        _sim->pointerReleaseOutside();
+    updateKey(down);
+    updateKey(over);
+}
+
+void PanelSimulatorView::leaveEvent(QEvent *)
+{
+    const std::optional<SimKey> left = std::exchange(_hover, std::nullopt);
+    if (left && _sim)
+        _sim->pointerLeave(*left);
+    updateKey(left);
+}
+
+void PanelSimulatorView::keyPressEvent(QKeyEvent *event)
+{
+    if (!_sim || event->isAutoRepeat())
+        return;
+    _sim->keyboardInput(event->key(), SimInput::Press);
+}
+
+void PanelSimulatorView::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!_sim || event->isAutoRepeat())
+        return;
+    _sim->keyboardInput(event->key(), SimInput::Release);
+}
+
+void PanelSimulatorView::wheelEvent(QWheelEvent *event)
+{
+    const QPointF point = panelTransform().inverted().map(event->position());
+    if (!HELP_PANEL.contains(point))
+        return;
+    _helpOffset = std::clamp(_helpOffset - event->angleDelta().y() / 120.0 * 24, 0.0, _helpRange);
+    updatePanel(HELP_PANEL);
+}
+
+// ---- Drawing ----------------------------------------------------------------
+
+void PanelSimulatorView::resizeEvent(QResizeEvent *)
+{
+    _staticParts = QPixmap();
+}
+
+void PanelSimulatorView::hideEvent(QHideEvent *)
+{
+    // A hidden view keeps no pictures: they are drawn again when it shows.
+    _staticParts = QPixmap();
+    _glass = QPixmap();
+}
+
+void PanelSimulatorView::drawStaticParts()
+{
+    const qreal ratio = devicePixelRatioF();
+    _staticParts = QPixmap(size() * ratio);
+    _staticParts.setDevicePixelRatio(ratio);
+    _staticParts.fill(Qt::transparent);
+    QPainter p(&_staticParts);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setTransform(panelTransform());
+    drawBody(p);
+    // The help panel's page.
+    p.setPen(QPen(QColor(0xb9, 0xbb, 0xb5), 1));
+    p.setBrush(QColor(0xfb, 0xfb, 0xf8));
+    p.drawRoundedRect(HELP_PANEL, 8, 8);
+    p.setPen(QPen(QColor(0xd6, 0xd7, 0xd1), 1));
+    p.drawLine(QPointF(HELP_PANEL.left() + 10, 44), QPointF(HELP_PANEL.right() - 10, 44));
+    p.end();
+
+    // A faint pixel grid and the glass's sheen, laid over the display.
+    const QRectF glass = G::lcdRect();
+    const QRect onScreen = panelTransform().mapRect(glass).toAlignedRect();
+    _glass = QPixmap(onScreen.size() * ratio);
+    _glass.setDevicePixelRatio(ratio);
+    _glass.fill(Qt::transparent);
+    QPainter g(&_glass);
+    g.setRenderHint(QPainter::Antialiasing);
+    const double scale = onScreen.width() / glass.width();
+    g.scale(scale, double(onScreen.height()) / glass.height());
+    g.translate(-glass.topLeft());
+    g.setPen(QPen(QColor(0, 0, 0, 14), 0.4));
+    for (double x = glass.left(); x < glass.right(); x += 2)
+        g.drawLine(QPointF(x, glass.top()), QPointF(x, glass.bottom()));
+    QLinearGradient sheen(glass.topLeft(), glass.bottomLeft());
+    sheen.setColorAt(0, QColor(255, 255, 255, 34));
+    sheen.setColorAt(0.45, QColor(255, 255, 255, 6));
+    sheen.setColorAt(0.46, QColor(255, 255, 255, 0));
+    g.setPen(Qt::NoPen);
+    g.setBrush(sheen);
+    g.drawRect(glass);
+}
+
+void PanelSimulatorView::paintEvent(QPaintEvent *event)
+{
+    if (_staticParts.isNull() || _staticParts.size() != size() * devicePixelRatioF())
+        drawStaticParts();
+    QPainter p(this);
+    const QRect dirty = event->rect();
+    p.drawPixmap(dirty, _staticParts, QRectF(QPointF(dirty.topLeft()) * devicePixelRatioF(),
+                                             QSizeF(dirty.size()) * devicePixelRatioF()));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setTransform(panelTransform());
+    // Only the parts that lie in the area asked for are drawn.
+    const QRectF area = panelTransform().inverted().mapRect(QRectF(dirty)).adjusted(-1, -1, 1, 1);
+    if (_sim && area.intersects(BEZEL))
+        drawDisplay(p);
+    if (_sim && area.intersects(LAMPS))
+        drawLamps(p);
+    drawKeys(p, area);
+    if (_sim) {
+        drawPopups(p);
+        if (area.intersects(HELP_PANEL))
+            drawHelp(p);
+    }
+}
+
+void PanelSimulatorView::drawBody(QPainter &p) const
+{
+    // Brushed dark enclosure with a lighter rim.
+    QLinearGradient body(BODY.topLeft(), BODY.bottomLeft());
+    body.setColorAt(0, QColor(0x4a, 0x4e, 0x55));
+    body.setColorAt(0.08, QColor(0x3a, 0x3d, 0x43));
+    body.setColorAt(1, QColor(0x1e, 0x20, 0x23));
+    p.setPen(QPen(QColor(0x0c, 0x0d, 0x0e), 1.5));
+    p.setBrush(body);
+    p.drawRoundedRect(BODY, 14, 14);
+    p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(BODY.adjusted(3, 3, -3, -3), 11, 11);
+
+    // Corner screws.
+    for (const QPointF &c : {QPointF(22, 22), QPointF(366, 22), QPointF(22, 338), QPointF(366, 338)}) {
+        QRadialGradient head(c - QPointF(1.2, 1.2), 5);
+        head.setColorAt(0, QColor(0xb8, 0xbc, 0xc2));
+        head.setColorAt(1, QColor(0x5a, 0x5e, 0x64));
+        p.setPen(QPen(QColor(0x15, 0x16, 0x18), 0.8));
+        p.setBrush(head);
+        p.drawEllipse(c, 4.5, 4.5);
+        p.setPen(QPen(QColor(0x2a, 0x2c, 0x30), 1));
+        p.drawLine(c + QPointF(-2.8, 1.6), c + QPointF(2.8, -1.6));
+    }
+
+    // Name plate.
+    p.setPen(QColor(0xdc, 0xde, 0xe2));
+    QFont brand = panelFont(13, true);
+    brand.setLetterSpacing(QFont::AbsoluteSpacing, 2.5);
+    p.setFont(brand);
+    p.drawText(QRectF(36, 11, 160, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VANTREL"));
+    p.setPen(QColor(0x9a, 0xa0, 0xa8));
+    QFont sub = panelFont(7);
+    sub.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    p.setFont(sub);
+    p.drawText(QRectF(180, 11, 172, 18), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("CHARGE CONTROLLER"));
+
+    // Display bezel, recessed.
+    QLinearGradient bezel(BEZEL.topLeft(), BEZEL.bottomLeft());
+    bezel.setColorAt(0, QColor(0x0c, 0x0c, 0x0d));
+    bezel.setColorAt(1, QColor(0x24, 0x26, 0x29));
+    p.setPen(QPen(QColor(0x5c, 0x60, 0x66), 1));
+    p.setBrush(bezel);
+    p.drawRoundedRect(BEZEL, 8, 8);
+}
+
+void PanelSimulatorView::drawDisplay(QPainter &p) const
+{
+    const SimDisplay &display = _sim->display();
+    const QRectF glass = G::lcdRect();
+    p.save();
+    p.setClipRect(glass);
+    p.setPen(Qt::NoPen);
+    p.setBrush(LCD_UNLIT);
+    p.drawRect(glass);
+    // The backlight overlay under the LCD's ink.
+    QColor light = LCD_BACKLIGHT;
+    light.setAlphaF(float(shownAlpha(_sim->alpha(SimDisplay::OVERLAY))));
+    p.setBrush(light);
+    p.drawRect(glass);
+
+    if (display.backdrop() == SimBackdrop::LogoAnimation)
+        drawLogo(p, _sim->currentScreen() - display.artOwner());
+    else if (display.backdrop() == SimBackdrop::StatusAnimation)
+        drawStatusAnimation(p, _sim->currentScreen() - display.artOwner());
+
+    for (const SimClipObject &clip : display.screenClips()) {
+        const double alpha = shownAlpha(clip.alpha);
+        if (alpha <= 0)
+            continue;
+        p.setOpacity(alpha);
+        switch (clip.look) {
+        case SimClipLook::Map:
+            drawMapPicture(p, clip.rect.topLeft(), clip.picture);
+            break;
+        case SimClipLook::VerticalBar:
+            p.setPen(Qt::NoPen);
+            p.setBrush(LCD_INK);
+            p.drawRect(QRectF(clip.rect.left(), glass.top(), 1.5, glass.height()));
+            break;
+        case SimClipLook::HorizontalBar:
+            p.setPen(Qt::NoPen);
+            p.setBrush(LCD_INK);
+            p.drawRect(QRectF(glass.left(), clip.rect.top(), glass.width(), 1.5));
+            break;
+        case SimClipLook::Highlight:
+            p.setPen(QPen(LCD_INK, 1.4));
+            p.setBrush(QColor(LCD_INK.red(), LCD_INK.green(), LCD_INK.blue(), 40));
+            p.drawRoundedRect(clip.rect, 2, 2);
+            break;
+        case SimClipLook::Picture:
+            drawPowerCurve(p, clip);
+            break;
+        }
+        p.setOpacity(1);
+    }
+
+    // Over a map picture each text gets the lit glass behind it, so that no
+    // coastline runs through a digit.
+    const bool overMap = std::ranges::any_of(display.screenClips(), [](const SimClipObject &clip) {
+        return clip.look == SimClipLook::Map && shownAlpha(clip.alpha) > 0;
+    });
+    const double lit = light.alphaF();
+    const QColor glassTone = QColor::fromRgbF(float(LCD_UNLIT.redF() * (1 - lit) + light.redF() * lit),
+                                              float(LCD_UNLIT.greenF() * (1 - lit) + light.greenF() * lit),
+                                              float(LCD_UNLIT.blueF() * (1 - lit) + light.blueF() * lit));
+    p.setFont(lcdFont());
+    p.setPen(LCD_INK);
+    for (const SimTextObject &text : display.screenTexts()) {
+        if (text.text.isEmpty())
+            continue;
+        const int flags = int(alignmentOf(text.align)) | Qt::TextSingleLine;
+        // A field of several rows shows a line of its text in each.
+        const int rows = std::max(1, int(std::lround(text.rect.height() / SimPanelGeometry::ROW_HEIGHT)));
+        const QStringList lines = simShownLines(text.text, rows);
+        QRectF row(text.rect.topLeft(), QSizeF(text.rect.width(), text.rect.height() / rows));
+        for (const QString &line : lines) {
+            if (overMap)
+                p.fillRect(p.boundingRect(row, flags, line).adjusted(-1, 0, 1, 0), glassTone);
+            p.drawText(row, flags, line);
+            row.translate(0, row.height());
+        }
+    }
+
+    p.drawPixmap(glass, _glass, QRectF(QPointF(0, 0), QSizeF(_glass.size())));
+    p.restore();
+
+    p.setPen(QPen(QColor(0, 0, 0, 180), 1.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(glass);
+}
+
+void PanelSimulatorView::drawPowerCurve(QPainter &p, const SimArtClip &clip) const
+{
+    const SimPowerCurves::Picture picture = SimPowerCurves::picture(clip.picture, clip.rect.size());
+    if (picture.isEmpty())
+        return;
+    p.save();
+    p.translate(clip.rect.topLeft());
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(LCD_INK, 1));
+    p.drawLines(picture.axes);
+    p.setPen(QPen(LCD_INK, 1.4));
+    p.drawPolyline(picture.line);
+    p.setPen(Qt::NoPen);
+    p.setBrush(LCD_INK);
+    for (const QPointF &mark : picture.marks)
+        p.drawEllipse(mark, 1.6, 1.6);
+    for (const QRectF &bar : picture.bars)
+        p.drawRect(bar);
+    p.restore();
+}
+
+void PanelSimulatorView::drawLogo(QPainter &p, int frame) const
+{
+    // The logo: a sun rises over a horizon while the name is spelled out.
+    const QRectF glass = G::lcdRect();
+    const double progress = std::clamp(frame / 110.0, 0.0, 1.0);
+    const QPointF sun(glass.left() + 42, glass.bottom() - 12 - 36 * std::sin(progress * std::numbers::pi / 2));
+    p.setPen(QPen(LCD_INK, 1.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(sun, 9, 9);
+    for (int ray = 0; ray < 8; ++ray) {
+        const double a = ray * std::numbers::pi / 4 + frame * 0.05;
+        p.drawLine(sun + QPointF(12 * std::cos(a), 12 * std::sin(a)), sun + QPointF(16 * std::cos(a), 16 * std::sin(a)));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(LCD_UNLIT.darker(110));
+    p.drawRect(QRectF(glass.left(), glass.bottom() - 14, glass.width(), 14));
+    p.setPen(QPen(LCD_INK, 1));
+    p.drawLine(QPointF(glass.left(), glass.bottom() - 14), QPointF(glass.right(), glass.bottom() - 14));
+
+    const QString name = QStringLiteral("VANTREL");
+    const int letters = std::clamp(frame / 9, 0, int(name.size()));
+    QFont font = lcdFont();
+    font.setPixelSize(font.pixelSize() * 2);
+    p.setFont(font);
+    p.setPen(LCD_INK);
+    p.drawText(QRectF(glass.left() + 80, glass.top() + 10, 170, 36), Qt::AlignLeft | Qt::AlignVCenter,
+               name.left(letters));
+    if (frame > 70) {
+        p.setFont(lcdFont());
+        p.drawText(QRectF(glass.left() + 80, glass.top() + 46, 170, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("SOLAR  WIND  HYDRO").left((frame - 70) / 2));
+    }
+}
+
+void PanelSimulatorView::drawStatusAnimation(QPainter &p, int frame) const
+{
+    // A day over the array and the bank: the sun crosses the sky while
+    // charge flows from the panel into the battery, then the moon crosses
+    // it while the battery gives some back.
+    constexpr int DAY = 115, CYCLE = 229;
+    const QRectF glass = G::lcdRect();
+    const int f = ((frame % CYCLE) + CYCLE) % CYCLE;
+    const bool day = f < DAY;
+    const double phase = day ? f / double(DAY) : (f - DAY) / double(CYCLE - DAY);
+    const double horizon = glass.top() + 62;
+
+    p.setPen(QPen(LCD_INK, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(glass.left() + 6, horizon), QPointF(glass.left() + 150, horizon));
+
+    // The sky body on its arc.
+    const QPointF centre(glass.left() + 52, horizon);
+    const double angle = std::numbers::pi * (1 - phase);
+    const QPointF body = centre + QPointF(40 * std::cos(angle), -40 * std::sin(angle));
+    if (day) {
+        p.drawEllipse(body, 5, 5);
+        for (int ray = 0; ray < 8; ++ray) {
+            const double a = ray * std::numbers::pi / 4;
+            p.drawLine(body + QPointF(7 * std::cos(a), 7 * std::sin(a)), body + QPointF(10 * std::cos(a), 10 * std::sin(a)));
+        }
+    } else {
+        QPainterPath moon;
+        moon.addEllipse(body, 6, 6);
+        QPainterPath shade;
+        shade.addEllipse(body + QPointF(3, -2), 5.5, 5.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(LCD_INK);
+        p.drawPath(moon.subtracted(shade));
+    }
+
+    // The array: a tilted panel of cells on a post, at the end of the ground.
+    const QPointF foot(glass.left() + 126, horizon);
+    QPolygonF panel;
+    panel << foot + QPointF(-22, -10) << foot + QPointF(14, -10) << foot + QPointF(22, -24) << foot + QPointF(-14, -24);
+    p.setPen(QPen(LCD_INK, 1));
+    p.setBrush(QColor(LCD_INK.red(), LCD_INK.green(), LCD_INK.blue(), 60));
+    p.drawPolygon(panel);
+    for (double t : {0.33, 0.66})
+        p.drawLine(panel[0] + (panel[1] - panel[0]) * t, panel[3] + (panel[2] - panel[3]) * t);
+    p.drawLine(foot + QPointF(0, -10), foot);
+
+    // The bank, filling by day and giving back a little by night.
+    const QRectF battery(glass.left() + 196, glass.top() + 18, 40, 24);
+    const double level = day ? 0.35 + 0.55 * phase : 0.9 - 0.25 * phase;
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(battery);
+    p.setPen(Qt::NoPen);
+    p.setBrush(LCD_INK);
+    p.drawRect(QRectF(battery.right(), battery.center().y() - 4, 3, 8));
+    p.drawRect(QRectF(battery.left() + 2, battery.top() + 2, (battery.width() - 4) * level, battery.height() - 4));
+
+    // Charge moving along the wire: toward the bank by day, out of it by night.
+    const QPointF from = panel[2] + QPointF(4, 0);
+    const QPointF to(battery.left() - 4, battery.center().y());
+    p.setPen(QPen(LCD_INK, 0.8, Qt::DotLine));
+    p.drawLine(from, to);
+    p.setPen(Qt::NoPen);
+    for (int dot = 0; dot < 3; ++dot) {
+        const double t = std::fmod((day ? f : CYCLE - f) / 20.0 + dot / 3.0, 1.0);
+        p.drawEllipse(from + (to - from) * t, 1.8, 1.8);
+    }
+}
+
+void PanelSimulatorView::drawLamps(QPainter &p) const
+{
+    const Lamp lamps[] = {
+        {&SimDisplay::RED_LAMP, QPointF(158, 154), QColor(0xff, 0x3b, 0x30)},
+        {&SimDisplay::YELLOW_LAMP, QPointF(182, 154), QColor(0xff, 0xcc, 0x00)},
+        {&SimDisplay::GREEN_LAMP, QPointF(206, 154), QColor(0x34, 0xd0, 0x59)},
+        {&SimDisplay::YELLOW_ON_LAMP, QPointF(230, 154), QColor(0xff, 0x9f, 0x0a)},
+    };
+    for (const Lamp &lamp : lamps) {
+        // The dark lens, then the light at the lamp's alpha with its glow.
+        p.setPen(QPen(QColor(0x0a, 0x0a, 0x0a), 1));
+        p.setBrush(lamp.colour.darker(420));
+        p.drawEllipse(lamp.centre, 6.5, 6.5);
+        const double alpha = shownAlpha(_sim->alpha(*lamp.name));
+        if (alpha > 0) {
+            p.setOpacity(alpha);
+            QRadialGradient glow(lamp.centre, 13);
+            QColor halo = lamp.colour;
+            halo.setAlpha(110);
+            glow.setColorAt(0, halo);
+            glow.setColorAt(1, QColor(lamp.colour.red(), lamp.colour.green(), lamp.colour.blue(), 0));
+            p.setPen(Qt::NoPen);
+            p.setBrush(glow);
+            p.drawEllipse(lamp.centre, 13, 13);
+            QRadialGradient lit(lamp.centre - QPointF(1.5, 1.5), 6.5);
+            lit.setColorAt(0, lamp.colour.lighter(160));
+            lit.setColorAt(0.7, lamp.colour);
+            lit.setColorAt(1, lamp.colour.darker(130));
+            p.setBrush(lit);
+            p.drawEllipse(lamp.centre, 5.8, 5.8);
+            p.setOpacity(1);
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 70));
+        p.drawEllipse(lamp.centre - QPointF(2, 2.2), 1.8, 1.3);
+    }
+}
+
+void PanelSimulatorView::drawKeys(QPainter &p, const QRectF &area) const
+{
+    for (const KeyShape &shape : KEYS) {
+        if (!area.intersects(shape.area.adjusted(-KEY_MARGIN, -KEY_MARGIN, KEY_MARGIN, KEY_MARGIN)))
+            continue;
+        const bool down = _down == shape.key && _hover == shape.key;
+        const bool hover = _hover == shape.key;
+        const bool big = shape.key == SimKey::MainMenu || shape.key == SimKey::Status || shape.key == SimKey::Enter;
+        drawKeyCap(p, shape.area, down, hover, big ? QColor(0x5d, 0x62, 0x6a) : QColor(0x4b, 0x4f, 0x56));
+        const QRectF cap = down ? shape.area.translated(0, 1.2) : shape.area;
+        const QPointF c = cap.center();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xe6, 0xe8, 0xeb));
+        QPolygonF arrow;
+        switch (shape.key) {
+        case SimKey::Up: arrow << c + QPointF(0, -6) << c + QPointF(7, 4) << c + QPointF(-7, 4); break;
+        case SimKey::Down: arrow << c + QPointF(0, 6) << c + QPointF(7, -4) << c + QPointF(-7, -4); break;
+        case SimKey::ArrowLeft: arrow << c + QPointF(-7, 0) << c + QPointF(4, -7) << c + QPointF(4, 7); break;
+        case SimKey::ArrowRight: arrow << c + QPointF(7, 0) << c + QPointF(-4, -7) << c + QPointF(-4, 7); break;
+        case SimKey::SoftLeft:
+        case SimKey::SoftRight:
+            p.drawRoundedRect(QRectF(c.x() - 10, c.y() - 1.5, 20, 3), 1.5, 1.5);
+            break;
+        case SimKey::Enter:
+        case SimKey::MainMenu:
+        case SimKey::Status:
+            p.setPen(QColor(0xe6, 0xe8, 0xeb));
+            p.setFont(panelFont(8.5, true));
+            p.drawText(cap, Qt::AlignCenter, shape.key == SimKey::Enter ? QStringLiteral("ENTER")
+                                             : shape.key == SimKey::Status ? QStringLiteral("STATUS")
+                                                                            : QStringLiteral("MAIN MENU"));
+            break;
+        }
+        if (!arrow.isEmpty())
+            p.drawPolygon(arrow);
+    }
+}
+
+void PanelSimulatorView::drawPopups(QPainter &p)
+{
+    _popupArea = QRectF();
+    for (const SimPopup &popup : _sim->display().popups) {
+        const QRectF box(popup.centre - QPointF(75, 20), QSizeF(150, 40));
+        _popupArea |= box.adjusted(-1, -1, 1, 1);
+        p.setPen(QPen(QColor(0x10, 0x10, 0x10), 2));
+        p.setBrush(LCD_UNLIT);
+        p.drawRoundedRect(box, 4, 4);
+        QColor light = LCD_BACKLIGHT;
+        light.setAlphaF(float(shownAlpha(popup.overlayAlpha)));
+        p.setPen(Qt::NoPen);
+        p.setBrush(light);
+        p.drawRoundedRect(box.adjusted(2, 2, -2, -2), 3, 3);
+        p.setPen(LCD_INK);
+        p.setFont(lcdFont());
+        p.drawText(box, Qt::AlignCenter, QStringLiteral("DATA SAVED"));
+    }
+}
+
+void PanelSimulatorView::drawHelp(QPainter &p)
+{
+    // The screen's title and help text on the help panel's page.
+    p.setPen(QColor(0x22, 0x2a, 0x33));
+    p.setFont(panelFont(12, true));
+    p.drawText(QRectF(HELP_PANEL.left() + 14, 14, HELP_PANEL.width() - 28, 28), Qt::AlignLeft | Qt::AlignVCenter,
+               _sim->helpTitle());
+
+    // Newly applied scroll-bar settings show the text from its top.
+    const SimScrollBar &bar = _sim->display().scrollBar;
+    const QPair<int, int> settings(bar.index, bar.applyCount);
+    if (settings != _helpSettings) {
+        _helpSettings = settings;
+        _helpOffset = 0;
+    }
+
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Paragraphs of the help text break its lines.
+    QString help = _sim->helpText();
+    help.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(help, panelFont(10.5));
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(HELP_TEXT.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height() + 1.5;
+    }
+    layout.endLayout();
+    _helpRange = std::max(0.0, height - HELP_TEXT.height());
+    _helpOffset = std::clamp(_helpOffset, 0.0, _helpRange);
+
+    p.save();
+    p.setClipRect(HELP_TEXT);
+    p.setPen(QColor(0x30, 0x33, 0x38));
+    layout.draw(&p, HELP_TEXT.topLeft() - QPointF(0, _helpOffset));
+    p.restore();
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xe8, 0xe9, 0xe4));
+    p.drawRoundedRect(HELP_TRACK, 4, 4);
+    const double visible = height > 0 ? std::min(1.0, HELP_TEXT.height() / height) : 1.0;
+    const double thumbHeight = HELP_TRACK.height() * visible;
+    const double top = _helpRange > 0 ? (HELP_TRACK.height() - thumbHeight) * _helpOffset / _helpRange : 0;
+    if (_helpRange <= 0)
+        return; // all of the text is in view
+    p.setBrush(QColor(0xa4, 0xa8, 0xa0));
+    p.drawRoundedRect(QRectF(HELP_TRACK.left(), HELP_TRACK.top() + top, HELP_TRACK.width(), thumbHeight), 4, 4);
+}
+
+// ---- The dashboard's pane ---------------------------------------------------
+
+PanelSimulatorPane::PanelSimulatorPane(QWidget *parent)
+    : QWidget(parent)
+    , _sim(new PanelSimulator(this))
+    , _view(new PanelSimulatorView(_sim, this))
+    , _minimize(new QPushButton(QStringLiteral("Minimize"), this))
+{
+    _minimize->setFixedSize(100, 20);
+    _minimize->raise();
+    connect(_minimize, &QPushButton::clicked, this, &PanelSimulatorPane::minimizeRequested);
+}
+
+void PanelSimulatorPane::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0xee, 0xee, 0xee));
+}
+
+void PanelSimulatorPane::resizeEvent(QResizeEvent *)
+{
+    _view->setGeometry(rect());
+    _minimize->move(width() - _minimize->width() - 4, 4);
+}
