@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -194,20 +195,51 @@ QString QuennickMobile::GetAppVersion()
 
 void QuennickMobile::loadSettings(const QString &runningVersion)
 {
-    const SettingsStorage::LoadResult loaded = _storage->Load();
-    if (loaded.outcome == ObjectSerializer::Outcome::Damaged) {
+    const auto damagedText = [](const SettingsStorage::LoadResult &loaded) {
         const QString where = loaded.keptAs.isEmpty()
             ? tr("It was left where it is and will not be written over.")
             : tr("It was kept as %1.").arg(loaded.keptAs);
-        tell(tr("The settings file could not be read (%1). %2 The application starts with default settings.")
-                 .arg(loaded.error, where));
-    }
-    if (!loaded.problems.isEmpty()) {
+        return tr("The settings file could not be read (%1). %2").arg(loaded.error, where);
+    };
+    const auto problemsText = [](const SettingsStorage::LoadResult &loaded, bool reset) {
         const QString kept = loaded.copiedAs.isEmpty()
             ? tr("No copy of the file could be kept (%1).").arg(loaded.copyError)
             : tr("The file as it was is kept as %1.").arg(loaded.copiedAs);
-        tell(tr("Some settings could not be read and were set to their defaults: %1. %2")
-                 .arg(loaded.problems.join(QStringLiteral("; ")), kept));
+        return (reset ? tr("Some settings could not be read and were set to their defaults: %1. %2")
+                      : tr("Some settings could not be read and would be set to their defaults: %1. %2"))
+            .arg(loaded.problems.join(QStringLiteral("; ")), kept);
+    };
+    // Asked before anything else is up: the answer decides the settings the
+    // window starts with.
+    const auto askUsePrevious = [&](const SettingsStorage::LoadResult &damage) {
+        const bool unreadable = damage.outcome == ObjectSerializer::Outcome::Damaged;
+        QMessageBox box(QMessageBox::Question, windowTitle(),
+                        (unreadable ? damagedText(damage) : problemsText(damage, false)) + QStringLiteral("\n\n")
+                            + (unreadable ? tr("The settings as they were saved the time before are complete. Use "
+                                               "them, or start with default settings?")
+                                          : tr("The settings as they were saved the time before are complete. Use "
+                                               "them, or keep what could be read?")),
+                        QMessageBox::NoButton, this);
+        box.setTextFormat(Qt::PlainText);
+        QPushButton *use = box.addButton(USE_PREVIOUS_BUTTON, QMessageBox::AcceptRole);
+        box.addButton(unreadable ? START_DEFAULTS_BUTTON : KEEP_READ_BUTTON, QMessageBox::RejectRole);
+        box.setDefaultButton(use);
+        box.exec();
+        return box.clickedButton() == use;
+    };
+
+    const SettingsStorage::LoadResult loaded = _storage->Load(askUsePrevious);
+    if (loaded.previousUsed) {
+        if (!loaded.restoreError.isEmpty())
+            tell(tr("The earlier settings are in use, but they could not be written back as the settings file "
+                    "(%1). They reach it with the next Exit App.")
+                     .arg(loaded.restoreError));
+    } else if (!loaded.previousOffered) {
+        // (Declined, the question said it all.)
+        if (loaded.outcome == ObjectSerializer::Outcome::Damaged)
+            tell(damagedText(loaded) + u' ' + tr("The application starts with default settings."));
+        if (!loaded.problems.isEmpty())
+            tell(problemsText(loaded, true));
     }
     if (!loaded.warning.isEmpty())
         tell(tr("The settings file could not be rewritten: %1").arg(loaded.warning));
@@ -825,9 +857,11 @@ void QuennickMobile::shutDown()
     _appSettings.system = kept;
     _sysIfc->AutoDetect(false);
 
-    const ObjectSerializer::SerializeResult saved = _storage->Save(_appSettings);
+    const SettingsStorage::SaveResult saved = _storage->Save(_appSettings);
     if (!saved)
         _shutDownNotes.prepend(tr("The settings could not be saved: %1").arg(saved.error));
+    else if (!saved.warning.isEmpty())
+        _shutDownNotes.prepend(tr("The settings were saved, but %1").arg(saved.warning));
     if (_shutDownNotes.isEmpty()) {
         endApplication(0);
         return;

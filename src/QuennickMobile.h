@@ -69,6 +69,11 @@ public:
     static inline const QString ENABLED_MESSAGE = QStringLiteral("%1 is enabled: the application connects to it again.");
     static inline const QString DISABLED_MESSAGE =
         QStringLiteral("%1 is disabled: nothing is sent to it until it is enabled again.");
+    // The question when the settings file is damaged and the settings saved
+    // the time before it are complete.
+    static inline const QString USE_PREVIOUS_BUTTON = QStringLiteral("Use the Earlier Settings");
+    static inline const QString KEEP_READ_BUTTON = QStringLiteral("Keep What Could Be Read");
+    static inline const QString START_DEFAULTS_BUTTON = QStringLiteral("Start With Default Settings");
 
     QuennickMobile();
     explicit QuennickMobile(const Environment &environment, QWidget *parent = nullptr);

@@ -13,6 +13,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include "QuennickMobile.h"
@@ -213,6 +214,8 @@ private slots:
     void exportThroughTheWindow();
     void damagedSettingsFileIsKeptAside();
     void anOddSettingCostsThatSettingOnly();
+    void aDamagedFileOffersTheEarlierSettings_data();
+    void aDamagedFileOffersTheEarlierSettings();
     void unwritableSettingsAreToldBeforeTheEnd();
     void aFullDiskAtExitKeepsThePreviousSettings();
     void closingTheWindowKeepsTheLog();
@@ -678,6 +681,69 @@ void TestQuennickMobile::anOddSettingCostsThatSettingOnly()
     const QString text = openBoxes().first()->text();
     QVERIFY2(text.contains(QStringLiteral("themeColor")), qPrintable(text));
     QVERIFY2(text.contains(rig.settingsPath() + ObjectSerializer::DAMAGED_SUFFIX), qPrintable(text));
+}
+
+void TestQuennickMobile::aDamagedFileOffersTheEarlierSettings_data()
+{
+    QTest::addColumn<bool>("use");
+    QTest::newRow("earlier settings used") << true;
+    QTest::newRow("defaults") << false;
+}
+
+void TestQuennickMobile::aDamagedFileOffersTheEarlierSettings()
+{
+    QFETCH(bool, use);
+    Rig rig;
+    QuennickSettings earlier = rig.reachingController();
+    earlier.themeColor = 0x336699;
+    rig.write(earlier);
+    QuennickSettings later = earlier;
+    later.themeColor = 0x993366;
+    rig.write(later);
+    const QString previousPath = rig.storage.filePath(SettingsStorage::PREVIOUS_FILE_NAME);
+    QFile previous(previousPath);
+    QVERIFY(previous.open(QIODevice::ReadOnly));
+    const QByteArray previousBytes = previous.readAll();
+    previous.close();
+    {
+        QFile file(rig.settingsPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("\x0a\x0b\x01garbage");
+    }
+
+    // The question comes before the window: answered as a user would.
+    QString question;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        const QString label = use ? QuennickMobile::USE_PREVIOUS_BUTTON : QuennickMobile::START_DEFAULTS_BUTTON;
+        for (QMessageBox *box : openBoxes())
+            if (QPushButton *b = buttonLabelled(box, label)) {
+                question = box->text();
+                answer.stop();
+                b->click();
+            }
+    });
+    answer.start();
+    QuennickMobile &app = rig.start();
+    QVERIFY2(question.contains(rig.settingsPath() + ObjectSerializer::DAMAGED_SUFFIX), qPrintable(question));
+
+    if (use) {
+        QCOMPARE(app._appSettings.themeColor, 0x336699u);
+        QVERIFY(!app.agreementShown());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS); // its static entry
+        QFile file(rig.settingsPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), previousBytes);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(app.agreementShown(), WAIT_MS);
+        QCOMPARE(app._appSettings.themeColor, QuennickSettings::DEFAULT_THEME_COLOR);
+        QVERIFY(!QFile::exists(rig.settingsPath()));
+        QVERIFY(QFile::exists(previousPath));
+    }
+    // The question said it all: nothing more to tell.
+    QTRY_VERIFY_WITH_TIMEOUT(app.appMenuBar(), WAIT_MS);
+    QVERIFY(openBoxes().isEmpty());
 }
 
 void TestQuennickMobile::unwritableSettingsAreToldBeforeTheEnd()
