@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QLockFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -120,11 +122,13 @@ QuennickMobile::QuennickMobile(const Environment &environment, QWidget *parent)
     }
     _storage = new SettingsStorage(secrets, this);
     connect(_storage, &SettingsStorage::secretStoreUnavailable, this, &QuennickMobile::tell);
+    takeStorageDirectory();
     loadSettings(GetAppVersion());
     AppStyle::Apply(_appSettings.themeColor, _ScalingText);
 
     // The logging timer takes its delay from the settings just read.
     _poll = std::make_unique<PollLoop>(&_appSettings, _environment.timings);
+    _poll->SetLoggingAllowed(!_readOnly);
     connect(_poll.get(), &PollLoop::userMessage, this, &QuennickMobile::tell);
     // Saving may wait on the secret store: not inside the tick.
     connect(_poll.get(), &PollLoop::shutDownDue, this, &QuennickMobile::shutDown, Qt::QueuedConnection);
@@ -193,6 +197,32 @@ QString QuennickMobile::GetAppVersion()
     return QCoreApplication::applicationVersion();
 }
 
+void QuennickMobile::takeStorageDirectory()
+{
+    // One instance per storage directory: a second one would write into the
+    // first one's logs and settings. A directory that cannot be made holds
+    // nothing to guard; saving there reports its own failure.
+    const QString dir = ObjectSerializer::StorageDirectory();
+    if (dir.isEmpty() || !QDir().mkpath(dir))
+        return;
+    _storageLock = std::make_unique<QLockFile>(QDir(dir).filePath(LOCK_FILE_NAME));
+    // Held for the whole run: only the lock of an instance that is gone is
+    // stale, however old it is.
+    _storageLock->setStaleLockTime(0);
+    if (_storageLock->tryLock(0)) {
+        const QStringList left = _storage->RemoveStaleTemporaryFiles();
+        if (!left.isEmpty())
+            tell(tr("Files left by an interrupted save could not be removed: %1").arg(left.join(QStringLiteral("; "))));
+        return;
+    }
+    if (_storageLock->error() == QLockFile::LockFailedError) {
+        _readOnly = true;
+        _storage->SetReadOnly(true);
+        tell(SECOND_INSTANCE_MESSAGE.arg(QDir::toNativeSeparators(dir)));
+    }
+    _storageLock.reset();
+}
+
 void QuennickMobile::loadSettings(const QString &runningVersion)
 {
     const auto damagedText = [](const SettingsStorage::LoadResult &loaded) {
@@ -201,10 +231,10 @@ void QuennickMobile::loadSettings(const QString &runningVersion)
             : tr("It was kept as %1.").arg(loaded.keptAs);
         return tr("The settings file could not be read (%1). %2").arg(loaded.error, where);
     };
-    const auto problemsText = [](const SettingsStorage::LoadResult &loaded, bool reset) {
-        const QString kept = loaded.copiedAs.isEmpty()
-            ? tr("No copy of the file could be kept (%1).").arg(loaded.copyError)
-            : tr("The file as it was is kept as %1.").arg(loaded.copiedAs);
+    const auto problemsText = [this](const SettingsStorage::LoadResult &loaded, bool reset) {
+        const QString kept = _readOnly ? tr("The file is left as it is.")
+            : loaded.copiedAs.isEmpty()  ? tr("No copy of the file could be kept (%1).").arg(loaded.copyError)
+                                         : tr("The file as it was is kept as %1.").arg(loaded.copiedAs);
         return (reset ? tr("Some settings could not be read and were set to their defaults: %1. %2")
                       : tr("Some settings could not be read and would be set to their defaults: %1. %2"))
             .arg(loaded.problems.join(QStringLiteral("; ")), kept);
@@ -857,11 +887,14 @@ void QuennickMobile::shutDown()
     _appSettings.system = kept;
     _sysIfc->AutoDetect(false);
 
-    const SettingsStorage::SaveResult saved = _storage->Save(_appSettings);
-    if (!saved)
-        _shutDownNotes.prepend(tr("The settings could not be saved: %1").arg(saved.error));
-    else if (!saved.warning.isEmpty())
-        _shutDownNotes.prepend(tr("The settings were saved, but %1").arg(saved.warning));
+    // A second instance saves nothing: the first one keeps the settings.
+    if (!_readOnly) {
+        const SettingsStorage::SaveResult saved = _storage->Save(_appSettings);
+        if (!saved)
+            _shutDownNotes.prepend(tr("The settings could not be saved: %1").arg(saved.error));
+        else if (!saved.warning.isEmpty())
+            _shutDownNotes.prepend(tr("The settings were saved, but %1").arg(saved.warning));
+    }
     if (_shutDownNotes.isEmpty()) {
         endApplication(0);
         return;

@@ -20,6 +20,7 @@ class OfflineMenuClass;
 class PollLoop;
 class QMenu;
 class QMenuBar;
+class QLockFile;
 class QMessageBox;
 class QScrollArea;
 class SecretStore;
@@ -69,6 +70,13 @@ public:
     static inline const QString ENABLED_MESSAGE = QStringLiteral("%1 is enabled: the application connects to it again.");
     static inline const QString DISABLED_MESSAGE =
         QStringLiteral("%1 is disabled: nothing is sent to it until it is enabled again.");
+    // One instance per storage directory: the lock file there, and what a
+    // second instance tells (%1 is the directory).
+    static inline const QString LOCK_FILE_NAME = QStringLiteral("instance.lock");
+    static inline const QString SECOND_INSTANCE_MESSAGE = QStringLiteral(
+        "The application is already running with the settings and logs in %1. This window shows your "
+        "controllers, but it records no logs and saves no settings: changes made here are lost when it "
+        "closes. To keep them, close this window and use the one already open.");
     // The question when the settings file is damaged and the settings saved
     // the time before it are complete.
     static inline const QString USE_PREVIOUS_BUTTON = QStringLiteral("Use the Earlier Settings");
@@ -112,6 +120,8 @@ public:
     StatusPanelContainer *container(const QString &key) const;
     static StatusPanel *panelOf(const StatusPanelContainer *container);
 
+    // Another instance holds the storage directory: this one logs and saves nothing.
+    bool readOnly() const { return _readOnly; }
     bool singleView() const { return _singleView; }
     bool agreementShown() const;
     EULAShower *eulaWindow() const;
@@ -146,6 +156,7 @@ protected:
 
 private:
     // Start-up.
+    void takeStorageDirectory();
     void loadSettings(const QString &runningVersion);
     void creationComplete();
     void showAgreement();
@@ -200,6 +211,8 @@ private:
     ViewContext _views;
     std::unique_ptr<SecretStore> _ownSecrets;
     SettingsStorage *_storage = nullptr;
+    std::unique_ptr<QLockFile> _storageLock;
+    bool _readOnly = false;
     std::unique_ptr<PollLoop> _poll;
     QList<QPointer<StatusPanelContainer>> _statusPanels;
     QWidget *cnvsApp = nullptr;

@@ -573,7 +573,8 @@ void PollLoop::handleProgTimer()
 void PollLoop::handleDataLoggingEnable(StatusPanelContainer *c)
 {
     const int delay = logDelayMs(_settings->logFrequency);
-    if (_settings->logEnabled) {
+    const bool enabled = _settings->logEnabled && _loggingAllowed;
+    if (enabled) {
         if (!_logTimer.isActive())
             _logTimer.start(delay);
         // Refused while the device id is 0; tried again after the next reply.
@@ -582,7 +583,7 @@ void PollLoop::handleDataLoggingEnable(StatusPanelContainer *c)
     }
     if (_logTimer.interval() != delay)
         _logTimer.setInterval(delay);
-    if (!_settings->logEnabled) {
+    if (!enabled) {
         _logTimer.stop();
         if (c->logger()->logging())
             c->logger()->EndLogging();
