@@ -235,9 +235,14 @@ void QuennickMobile::loadSettings(const QString &runningVersion)
         const QString kept = _readOnly ? tr("The file is left as it is.")
             : loaded.copiedAs.isEmpty()  ? tr("No copy of the file could be kept (%1).").arg(loaded.copyError)
                                          : tr("The file as it was is kept as %1.").arg(loaded.copiedAs);
+        // A whole table damaged reads as a few lines and a count.
+        constexpr qsizetype SHOWN = 10;
+        QString what = loaded.problems.first(qMin(SHOWN, loaded.problems.size())).join(QStringLiteral("; "));
+        if (loaded.problems.size() > SHOWN)
+            what += tr("; and %1 more").arg(loaded.problems.size() - SHOWN);
         return (reset ? tr("Some settings could not be read and were set to their defaults: %1. %2")
                       : tr("Some settings could not be read and would be set to their defaults: %1. %2"))
-            .arg(loaded.problems.join(QStringLiteral("; ")), kept);
+            .arg(what, kept);
     };
     // Asked before anything else is up: the answer decides the settings the
     // window starts with.

@@ -565,6 +565,17 @@ void TestQuennickSettings::aDamagedNameCostsThatMemberOnly_data()
                s.system.insert(1234568, c);
            });
     {
+        // A file full of odd names: a few are named, the rest counted.
+        ObjectPtr o = fullRecord().ToAmf3();
+        for (int i = 0; i < 2000; ++i)
+            o->sealed.append({QStringLiteral("x%1").arg(i), i});
+        QStringList named;
+        for (int i = 0; i < 5; ++i)
+            named << QStringLiteral("'x%1' is not a known setting").arg(i);
+        named << "1995 more members of the settings have names that are not known or given twice";
+        QTest::newRow("two thousand strangers") << Value(o) << named << Adjust([](QuennickSettings &) {});
+    }
+    {
         // A descriptor of the serial kind has no address of its own.
         ObjectPtr o = fullRecord().ToAmf3();
         const ObjectPtr d = o->value("system").toArray()->find("1234567")->toObject()->value("descriptor").toObject();

@@ -32,23 +32,37 @@ void FieldReader::expectMembers(const QStringList &always, const QStringList &so
 {
     if (!_object)
         return;
-    QStringList seen;
+    // A damaged file may hold any number of odd names: a few are named, the
+    // rest counted.
+    constexpr int NAMED = 5;
+    int odd = 0;
+    const auto tell = [&](const QString &text) {
+        if (++odd <= NAMED)
+            fail(text);
+    };
+    QSet<QString> seen;
+    QSet<QString> twice;
     const auto check = [&](const Members &members) {
         for (const auto &m : members) {
             if (seen.contains(m.first)) {
-                if (!_ambiguous.contains(m.first)) {
-                    _ambiguous.append(m.first);
-                    fail(QStringLiteral("%1 is given more than once").arg(path(shown(m.first))));
+                if (!twice.contains(m.first)) {
+                    twice.insert(m.first);
+                    _ambiguous.insert(m.first);
+                    tell(QStringLiteral("%1 is given more than once").arg(path(shown(m.first))));
                 }
                 continue;
             }
-            seen.append(m.first);
+            seen.insert(m.first);
             if (!always.contains(m.first) && !sometimes.contains(m.first))
-                fail(QStringLiteral("'%1' is not a known setting").arg(path(shown(m.first))));
+                tell(QStringLiteral("'%1' is not a known setting").arg(path(shown(m.first))));
         }
     };
     check(_object->sealed);
     check(_object->dynamicMembers);
+    if (odd > NAMED)
+        fail(QStringLiteral("%1 more members of %2 have names that are not known or given twice")
+                 .arg(odd - NAMED)
+                 .arg(_where.isEmpty() ? QStringLiteral("the settings") : _where));
     for (const QString &name : always)
         if (!seen.contains(name))
             fail(QStringLiteral("%1 is missing").arg(path(name)));

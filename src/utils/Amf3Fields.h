@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -54,7 +55,7 @@ private:
     ObjectPtr _object;
     QString _where;
     QStringList *_problems;
-    QStringList _ambiguous; // names that came more than once
+    QSet<QString> _ambiguous; // names that came more than once
 };
 
 // A whole number within the unsigned 32-bit range, or nothing.
