@@ -103,10 +103,13 @@ public:
     void EndLogging();
 
     // The log resampled onto a grid from startTime, one series per register
-    // (a register asked twice gets a second run in the same series).
+    // (a register asked twice gets a second run in the same series). The
+    // manifests are taken in time order, and those whose times the logger
+    // could not have written (see LogStore::timesPossible) not at all.
     QMap<uint, LogSeries> GetData(double startTime, double endTime, const QList<uint> &registers,
                                   int numPoints) const;
-    // One range per manifest in the store, oldest day first.
+    // One range per manifest in the store whose times are possible, in time
+    // order; those of files whose name is no day after them.
     QList<LogRange> GetAvailableDataRanges() const;
     // Asks for a file and has the chooser write the CSV of the manifests of
     // the range into it (WriteChosen: at once, or on a worker thread). A
@@ -177,7 +180,8 @@ private:
 
     QList<LogQuery::LoadedManifest> GetRawData(double startTime, double endTime, const QList<uint> &registers) const;
     QList<LogQuery::LoadedManifest> LoadValidManifestsFromLogFile(const QString &path, qint64 dayStamp, double startTime,
-                                                        double endTime, const QList<uint> &registers) const;
+                                                                  double endTime, const QList<uint> &registers,
+                                                                  double latest) const;
 
     quint32 _deviceId = 0;
     std::optional<Segment> _segment;
