@@ -115,6 +115,7 @@ private slots:
     void theLargestSampleCountTheLoggerWritesIsAllowed();
     void impossibleTimesAndDisorderHideNoRecording_data();
     void impossibleTimesAndDisorderHideNoRecording();
+    void noChangedByteHidesAnIntactManifest();
     void resynchronisingCostsAboutWhatReadingCosts();
 };
 
@@ -524,6 +525,56 @@ void TestVantrelDataLoggerQuery::impossibleTimesAndDisorderHideNoRecording()
         QVERIFY2(three.reads(three.starts[r], 3 * r + 1), qPrintable(QString("recording %1 after the next").arg(r)));
     QVERIFY(three.reads(next, 10));
     QCOMPARE(three.rig.logger.GetAvailableDataRanges().size(), 4);
+}
+
+// Every byte of a day's three manifests changed in turn, three ways: the
+// manifests it is not part of are still read, by the point search and among
+// the ranges, before and after the next recording.
+void TestVantrelDataLoggerQuery::noChangedByteHidesAnIntactManifest()
+{
+    ThreeRecordings three;
+    LogTestRig &rig = three.rig;
+    const QByteArray good = LogTestRig::contents(three.man());
+    const auto parsed = LogStore::parseManifests(good);
+    QCOMPARE(parsed.manifests.size(), 3);
+    const QByteArray samples15 = LogTestRig::contents(rig.registerFile(three.day, 4115));
+    const QByteArray samples16 = LogTestRig::contents(rig.registerFile(three.day, 4116));
+    const qint64 next = rig.at(2024, 6, 15, 20);
+
+    int changes = 0;
+    for (qsizetype at = 0; at < good.size(); ++at) {
+        qsizetype owner = 0;
+        while (at >= parsed.manifests[owner].offset + parsed.manifests[owner].size)
+            ++owner;
+        for (char mask : {char(0x01), char(0x80), char(0xFF)}) {
+            QByteArray changed = good;
+            changed[at] = char(changed[at] ^ mask);
+            LogTestRig::write(three.man(), changed);
+            LogTestRig::write(rig.registerFile(three.day, 4115), samples15);
+            LogTestRig::write(rig.registerFile(three.day, 4116), samples16);
+            const QString what = QString("byte %1 of manifest %2 changed by %3").arg(at).arg(owner).arg(quint8(mask));
+
+            const QList<LogRange> ranges = rig.logger.GetAvailableDataRanges();
+            for (int r = 0; r < 3; ++r) {
+                if (r == owner)
+                    continue;
+                QVERIFY2(three.reads(three.starts[r], 3 * r + 1), qPrintable(what + QString(": recording %1").arg(r)));
+                QVERIFY2(ranges.contains(three.range(r)), qPrintable(what + QString(": range %1").arg(r)));
+            }
+            const int first = rig.page + 1;
+            rig.record(next, 3, {4115, 4116});
+            for (int r = 0; r < 3; ++r)
+                if (r != owner)
+                    QVERIFY2(three.reads(three.starts[r], 3 * r + 1),
+                             qPrintable(what + QString(": recording %1 after the next").arg(r)));
+            QVERIFY2(three.reads(next, first), qPrintable(what + ": the next recording"));
+            for (const QString &name : QDir(rig.dir()).entryList({"*.damaged*"}, QDir::Files))
+                QVERIFY(QFile::remove(rig.dir() + '/' + name));
+            rig.told.clear();
+            ++changes;
+        }
+    }
+    QCOMPARE(changes, 3 * good.size());
 }
 
 // Reading past damage costs about what reading intact manifests costs, per
