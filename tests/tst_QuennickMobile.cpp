@@ -835,7 +835,15 @@ void TestQuennickMobile::aLogThatCannotBeWrittenIsToldOnce()
     }
     QTRY_VERIFY_WITH_TIMEOUT(!openBoxes().isEmpty(), WAIT_MS);
     QCOMPARE(openBoxes().size(), 1);
-    QVERIFY2(openBoxes().first()->text().contains(FullDisk::NO_SPACE), qPrintable(openBoxes().first()->text()));
+    // One line for all the register files, the folder named once, no file one by one.
+    const QString text = openBoxes().first()->text();
+    const QString dir = rig.storage.filePath(QStringLiteral("12345678"));
+    QVERIFY2(text.contains(QStringLiteral(" register files could not be written: ") + FullDisk::NO_SPACE),
+             qPrintable(text));
+    QCOMPARE(text.count(dir), 1);
+    QCOMPARE(text.count(QLatin1Char('\n')), 2);
+    for (uint reg : logged)
+        QVERIFY2(!text.contains(QLatin1Char('.') + QString::number(reg)), qPrintable(text));
 }
 
 void TestQuennickMobile::listViewScreenshot()
