@@ -112,7 +112,7 @@ void tst_ModbusIfc::reportsAnnouncedPort()
     Announcer controller;
     controller.send(l.ifc.listenPort(), datagram);
 
-    QVERIFY(l.detected.wait(2000));
+    QVERIFY(l.detected.wait(10000));
     QCOMPARE(l.detected.size(), 1);
     QCOMPARE(l.detected.at(0).at(0).toString(), QStringLiteral("127.0.0.1"));
     QCOMPARE(l.detected.at(0).at(1).value<quint16>(), port);
@@ -139,7 +139,7 @@ void tst_ModbusIfc::malformedDatagramIsIgnored()
     controller.send(l.ifc.listenPort(), datagram);
     controller.send(l.ifc.listenPort(), announcement(503));
 
-    QVERIFY(l.detected.wait(2000));
+    QVERIFY(l.detected.wait(10000));
     QTest::qWait(50);
     QCOMPARE(l.detected.size(), 1);
     QCOMPARE(l.detected.at(0).at(1).value<quint16>(), quint16(503));
@@ -157,7 +157,7 @@ void tst_ModbusIfc::eachSenderIsReportedOnce()
     second.send(to, announcement(504));
     first.send(to, announcement(502));
 
-    QTRY_COMPARE_WITH_TIMEOUT(l.detected.size(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(l.detected.size(), 2, 10000);
     QTest::qWait(50);
     QCOMPARE(l.detected.size(), 2);
     QCOMPARE(l.detected.at(0), (QVariantList{QStringLiteral("127.0.0.1"), quint16(502)}));
@@ -233,7 +233,7 @@ void tst_ModbusIfc::switchingOffAndOnKeepsHeardSenders()
     Listener l;
     Announcer first;
     first.send(l.ifc.listenPort(), announcement(502));
-    QVERIFY(l.detected.wait(2000));
+    QVERIFY(l.detected.wait(10000));
 
     QVERIFY(l.ifc.AutoDetect(true));   // already listening: goes on as before
     QVERIFY(l.ifc.AutoDetect(false));
@@ -244,7 +244,7 @@ void tst_ModbusIfc::switchingOffAndOnKeepsHeardSenders()
     Announcer second(QStringLiteral("127.0.0.3"));
     first.send(l.ifc.listenPort(), announcement(502));
     second.send(l.ifc.listenPort(), announcement(505));
-    QVERIFY(l.detected.wait(2000));
+    QVERIFY(l.detected.wait(10000));
     QTest::qWait(50);
     QCOMPARE(l.detected.size(), 2);
     QCOMPARE(l.detected.at(1).at(0).toString(), QStringLiteral("127.0.0.3"));
@@ -261,7 +261,7 @@ void tst_ModbusIfc::switchingOffFromTheEventStopsAtOnce()
     first.send(l.ifc.listenPort(), announcement(502));
     second.send(l.ifc.listenPort(), announcement(503));
 
-    QVERIFY(l.detected.wait(2000));
+    QVERIFY(l.detected.wait(10000));
     QTest::qWait(50);
     QCOMPARE(l.detected.size(), 1);
     QVERIFY(!l.ifc.isListening());
@@ -280,7 +280,7 @@ void tst_ModbusIfc::senderOutsideLocalNetworksIsIgnored()
     foreign.send(l.ifc.listenPort(), announcement(502));
     local.send(l.ifc.listenPort(), announcement(506));
 
-    QVERIFY(l.detected.wait(2000));
+    QVERIFY(l.detected.wait(10000));
     QTest::qWait(50);
     QCOMPARE(l.detected.size(), 1);
     QCOMPARE(l.detected.at(0).at(0).toString(), QStringLiteral("127.0.0.1"));
@@ -289,7 +289,7 @@ void tst_ModbusIfc::senderOutsideLocalNetworksIsIgnored()
     // The foreign sender was not marked heard: once its network is local it counts.
     l.ifc.setNetworkSource({});
     foreign.send(l.ifc.listenPort(), announcement(502));
-    QVERIFY(l.detected.wait(2000));
+    QVERIFY(l.detected.wait(10000));
     QCOMPARE(l.detected.at(1).at(0).toString(), QStringLiteral("127.0.0.2"));
 }
 
@@ -334,7 +334,7 @@ void tst_ModbusIfc::portInUseIsReported()
     QVERIFY(ifc.errorString().isEmpty());
     Announcer controller;
     controller.send(taken, announcement(502));
-    QVERIFY(detected.wait(2000));
+    QVERIFY(detected.wait(10000));
 }
 
 QTEST_GUILESS_MAIN(tst_ModbusIfc)

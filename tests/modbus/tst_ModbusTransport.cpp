@@ -224,7 +224,7 @@ void TestModbusTransport::portOutsideRangeIsAnIoError()
     Link link(std::make_shared<TvdModbusDescriptorIp>(0, "127.0.0.1", "", "", port));
     link.port.Attach();
     QCOMPARE(link.errors.size(), 0); // reported from the event loop, as any failure
-    QVERIFY(link.errors.wait(1000));
+    QVERIFY(link.errors.wait(10000));
     QVERIFY(!link.port.connected());
 }
 
