@@ -154,6 +154,8 @@ QuennickMobile::QuennickMobile(const Environment &environment, QWidget *parent)
     _modbus_write_modal->Follow(_poll.get());
 
     _sysIfc = new ModbusIfc(_environment.detectPort, this);
+    if (_environment.detectClock)
+        _sysIfc->setClock(_environment.detectClock);
     _exportDialogs = std::make_shared<ExportSaveDialog>(this);
 
     if (!_appSettings.EULAAccepted)
@@ -311,9 +313,11 @@ void QuennickMobile::creationComplete()
     }
     openStaticEntries();
     connect(_sysIfc, &ModbusIfc::deviceDetected, this, &QuennickMobile::handleDeviceDetected);
+    connect(_sysIfc, &ModbusIfc::deviceSilent, this, &QuennickMobile::handleDeviceSilent);
     connect(_sysIfc, &ModbusIfc::detectionLimitReached, this, [this](int limit) {
-        tell(tr("More than %1 controllers have announced themselves. The first %1 are listed; announcements "
-                "from further addresses are ignored until the application is started again.")
+        tell(tr("More than %1 controllers have announced themselves. %1 that answer are listed, the most the "
+                "application takes. Another is listed when it announces itself again after one of them was "
+                "removed; any can be added as a static address.")
                  .arg(limit));
     });
     autoDetectSetup();
@@ -536,10 +540,35 @@ void QuennickMobile::autoDetectSetup()
 
 void QuennickMobile::handleDeviceDetected(const QString &address, quint16 port)
 {
-    if (!_appSettings.autoDetect)
+    StatusPanelContainer *c = nullptr;
+    if (_appSettings.autoDetect)
+        c = openContainer(std::make_shared<TvdModbusDescriptorIp>(0, address, DETECTED_NAME, DETECTED_TYPE,
+                                                                  QString::number(port)));
+    if (!c) {
+        _sysIfc->DeviceLeft(address); // listed already, or not at all: it takes no place
         return;
-    openContainer(std::make_shared<TvdModbusDescriptorIp>(0, address, DETECTED_NAME, DETECTED_TYPE,
-                                                          QString::number(port)));
+    }
+    _announced.insert(address, c);
+    // The first valid reply makes it a controller: it keeps its place.
+    connect(c, &StatusPanelContainer::rxEvent, this, [this, address] { _sysIfc->DeviceAnswered(address); },
+            Qt::SingleShotConnection);
+}
+
+void QuennickMobile::handleDeviceSilent(const QString &address)
+{
+    StatusPanelContainer *c = _announced.value(address);
+    // One the user has made a static entry of meanwhile stays.
+    if (!c || staticEntryOf(c->key()) >= 0)
+        return;
+    const bool shown = showsDashboard(c);
+    stopDevice(c);
+    panelOf(c)->hide();
+    forget(c);
+    if (shown) {
+        showList();
+        _poll->HideWriteProgress();
+    }
+    layOutList();
 }
 
 void QuennickMobile::CloseAll()
@@ -561,6 +590,12 @@ void QuennickMobile::stopDevice(StatusPanelContainer *c)
 
 void QuennickMobile::forget(StatusPanelContainer *c)
 {
+    for (auto it = _announced.begin(); it != _announced.end(); ++it)
+        if (it.value() == c) {
+            _sysIfc->DeviceLeft(it.key());
+            _announced.erase(it);
+            break;
+        }
     _statusPanels.removeAll(c);
     _poll->Remove(c);
     c->disconnect(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -55,6 +56,7 @@ public:
         SecretStore *secrets = nullptr; // not owned; null: the desktop's secret store
         int screenWidth = 0;            // 0: the main screen's
         QUrl makerSite; // opened from the About dialog's logo; empty: an example address
+        ModbusIfc::Clock detectClock; // measures announced devices' silence; empty: the monotonic clock
     };
 
     static inline const QString MENU_STYLE = QStringLiteral("menuStyle");
@@ -169,6 +171,7 @@ private:
     void openStaticEntries();
     bool disabledByStaticEntry(const QString &key) const;
     void handleDeviceDetected(const QString &address, quint16 port);
+    void handleDeviceSilent(const QString &address);
     void listen(StatusPanelContainer *c);
     void layOutList();
     void forget(StatusPanelContainer *c);
@@ -224,6 +227,8 @@ private:
     bool _singleView = false;
     QString _aspect;
     ModbusIfc *_sysIfc = nullptr;
+    // The containers opened for announcements, by the announcing address.
+    QHash<QString, QPointer<StatusPanelContainer>> _announced;
     QPointer<EULAShower> _eulaWindow;
     QPointer<OfflineMenuClass> _offlineActiveMenu;
     QPointer<StatusPanelContainer> _spToRemove;
