@@ -311,6 +311,14 @@ void TestWindowLayouts::everyViewHoldsItsTexts()
     QTRY_VERIFY_WITH_TIMEOUT(panel->Gauges() && panel->Gauges()->IsLaidOut() && panel->Monitor()->CurrentMenu(),
                              WAIT_MS);
     monitor *view = panel->Monitor();
+    // The name on the plate stands clear of its bevel: no glyph's ink in the
+    // metal border beside it.
+    {
+        const QImage plate = ViewArtifacts::Grab(*app.nameWindow());
+        const QRect bevel(2, plate.height() * 35 / 100, 4, plate.height() * 30 / 100);
+        const QColor ink = ThemeColor::ToQColor(app.nameWindow()->TextColor());
+        QVERIFY2(!ViewArtifacts::HasColorNear(plate, bevel, ink, 30), "the name runs over the plate's bevel");
+    }
     for (int top = 0; top < view->MonitorButtons().size(); ++top) {
         const QString menuName = view->MonitorButtons()[top]->text();
         view->PressTopButton(top);
