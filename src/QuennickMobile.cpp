@@ -752,7 +752,10 @@ void QuennickMobile::fitIntoScreen()
     const QSize fitted = size().boundedTo(room);
     if (fitted != size())
         resize(fitted);
-    // The frame, title bar included, inside the available area.
+    // The frame, title bar included, inside the available area as the window
+    // opens; where the user puts it later is the user's.
+    if (std::exchange(_placedOnScreen, true))
+        return;
     const QSize whole = fitted.grownBy(frame);
     const QPoint at(qBound(available.left(), outer.left(), available.right() + 1 - whole.width()),
                     qBound(available.top(), outer.top(), available.bottom() + 1 - whole.height()));

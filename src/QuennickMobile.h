@@ -29,8 +29,9 @@ class StatusPanel;
 class VantrelNameWindow;
 class WriteProgressBox;
 
-// The application object and its one window. At start it chooses the scale
-// factors, reads the settings, holds the user at the end-user agreement
+// The application object and its one window. It chooses the scale factors
+// from the room the window has (at start, and again once a resize has
+// settled, laying every view out anew), reads the settings, holds the user at the end-user agreement
 // (while the devices are already polled behind it) and opens a device
 // container for every saved device, every static entry and every announcing
 // controller. It shows the devices as a list of status rows or one device's
@@ -94,9 +95,11 @@ public:
     // The smallest window, frame excluded, where the screen leaves room.
     static constexpr QSize SMALLEST_WINDOW{800, 600};
 
-    // Scale factors chosen from the screen width at start: layout (positions
-    // and sizes), list (row heights and offsets) and text (font sizes). The
-    // dashboard scale is never changed. Views copy them when they are made.
+    // Scale factors chosen from the space the window has, at start and
+    // whenever its size settles: layout (positions and sizes), list (row
+    // heights and offsets) and text (font sizes). The dashboard scale is
+    // never changed. Views copy them when they are made and are handed the
+    // new ones when they change.
     static inline double _Scaling = 1;
     static inline double _ScalingList = 2;
     static inline double _ScalingText = 1;
@@ -249,6 +252,7 @@ private:
     // The client size and factors the views were last laid out for.
     QSize _laidOutSize;
     int _settledLayouts = 0;
+    bool _placedOnScreen = false;
     bool _created = false;
     bool _shuttingDown = false;
     bool _ended = false;
