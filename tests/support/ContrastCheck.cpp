@@ -444,23 +444,31 @@ Reading Read(const QImage &source, const QRect &box, int em, const QRegion &grou
     if (inked.isEmpty())
         return reading;
     em = std::max(em, 4);
-    // Each narrow band of columns has its own ground, taken from the band
-    // and a little around it: a text may cross from one ground to another.
-    const int block = std::max(2, em / 4);
+    // Each small cell of the box has its own ground, the commonest colour a
+    // little around it: a text may cross from one ground into another, or lie
+    // on a shaded one.
+    const int cellWidth = std::max(2, em / 4);
+    constexpr int CELL_HEIGHT = 2;
     const int reach = std::max(2, em / 2);
+    constexpr int REACH_DOWN = 2;
+    const int columns = (glyphs.width() + cellWidth - 1) / cellWidth;
     QList<QColor> grounds;
-    for (int x = glyphs.left(); x <= glyphs.right(); x += block) {
-        const QRect band = QRect(x - reach, glyphs.top() - reach / 2, block + 2 * reach, glyphs.height() + reach)
-                               .intersected(picture.rect());
-        QRegion area = ground.intersected(band);
-        if (area.isEmpty())
-            area = band;
-        grounds.append(modeOf(picture, area));
+    for (int y = glyphs.top(); y <= glyphs.bottom(); y += CELL_HEIGHT) {
+        for (int x = glyphs.left(); x <= glyphs.right(); x += cellWidth) {
+            const QRect around = QRect(x - reach, y - REACH_DOWN, cellWidth + 2 * reach, CELL_HEIGHT + 2 * REACH_DOWN)
+                                     .intersected(picture.rect());
+            QRegion area = ground.intersected(around);
+            if (area.isEmpty())
+                area = around;
+            grounds.append(modeOf(picture, area));
+        }
     }
-    const auto groundAt = [&](int x) { return grounds[(x - glyphs.left()) / block]; };
+    const auto groundAt = [&](int x, int y) {
+        return grounds[((y - glyphs.top()) / CELL_HEIGHT) * columns + (x - glyphs.left()) / cellWidth];
+    };
 
-    // Windows of about two letters' height each way: every one that holds
-    // glyphs is judged by its best pixel, the text by its weakest window.
+    // Windows of about two letters across: every one that holds glyphs is
+    // judged by its best pixel, the text by its weakest window.
     const QList<std::pair<int, int>> across = spans(glyphs.left(), glyphs.right(), 2 * em, em);
     const QList<std::pair<int, int>> down = spans(glyphs.top(), glyphs.bottom(), 2 * em, em);
     bool first = true;
@@ -473,7 +481,7 @@ Reading Read(const QImage &source, const QRect &box, int em, const QRegion &grou
                 for (int y = r.top(); y <= r.bottom(); ++y) {
                     const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
                     for (int x = r.left(); x <= r.right(); ++x) {
-                        const QColor g = groundAt(x);
+                        const QColor g = groundAt(x, y);
                         if (!standsOut(line[x], g))
                             continue;
                         const QColor c = QColor::fromRgb(line[x]);
@@ -514,8 +522,8 @@ QList<LayoutCheck::Finding> Check(const QWidget *top)
     for (const Text &t : std::as_const(walker.texts)) {
         const QWidget *control = t.control;
         const QPoint at = t.owner->mapTo(window, QPoint());
-        const QRegion shown =
-            t.owner->visibleRegion().subtracted(t.notText).translated(at).subtracted(coveredAbove(t.owner));
+        const QRegion visible = t.owner->visibleRegion().translated(at).subtracted(coveredAbove(t.owner));
+        const QRegion shown = visible.subtracted(t.notText.translated(at));
         const bool disabled = !control->isEnabled();
         const double least = disabled ? Contrast::DISABLED_TEXT
             : Contrast::IsLargeText(t.leastPixels, t.bold) ? Contrast::LARGE_TEXT
@@ -525,7 +533,10 @@ QList<LayoutCheck::Finding> Check(const QWidget *top)
         std::optional<Reading> worst;
         for (const QRect &line : t.lines) {
             const QRect box = line.translated(at);
-            if (shown.intersected(box).isEmpty())
+            // A line cut by an edge shows only part of its glyphs; scrolled
+            // into view it is judged whole.
+            const QRect seen = visible.intersected(box).boundingRect();
+            if (seen.height() < box.height() - 1 || seen.width() < std::min(box.width() - 1, 2 * em))
                 continue;
             const Reading r = Read(picture, box, em, shown);
             if (!worst || !r.inked || (worst->inked && r.ratio < worst->ratio))
