@@ -124,7 +124,9 @@ void VantrelNameWindow::color(quint32 rgb)
     _color = rgb & 0xFFFFFF;
     _textColor = ThemeColor::TextColorFor(_color);
     QPalette palette = _label->palette();
-    palette.setColor(QPalette::WindowText, ThemeColor::ToQColor(_textColor));
+    // Drawn in a shade that reads on the colour where the rule's would not.
+    palette.setColor(QPalette::WindowText,
+                     ThemeColor::Ink(ThemeColor::ToQColor(_textColor), ThemeColor::ToQColor(_color)));
     _label->setPalette(palette);
     update();
 }

@@ -1,9 +1,12 @@
 #include "utils/RichText.h"
 
+#include <QColor>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
+
+#include "utils/Contrast.h"
 
 namespace {
 
@@ -27,7 +30,7 @@ QString formatPixels(double pixels)
     return QString::number(pixels, 'g', 6);
 }
 
-QString spanFor(const QString &attributes, double textScale, double leastPixels)
+QString spanFor(const QString &attributes, double textScale, double leastPixels, const QColor &ground)
 {
     QStringList style;
     auto it = attributePattern().globalMatch(attributes);
@@ -50,8 +53,16 @@ QString spanFor(const QString &attributes, double textScale, double leastPixels)
             // so no text can reach the style declaration.
             static const QRegularExpression colour(QStringLiteral("^(?:#|0x)([0-9A-Fa-f]{6})$"));
             const auto c = colour.match(value.trimmed());
-            if (c.hasMatch())
-                style << QStringLiteral("color:#%1").arg(c.captured(1));
+            if (c.hasMatch()) {
+                QString written = u'#' + c.captured(1);
+                if (ground.isValid()) {
+                    const QColor given = QColor::fromString(written);
+                    const QColor shade = Contrast::ReadableShade(given, ground);
+                    if (shade != given)
+                        written = shade.name();
+                }
+                style << QStringLiteral("color:%1").arg(written);
+            }
         } else if (name == u"face") {
             static const QRegularExpression family(QStringLiteral("^[A-Za-z0-9 _-]+$"));
             if (family.match(value).hasMatch())
@@ -76,7 +87,7 @@ double RichText::PixelSize(const QString &sizeAttribute, double textScale)
     return sizeAttribute.contains(u'*') ? size * textScale : size;
 }
 
-QString RichText::ForDisplay(const QString &html, double textScale, double leastPixels)
+QString RichText::ForDisplay(const QString &html, double textScale, double leastPixels, const QColor &ground)
 {
     QString out;
     out.reserve(html.size() + 32);
@@ -88,7 +99,7 @@ QString RichText::ForDisplay(const QString &html, double textScale, double least
         out += QStringView(html).mid(from, m.capturedStart() - from);
         from = m.capturedEnd();
         if (m.captured(1).isEmpty()) {
-            out += spanFor(m.captured(2), textScale, leastPixels);
+            out += spanFor(m.captured(2), textScale, leastPixels, ground);
             ++open;
         } else if (open > 0) {
             out += QStringLiteral("</span>");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 // The views build their rich texts with <font size='N'> meaning N pixels,
@@ -17,8 +18,10 @@ public:
     // is taken as it stands. A size that is not a number is dropped, and so
     // is a closing tag without its opening one. Everything else is kept.
     // A size below `leastPixels` is raised to it, for texts whose fixed sizes
-    // would be too small to read at the window's text scale.
-    static QString ForDisplay(const QString &html, double textScale = 1.0, double leastPixels = 0);
+    // would be too small to read at the window's text scale. With a `ground`,
+    // a colour that would not read on it takes its nearest shade that does.
+    static QString ForDisplay(const QString &html, double textScale = 1.0, double leastPixels = 0,
+                              const QColor &ground = {});
 
     // The pixel size a size attribute stands for, or a negative number when
     // it is neither a number nor a number times "_ScalingText".

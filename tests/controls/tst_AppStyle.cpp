@@ -7,10 +7,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include "controls/AppFonts.h"
 #include "controls/AppStyle.h"
+#include "controls/menus/LogItemsDialog.h"
+#include "controls/menus/MonitorMenuClass.h"
 
 namespace {
 
@@ -55,6 +58,7 @@ private slots:
     void stockWidgetsAreDark_data();
     void stockWidgetsAreDark();
     void aTickedBoxShowsTheThemeColour();
+    void ticksFollowANewThemeAtOnce();
     void selectionsFollowTheTheme();
     void textsUseTheShippedFace();
 };
@@ -97,6 +101,62 @@ void TestAppStyle::aTickedBoxShowsTheThemeColour()
     const int before = pixelsNear(offImage, QColor(THEME));
     const int after = pixelsNear(onImage, QColor(THEME));
     QVERIFY2(after > before + 10, qPrintable(QStringLiteral("%1 then %2").arg(before).arg(after)));
+}
+
+namespace {
+
+// A menu with a ticked box two levels down, as the Config pages hold theirs.
+class TickMenu : public MonitorMenuClass
+{
+public:
+    QCheckBox *box = nullptr;
+
+protected:
+    void createChildren() override
+    {
+        auto *page = new QWidget(this);
+        page->setGeometry(rect());
+        box = new QCheckBox(QStringLiteral("Enable Data Logging"), new QWidget(page));
+        box->parentWidget()->resize(200, 40);
+        box->resize(200, 30);
+        box->setChecked(true);
+    }
+};
+
+} // namespace
+
+// No restart and no new window: a new theme colour reaches a tick at once,
+// in a dialog with colours of its own and in a menu's nested page.
+void TestAppStyle::ticksFollowANewThemeAtOnce()
+{
+    constexpr QRgb ORANGE = 0xFF8C00;
+    LogItemsDialog dialog({{QStringLiteral("Battery Volts"), true, 4115}});
+    const QImage before = shot(dialog);
+    QVERIFY(pixelsNear(before, QColor(THEME)) > 10);
+    QApplication::setPalette(AppStyle::Palette(QColor(ORANGE)));
+    QCoreApplication::processEvents();
+    const QImage after = dialog.grab().toImage();
+    AppStyle::Apply(THEME, 1);
+    QVERIFY(pixelsNear(after, QColor(ORANGE)) > 10);
+    QCOMPARE(pixelsNear(after, QColor(THEME)), 0);
+
+    // In a menu the tick is drawn in the menu's text colour on its colour.
+    TickMenu menu;
+    menu.resize(240, 60);
+    menu.BuildChildren();
+    menu.setColor(0x00FF00);
+    menu.setTextColor(0x000000);
+    shot(menu);
+    QStyleOptionButton option;
+    option.initFrom(menu.box);
+    const QRect box = menu.box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, menu.box);
+    const auto tick = [&] { return menu.box->grab(box.adjusted(3, 3, -3, -3)).toImage(); };
+    QVERIFY(pixelsNear(tick(), QColor(Qt::black)) > 10);
+    menu.setColor(0x000080);
+    menu.setTextColor(0xEEEEEE);
+    QCoreApplication::processEvents();
+    QVERIFY(pixelsNear(tick(), QColor(0xEE, 0xEE, 0xEE)) > 10);
+    QCOMPARE(pixelsNear(tick(), QColor(Qt::black)), 0);
 }
 
 void TestAppStyle::selectionsFollowTheTheme()

@@ -214,7 +214,15 @@ void TestButtonsAndNameSwitcher::textColourFollowsTheThemeColour()
     VantrelNameWindow window;
     window.color(color);
     QCOMPARE(window.TextColor(), text);
-    QCOMPARE(window.NameLabel()->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF, text);
+    const QColor drawn = window.NameLabel()->palette().color(QPalette::WindowText);
+    if (color == 0x0000E6) {
+        // Black on this blue is 2.1:1: the name is drawn in a light grey
+        // instead (at least #B5B5B5 to reach 4.95:1 with its margin).
+        QVERIFY2(drawn.red() == drawn.green() && drawn.green() == drawn.blue() && drawn.red() >= 0xB5,
+                 qPrintable(drawn.name()));
+    } else {
+        QCOMPARE(drawn.rgb() & 0xFFFFFF, text);
+    }
 }
 
 void TestButtonsAndNameSwitcher::longNameShrinksInHalfSteps()

@@ -48,7 +48,8 @@ protected:
     {
         auto *a = new QWidget(this);
         auto *b = new QWidget(this);
-        new QWidget(a); // a grandchild keeps its own colours
+        new QWidget(a); // a grandchild with colours of its own
+        new QWidget(a); // and one without
         _menus[1] = {a};
         _menus[2] = {b};
     }
@@ -88,7 +89,7 @@ private slots:
     void helpMenuPagesShowOneAtATime();
     void helpMenuAsksForItsPageOnEveryTick();
     void buildersFillTheirRequests();
-    void textColourReachesDirectChildrenOnly();
+    void textColourReachesEveryWidgetWithoutOneOfItsOwn();
 
     void configMenuGatesItsEditingPages_data();
     void configMenuGatesItsEditingPages();
@@ -186,12 +187,18 @@ void TestMonitorView::buildersFillTheirRequests()
     QVERIFY(read->TransactionId() != write->TransactionId());
 }
 
-void TestMonitorView::textColourReachesDirectChildrenOnly()
+void TestMonitorView::textColourReachesEveryWidgetWithoutOneOfItsOwn()
 {
     ProbeMenu lonely;
+    lonely.setColor(0xFFFFFF);
     lonely.setTextColor(0x123456);
     QCOMPARE(lonely.textColor(), 0x123456u);
     QCOMPARE(lonely.palette().color(QPalette::WindowText), QColor(0x123456));
+    // On black the same colour (1.6:1) is drawn lighter, and so reads.
+    lonely.setColor(0x000000);
+    QCOMPARE(lonely.textColor(), 0x123456u);
+    const QColor drawn = lonely.palette().color(QPalette::WindowText);
+    QVERIFY2(drawn.blue() > 0x56 && drawn.red() < drawn.blue(), qPrintable(drawn.name()));
 
     HelpMenu help;
     help.resize(445, 135);
@@ -203,11 +210,16 @@ void TestMonitorView::textColourReachesDirectChildrenOnly()
     ProbeMenu probe;
     probe.BuildChildren();
     QWidget *child = probe.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).first();
-    QWidget *grandchild = child->findChild<QWidget *>();
-    grandchild->setPalette(QPalette(QColor(0x010203)));
+    const QList<QWidget *> grandchildren = child->findChildren<QWidget *>();
+    QCOMPARE(grandchildren.size(), 2);
+    grandchildren[0]->setPalette(QPalette(QColor(0x010203)));
     probe.setTextColor(0x00FF00);
     QCOMPARE(child->palette().color(QPalette::WindowText), QColor(0x00FF00));
-    QVERIFY(grandchild->palette().color(QPalette::WindowText) != QColor(0x00FF00));
+    QCOMPARE(grandchildren[1]->palette().color(QPalette::WindowText), QColor(0x00FF00));
+    QVERIFY(grandchildren[0]->palette().color(QPalette::WindowText) != QColor(0x00FF00));
+    // And follows a change at once.
+    probe.setTextColor(0xFFFF00);
+    QCOMPARE(grandchildren[1]->palette().color(QPalette::WindowText), QColor(0xFFFF00));
 }
 
 void TestMonitorView::configMenuGatesItsEditingPages_data()

@@ -5,6 +5,8 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
+#include <cmath>
+
 #include "utils/RichText.h"
 
 class TestRichText : public QObject
@@ -15,6 +17,7 @@ private slots:
     void convertsFontTags_data();
     void convertsFontTags();
     void displayedSizeIsPixels();
+    void colourThatDoesNotReadOnItsGroundIsShaded();
     void escapesMarkupInNames();
 };
 
@@ -49,6 +52,30 @@ void TestRichText::convertsFontTags()
     QFETCH(double, textScale);
     QFETCH(QString, shown);
     QCOMPARE(RichText::ForDisplay(html, textScale), shown);
+}
+
+// "Sensor Not Installed" keeps its dark red on the default green and on white,
+// and is lightened on a dark ground until it reads.
+void TestRichText::colourThatDoesNotReadOnItsGroundIsShaded()
+{
+    const QString html = QStringLiteral("<b><font color='#880000'>Sensor Not Installed</font></b>");
+    QCOMPARE(RichText::ForDisplay(html, 1, 0, QColor(0x00, 0xFF, 0x00)),
+             QStringLiteral("<b><span style=\"color:#880000\">Sensor Not Installed</span></b>"));
+    QCOMPARE(RichText::ForDisplay(html, 1, 0, QColor(0xFF, 0xFF, 0xFF)), RichText::ForDisplay(html));
+    const QString onNavy = RichText::ForDisplay(html, 1, 0, QColor(0x10, 0x10, 0x18));
+    const QRegularExpression colour(QStringLiteral("color:(#[0-9a-f]{6})"));
+    const QRegularExpressionMatch m = colour.match(onNavy);
+    QVERIFY2(m.hasMatch(), qPrintable(onNavy));
+    const QColor shade = QColor::fromString(m.captured(1));
+    // Still a red, lighter, and at least 4.5:1 on the navy (luminances by hand:
+    // the ground's is 0.0055, so the red's must reach 0.1996).
+    QVERIFY(shade.red() > 0x88 && shade.green() == shade.blue() && shade.green() < shade.red());
+    const auto linear = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const double luminance = 0.2126 * linear(shade.red()) + 0.7152 * linear(shade.green()) + 0.0722 * linear(shade.blue());
+    QVERIFY2(luminance >= 0.1996, qPrintable(QString::number(luminance)));
 }
 
 // Qt would show <font size='20'> at HTML size 7 (about 32 px); converted it

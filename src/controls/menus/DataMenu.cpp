@@ -25,8 +25,6 @@
 
 namespace {
 
-const QString CONTROL_STYLE = QStringLiteral("QPushButton, QComboBox, QDateEdit { font-size: %1px; }");
-
 // The width a control's texts need at `height`: a button's label inside its
 // frame (the style's least button width is more than "<" needs), a combo
 // box's or date field's longest entry.
@@ -78,6 +76,15 @@ void DataMenu::setTimeZone(DataMenuChart::Zone zone)
 {
     _zone = zone;
     _window.setZone(std::move(zone));
+}
+
+QFont DataMenu::controlFont() const
+{
+    // A font, not a style sheet: under a style sheet the controls would keep
+    // the colours they had when first shown.
+    QFont f = font();
+    f.setPixelSize(qMax(1, scaled(10)));
+    return f;
 }
 
 void DataMenu::createChildren()
@@ -148,7 +155,7 @@ void DataMenu::placeChildren()
     _dailyBox->setGeometry(g, g, boxWidth, boxHeight);
     _lifetimeBox->setGeometry(g + boxWidth + g, g, boxWidth, boxHeight);
 
-    _chartsButton->setStyleSheet(CONTROL_STYLE.arg(scaled(10)));
+    _chartsButton->setFont(controlFont());
     const QSize button(scaled(50), scaled(18));
     const QRect lifetime = _lifetimeBox->geometry();
     _chartsButton->setGeometry(lifetime.right() - g - button.width(), lifetime.bottom() - g - button.height(),
@@ -161,7 +168,7 @@ void DataMenu::placeChildren()
     font.setPixelSize(scaled(9));
     _chart->setFont(font);
 
-    _controls->setStyleSheet(CONTROL_STYLE.arg(scaled(10)));
+    _controls->setFont(controlFont());
     // Each control its measure, or as much more as its texts need in its font.
     const std::pair<QWidget *, int> row[] = {{_previous, 20}, {_calendar, 84}, {_next, 20},
                                              {_spanChoice, 66}, {_typeChoice, 62}, {_logItemsButton, 42},

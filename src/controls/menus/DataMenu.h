@@ -120,6 +120,7 @@ private:
     VantrelConfiguration *deviceEntry() const;
     qint64 now() const;
     int scaled(double v) const;
+    QFont controlFont() const;
 
     MenuTextArea *_dailyBox = nullptr;
     MenuTextArea *_lifetimeBox = nullptr;

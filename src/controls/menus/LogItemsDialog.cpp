@@ -56,11 +56,12 @@ LogItemsDialog::LogItemsDialog(const QList<LogItemEntry> &entries, QWidget *pare
     , _close(new CloseImageButton(this))
 {
     setObjectName(QStringLiteral("LogItemsDialog"));
-    // The boxes are the application's, with a tick that shows.
-    setStyleSheet(QStringLiteral("QCheckBox { color: %1; background: transparent; }").arg(TEXT_COLOR));
+    // The boxes are the application's, with a tick that shows. Colours by
+    // the palette alone: the ticks take a new theme colour at once.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(BACKGROUND));
-    palette.setColor(QPalette::WindowText, QColor(TEXT_COLOR));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, QColor(TEXT_COLOR));
     setPalette(palette);
     setAutoFillBackground(true);
     connect(_close, &QAbstractButton::clicked, this, &LogItemsDialog::closeRequested);

@@ -1,5 +1,8 @@
 #include "controls/menus/MenuTextArea.h"
 
+#include <QEvent>
+#include <QPainter>
+
 #include "utils/RichText.h"
 
 MenuTextArea::MenuTextArea(QWidget *parent)
@@ -8,55 +11,71 @@ MenuTextArea::MenuTextArea(QWidget *parent)
     setTextFormat(Qt::RichText);
     setWordWrap(true);
     setTextInteractionFlags(Qt::NoTextInteraction);
-    applyStyle();
+    applyFrame();
 }
 
 void MenuTextArea::SetHtml(const QString &built, double textScale)
 {
     _built = built;
     _textScale = textScale;
-    setText(RichText::ForDisplay(built, textScale));
+    render();
 }
 
 void MenuTextArea::SetTextScale(double textScale)
 {
-    if (textScale != _textScale)
-        SetHtml(_built, textScale);
+    if (textScale == _textScale)
+        return;
+    _textScale = textScale;
+    render();
 }
 
-void MenuTextArea::SetBorderColor(const QColor &color)
+void MenuTextArea::render()
 {
-    _border = color;
-    applyStyle();
+    // The box has no ground of its own: the menu's colour shows through.
+    _shownOn = palette().color(QPalette::Window);
+    setText(RichText::ForDisplay(_built, _textScale, 0, _shownOn));
 }
 
 void MenuTextArea::SetCornerRadius(int radius)
 {
     _radius = radius;
-    applyStyle();
-}
-
-void MenuTextArea::SetTextColor(const QColor &color)
-{
-    _text = color;
-    applyStyle();
+    update();
 }
 
 void MenuTextArea::SetBordered(bool bordered)
 {
     _bordered = bordered;
-    applyStyle();
+    applyFrame();
 }
 
-void MenuTextArea::applyStyle()
+void MenuTextArea::applyFrame()
 {
-    const QString text = _text.isValid() ? QStringLiteral(" color: %1;").arg(_text.name()) : QString();
-    if (!_bordered) {
-        setStyleSheet(QStringLiteral("MenuTextArea { background: transparent; border: none;%1 }").arg(text));
+    // A pixel for the border, and half an x between it and the text on the
+    // sides the text is aligned to.
+    const int edge = _bordered ? 1 : 0;
+    setContentsMargins(edge, edge, edge, edge);
+    setIndent(_bordered ? fontMetrics().horizontalAdvance(u'x') / 2 : -1);
+    update();
+}
+
+void MenuTextArea::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        applyFrame();
+    else if (event->type() == QEvent::PaletteChange && palette().color(QPalette::Window) != _shownOn)
+        render();
+}
+
+void MenuTextArea::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!_bordered)
         return;
-    }
-    setStyleSheet(QStringLiteral("MenuTextArea { background: transparent; border: 1px solid %1; border-radius: %2px;%3 }")
-                      .arg(_border.name())
-                      .arg(_radius)
-                      .arg(text));
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(BorderColor(), 1));
+    p.setBrush(Qt::NoBrush);
+    const qreal r = qMin<qreal>(_radius, qMin(width(), height()) / 2.0);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
 }

@@ -7,6 +7,11 @@
 // A read-only rich-text box of a monitor menu: rounded solid border, no
 // background. It keeps the text as the menu built it and shows it with the
 // font sizes converted for Qt.
+//
+// Text and border take the text colour of the palette, which the menu sets
+// and every box inside it inherits; a colour the text gives itself is shown
+// as it is where it reads on the menu's colour, else in its nearest shade
+// that does, and follows a new menu colour at once.
 class MenuTextArea : public QLabel
 {
     Q_OBJECT
@@ -18,22 +23,23 @@ public:
     // The same text at another text scale.
     void SetTextScale(double textScale);
 
-    void SetBorderColor(const QColor &color);
-    // The text colour has to be part of the style sheet: a palette set from
-    // outside gives way to the sheet's whenever the widget is polished again.
-    void SetTextColor(const QColor &color);
-    QColor BorderColor() const { return _border; }
+    // The border is drawn in the text colour.
+    QColor BorderColor() const { return palette().color(QPalette::WindowText); }
     void SetCornerRadius(int radius);
     // A box inside a bordered frame draws no border of its own.
     void SetBordered(bool bordered);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
-    void applyStyle();
+    void applyFrame();
+    void render();
 
     QString _built;
     double _textScale = 1.0;
-    QColor _border = Qt::black;
-    QColor _text; // none: the palette's
+    QColor _shownOn; // the ground the text was last made readable on
     int _radius = 10;
     bool _bordered = true;
 };

@@ -1,10 +1,11 @@
 #include "controls/menus/MonitorMenuClass.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QScrollBar>
 
 #include "controls/ThemeColor.h"
 #include "controls/ViewRescale.h"
-#include "controls/menus/MenuTextArea.h"
 #include "events/TransactionEvent.h"
 #include "modules/WritePayload.h"
 
@@ -28,26 +29,12 @@ MonitorMenuClass::MonitorMenuClass(const ViewContext &context, QWidget *parent)
     _dataTimer->start();
 
     setAutoFillBackground(true);
-    setStyleSheet(ScrollBarStyleSheet());
-    setTextColor(_textColor);
-    setColor(_color);
+    applyPalette();
 }
 
 MonitorMenuClass::~MonitorMenuClass()
 {
     _dataTimer->stop();
-}
-
-bool MonitorMenuClass::event(QEvent *event)
-{
-    const bool handled = QWidget::event(event);
-    // Polishing a widget with a style sheet (the scroll-bar style) replaces
-    // its palette, the background colour included: put the colours back.
-    if (event->type() == QEvent::Polish) {
-        setColor(_color);
-        applyColorsTo(this);
-    }
-    return handled;
 }
 
 QString MonitorMenuClass::ScrollBarStyleSheet()
@@ -70,37 +57,40 @@ bool MonitorMenuClass::MenuActive(uint) const
     return true;
 }
 
-void MonitorMenuClass::applyColorsTo(QWidget *child) const
+void MonitorMenuClass::applyPalette()
 {
-    QPalette palette = child->palette();
-    const QColor text = ThemeColor::ToQColor(_textColor);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::ButtonText, text);
-    child->setPalette(palette);
-    if (auto *area = qobject_cast<MenuTextArea *>(child)) {
-        area->SetBorderColor(text);
-        area->SetTextColor(text);
-    }
+    // Set on the menu and inherited by every widget inside it, nested or
+    // not, that has no colour of its own; the style draws ticks, selections
+    // and button faces from it. The text colour is drawn in a shade that
+    // reads on the menu's colour where the rule's black or light grey would
+    // not.
+    const QPalette p = ThemeColor::GroundPalette(QApplication::palette(this), ThemeColor::ToQColor(_color),
+                                                 ThemeColor::ToQColor(_textColor));
+    // Every layout pass gives the colours again: only a change goes down.
+    if (!testAttribute(Qt::WA_SetPalette) || p != palette() || p.resolveMask() != palette().resolveMask())
+        setPalette(p);
 }
 
 void MonitorMenuClass::setTextColor(quint32 rgb)
 {
     _textColor = rgb & 0xFFFFFF;
-    applyColorsTo(this);
-    for (QObject *o : children()) {
-        if (auto *w = qobject_cast<QWidget *>(o))
-            applyColorsTo(w);
-    }
+    applyPalette();
     emit textColorChanged(_textColor);
 }
 
 void MonitorMenuClass::setColor(quint32 rgb)
 {
     _color = rgb & 0xFFFFFF;
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ThemeColor::ToQColor(_color));
-    setPalette(palette);
+    applyPalette();
+}
+
+void MonitorMenuClass::styleScrollBars()
+{
+    // On the bars themselves: a style sheet on the menu would hold every
+    // widget inside it to the palette it had when first shown.
+    for (QScrollBar *bar : findChildren<QScrollBar *>())
+        if (bar->styleSheet().isEmpty())
+            bar->setStyleSheet(ScrollBarStyleSheet());
 }
 
 TransactionPtr MonitorMenuClass::make(const QString &type, QObject *target,
@@ -230,7 +220,7 @@ void MonitorMenuClass::BuildChildren()
         return;
     _childrenBuilt = true;
     createChildren();
-    setTextColor(_textColor);
+    styleScrollBars();
 }
 
 void MonitorMenuClass::Rescale(const ViewContext &context)

@@ -82,8 +82,6 @@ signals:
     void textColorChanged(quint32 rgb);
 
 protected:
-    bool event(QEvent *event) override;
-
     TransactionPtr generateDataRequest(QObject *target, const QList<uint> &registers) const;
     TransactionPtr generateWriteRequest(QObject *target, const WritePayload &payload) const;
     TransactionPtr generateLogRequest(QObject *target, const LogReadRequest &query) const;
@@ -109,8 +107,9 @@ protected:
     virtual void rescaleChildren(const ViewScale &from);
 
     void SetSubMenuList(const QString &xml);
-    // Gives a child the menu's text colour as text and border colour.
-    void applyColorsTo(QWidget *child) const;
+    // Gives the scroll bars inside the menu the menu's scroll-bar look; the
+    // children built by createChildren get it by themselves.
+    void styleScrollBars();
 
     ViewContext _context;
     QDomDocument _SubMenus;
@@ -123,6 +122,7 @@ protected:
     QTimer *_dataTimer = nullptr;
 
 private:
+    void applyPalette();
     TransactionPtr make(const QString &type, QObject *target, const std::optional<QVariantList> &request) const;
     void releaseIfIdle();
 

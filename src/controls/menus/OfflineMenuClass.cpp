@@ -1,6 +1,7 @@
 #include "controls/menus/OfflineMenuClass.h"
 
 #include "controls/menus/OfflineArt.h"
+#include "controls/ThemeColor.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -37,8 +38,10 @@ OfflineMenuClass::OfflineMenuClass(const QString &title, const ViewContext &cont
     pal.setColor(QPalette::Button, QColor(TITLE_GROUND).lighter(130));
     pal.setColor(QPalette::ButtonText, QColor(TEXT));
     pal.setColor(QPalette::Link, QColor(LINK));
-    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(TEXT).darker(190));
-    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(TEXT).darker(190));
+    // Half way to their ground, and still legible as disabled there.
+    const QColor button = pal.color(QPalette::Button);
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, ThemeColor::DisabledInk(QColor(TEXT), button));
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, ThemeColor::DisabledInk(QColor(TEXT), QColor(GROUND)));
     setPalette(pal);
     setAutoFillBackground(true);
 

@@ -28,14 +28,6 @@ StatusMenu::StatusMenu(const ViewContext &context, QWidget *parent)
     _Scaling = context.scale.scaling;
     _ScalingList = context.scale.list;
     _ScalingText = context.scale.text;
-    // The frame's boxes are not the menu's children but show their text in
-    // its colour all the same.
-    connect(this, &MonitorMenuClass::textColorChanged, this, [this] {
-        for (Text text : {Text::InfoIdentity, Text::InfoTimers}) {
-            if (MenuTextArea *box = TextArea(text))
-                applyColorsTo(box);
-        }
-    });
 }
 
 MenuTextArea *StatusMenu::makeArea(Text text, QWidget *parent)

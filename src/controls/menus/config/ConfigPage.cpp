@@ -17,13 +17,11 @@ constexpr double CORNER_RADIUS = 10;
 constexpr double PADDING = 4;
 constexpr double FONT_SIZE = 10;
 
+// Paints no ground of its own, so the menu's colour shows through; the
+// palette stays the menu's, so every text inside knows the ground it is on.
 void seeThrough(QWidget *w)
 {
     w->setAutoFillBackground(false);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, Qt::transparent);
-    p.setColor(QPalette::Window, Qt::transparent);
-    w->setPalette(p);
 }
 
 } // namespace
@@ -48,12 +46,13 @@ ConfigPage::ConfigPage(ConfigMenuLocal *menu, uint page, QWidget *parent)
     frame->addWidget(_scroll);
 
     _content = new QWidget;
-    seeThrough(_content);
     _layout = new QVBoxLayout(_content);
     _layout->setContentsMargins(0, 0, pad, 0);
     _layout->setSpacing(Scaled(2));
     _layout->addStretch(1);
     _scroll->setWidget(_content);
+    // After setWidget, which makes the content fill its ground.
+    seeThrough(_content);
 }
 
 QMessageBox *ConfigPage::Tell(const QString &text, const QString &more)

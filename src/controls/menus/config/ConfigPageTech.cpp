@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "controls/FixedInk.h"
 #include "controls/menus/config/ConfigMenuGroup.h"
 #include "controls/menus/config/ConfigMenuLocal.h"
 #include "controls/menus/config/ConfigMenuReply.h"
@@ -225,7 +226,9 @@ void ConfigPageTech::addFeaturesGroup()
                                tr("Enables/Disables Arc Fault Detection. Note that changes to Arc Fault settings "
                                   "require a Vantrel reboot"));
     _arcFaultWarningLabel = new QLabel(REBOOT_REQUIRED, body);
-    _arcFaultWarningLabel->setStyleSheet(QStringLiteral("color: #d00000; font-weight: bold;"));
+    QFont bold = Font(true);
+    _arcFaultWarningLabel->setFont(bold);
+    FixedInk::Keep(_arcFaultWarningLabel, QColor(0xD0, 0x00, 0x00));
     _arcFaultWarningLabel->hide();
     auto *arcRow = new QHBoxLayout;
     arcRow->addWidget(_arcFaultEnable);
