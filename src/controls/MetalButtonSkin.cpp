@@ -95,9 +95,17 @@ QString MetalButton::CurrentSkinName() const
     return MetalButtonSkin::SkinName(isEnabled(), isChecked(), isDown(), underMouse());
 }
 
+void MetalButton::SetGround(const QColor &ground)
+{
+    _ground = ground;
+    update();
+}
+
 void MetalButton::paintEvent(QPaintEvent *)
 {
     QStylePainter painter(this);
+    if (_ground.isValid())
+        painter.fillRect(rect(), _ground);
     MetalButtonSkin::Draw(painter, CurrentSkinName(), width(), height());
 
     QStyleOptionButton option;

@@ -43,7 +43,14 @@ public:
     explicit MetalButton(const QString &label = {}, QWidget *parent = nullptr);
 
     QString CurrentSkinName() const;
+    // An opaque ground under the skin, for a button that lies over pictures
+    // of other colours (a gauge's face) that its label would not read on;
+    // none: what lies beneath shows through.
+    void SetGround(const QColor &ground);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor _ground;
 };

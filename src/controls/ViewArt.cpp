@@ -242,10 +242,12 @@ QPixmap drawPageBar(QSize size)
 {
     QPixmap pixmap = blank(size);
     QPainter p(&pixmap);
+    // Light metal: the bar's dark labels read on all of it, also under the
+    // shade of the page button that is down.
     QLinearGradient metal(0, 0, 0, size.height());
-    metal.setColorAt(0, QColor(210, 210, 210));
-    metal.setColorAt(0.5, QColor(150, 150, 150));
-    metal.setColorAt(1, QColor(95, 95, 95));
+    metal.setColorAt(0, QColor(232, 232, 232));
+    metal.setColorAt(0.5, QColor(200, 200, 200));
+    metal.setColorAt(1, QColor(168, 168, 168));
     p.fillRect(pixmap.rect(), metal);
     p.setPen(QColor(40, 40, 40));
     p.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));

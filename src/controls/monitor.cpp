@@ -32,6 +32,13 @@ constexpr QSize ALERT_BOX{51, 49};
 constexpr int ALERT_ICON = 20;
 constexpr QSize SIM_TAB{34, 100};
 constexpr QSize SIM_MINIMIZE{100, 20};
+// The page bar's labels, dark on its light metal; a disabled one still 3:1
+// on the bar's darkest part.
+constexpr QRgb PAGE_LABEL = 0x000000;
+constexpr QRgb PAGE_LABEL_DISABLED = 0x4D4D4D;
+// The top buttons lie partly over the gauges above them: on a ground of
+// their own their labels read whatever is beneath.
+constexpr QRgb TOP_BUTTON_GROUND = 0x33383E;
 
 // A part that draws itself with a function of its size.
 class PaintedPart : public QWidget
@@ -177,6 +184,10 @@ void monitor::buildChildren()
     connect(static_cast<QPushButton *>(_simTab), &QPushButton::clicked, this, [this] { showSimulator(true); });
 
     _pageBar = new PaintedPart([](QPainter &p, QSize s) { p.drawPixmap(0, 0, ViewArt::PageBar(s)); }, this);
+    QPalette bar = _pageBar->palette();
+    bar.setColor(QPalette::ButtonText, QColor(PAGE_LABEL));
+    bar.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(PAGE_LABEL_DISABLED));
+    _pageBar->setPalette(bar);
 
     _background = new PaintedPart(
         [this](QPainter &p, QSize s) {
@@ -211,6 +222,7 @@ void monitor::buildChildren()
 
     for (int i = 0; i < _topMenus.size(); ++i) {
         auto *button = new MetalButton(_topMenus[i].title, this);
+        button->SetGround(QColor(TOP_BUTTON_GROUND));
         button->setCheckable(true);
         connect(button, &QPushButton::clicked, this, [this, i] { activateButton(i); });
         _monitorButtons.append(button);
