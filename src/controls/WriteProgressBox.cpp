@@ -1,9 +1,11 @@
 #include "WriteProgressBox.h"
 
 #include "controls/PollLoop.h"
+#include "controls/menus/OfflineMenuClass.h"
 
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -11,10 +13,13 @@ WriteProgressBox::WriteProgressBox(QWidget *parent)
     : QWidget(parent)
     , _bar(new QProgressBar(this))
 {
-    setAttribute(Qt::WA_StyledBackground);
     setObjectName(QStringLiteral("writeProgressBox"));
-    setStyleSheet(QStringLiteral("#writeProgressBox { background: #333333; border: 1px solid #888888; }"
-                                 "QLabel { color: #EEEEEE; }"));
+    // The application dialogs' ground, text and border, in the window's font.
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(OfflineMenuClass::GROUND));
+    p.setColor(QPalette::WindowText, QColor(OfflineMenuClass::TEXT));
+    setPalette(p);
     auto *layout = new QVBoxLayout(this);
     auto *label = new QLabel(tr("Writing to the controller..."), this);
     label->setAlignment(Qt::AlignCenter);
@@ -62,6 +67,13 @@ void WriteProgressBox::changeEvent(QEvent *event)
         fitToFont();
         place();
     }
+}
+
+void WriteProgressBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setPen(QColor(OfflineMenuClass::BORDER));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void WriteProgressBox::fitToFont()

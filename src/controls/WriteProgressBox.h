@@ -7,7 +7,8 @@ class PollLoop;
 class QProgressBar;
 
 // The write progress box: a layer over the application window, shown while
-// writes wait for their replies, its bar stepping towards the time-out.
+// writes wait for their replies, its bar stepping towards the time-out. It
+// has the application dialogs' look.
 class WriteProgressBox : public QWidget
 {
     Q_OBJECT
@@ -24,6 +25,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void place();

@@ -4,33 +4,31 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "controls/AppFonts.h"
+#include "controls/FixedInk.h"
 #include "controls/StatusPanel.h"
-#include "controls/ThemeColor.h"
 #include "controls/menus/config/ConfigMenuGroup.h"
 #include "controls/menus/config/ConfigMenuLocal.h"
 #include "controls/menus/OfflineArt.h"
+#include "controls/menus/OfflineMenuClass.h"
 #include "dialogs/ProfileFileDialog.h"
 #include "utils/FileWriter.h"
 
 namespace {
 
-constexpr quint32 BACKGROUND = 0xE9ECEF;
-constexpr quint32 TEXT = 0x1A1E24;
-constexpr QRgb FIELD = 0xFFFFFF;
-constexpr QRgb RAISED = 0xD3D8DE;
-constexpr QRgb BORDER = 0x8A939C;
 constexpr QRgb WARNING = 0xC81E1E;
-constexpr int FONT_PX = 12;
 constexpr int CLOSE_SIDE = 22;
 constexpr qreal PLOT_CORNER = 8;
 
@@ -42,29 +40,18 @@ QList<uint> byteValues(const WindProfile::Row &row)
     return list;
 }
 
-QFont dialogFont(bool bold = false)
+// The layout factor the dialog is drawn at: the application's, or less
+// where the dialog at that factor would not fit on the screen it opens on.
+double fittedScale(const ViewContext &context, const QWidget *over)
 {
-    QFont font;
-    font.setPixelSize(FONT_PX);
-    font.setBold(bold);
-    return font;
-}
-
-// The pop-up's font and light fields, set on each control: the menu's style
-// sheet keeps the dialog's own from reaching its children, which would take
-// the dark panels' fields under the pop-up's dark text.
-void dress(QWidget *control)
-{
-    control->setFont(dialogFont());
-    QPalette p = control->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        const bool off = group == QPalette::Disabled;
-        p.setColor(group, QPalette::Base, QColor(off ? BACKGROUND : FIELD));
-        p.setColor(group, QPalette::Button, QColor(RAISED));
-        for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText})
-            p.setColor(group, role, QColor(off ? BORDER : TEXT));
+    double scale = context.scale.scaling > 0 ? context.scale.scaling : 1.0;
+    const QScreen *screen = over && over->screen() ? over->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QSize room = screen->availableGeometry().size();
+        scale = std::min({scale, room.width() / double(WindGraphControlDialog::DIALOG_WIDTH),
+                          room.height() / double(WindGraphControlDialog::DIALOG_HEIGHT)});
     }
-    control->setPalette(p);
+    return std::max(scale, 0.5);
 }
 
 } // namespace
@@ -77,7 +64,7 @@ public:
         : QWidget(dialog), _dialog(dialog)
     {
         const QPoint o = WindGraphControlDialog::PlotOrigin();
-        setFixedSize(WindGraphControlDialog::PLOT_WIDTH + 2 * o.x(), WindGraphControlDialog::PLOT_HEIGHT + 2 * o.y());
+        setFixedSize(dialog->PlotSize() + QSize(2 * o.x(), 2 * o.y()));
     }
 
 protected:
@@ -100,7 +87,7 @@ WindGraphControlDialog *WindGraphControlDialog::Open(ConfigMenuLocal *menu)
     auto *dialog = new WindGraphControlDialog(menu);
     QWidget *over = menu->statusPanel() ? static_cast<QWidget *>(menu->statusPanel()) : menu->window();
     const QPoint centre = over->mapToGlobal(over->rect().center());
-    dialog->move(centre - QPoint(DIALOG_WIDTH / 2, DIALOG_HEIGHT / 2));
+    dialog->move(centre - QPoint(dialog->width() / 2, dialog->height() / 2));
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
@@ -115,10 +102,14 @@ WindGraphControlDialog::WindGraphControlDialog(ConfigMenuLocal *menu)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(DIALOG_WIDTH, DIALOG_HEIGHT);
-    setFont(dialogFont());
-    setColor(BACKGROUND);
-    setTextColor(TEXT);
+    // The application dialogs' look: their ground, text and border, the
+    // application's font, all at the layout factor.
+    _scale = fittedScale(menu->Context(), menu->window());
+    setFixedSize(scaled(DIALOG_WIDTH), scaled(DIALOG_HEIGHT));
+    const ViewScale &factors = menu->Context().scale;
+    setFont(AppFonts::Default(factors.text * _scale / (factors.scaling > 0 ? factors.scaling : 1.0)));
+    setColor(OfflineMenuClass::GROUND);
+    setTextColor(OfflineMenuClass::TEXT);
     build();
     updateCommit();
 }
@@ -131,19 +122,31 @@ void WindGraphControlDialog::SetFileChooser(std::unique_ptr<ProfileFileChooser> 
         _chooser = std::move(chooser);
 }
 
+int WindGraphControlDialog::scaled(double units) const
+{
+    return qRound(units * _scale);
+}
+
+QSize WindGraphControlDialog::PlotSize() const
+{
+    return {scaled(PLOT_WIDTH), scaled(PLOT_HEIGHT)};
+}
+
 void WindGraphControlDialog::build()
 {
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(14, 8, 14, 8);
-    column->setSpacing(4);
+    column->setContentsMargins(scaled(14), scaled(8), scaled(14), scaled(8));
+    column->setSpacing(scaled(4));
+    QFont bold = font();
+    bold.setBold(true);
 
     auto *top = new QHBoxLayout;
     _title = new QLineEdit(ACTIVE_TITLE, this);
-    dress(_title);
     top->addWidget(_title, 1);
-    _close = new PictureButton(OfflineArt::CloseButton(CLOSE_SIDE, false), OfflineArt::CloseButton(CLOSE_SIDE, true),
+    const int closeSide = scaled(CLOSE_SIDE);
+    _close = new PictureButton(OfflineArt::CloseButton(closeSide, false), OfflineArt::CloseButton(closeSide, true),
                                this);
-    _close->setFixedSize(CLOSE_SIDE, CLOSE_SIDE);
+    _close->setFixedSize(closeSide, closeSide);
     _close->setToolTip(tr("Close"));
     _close->setAccessibleName(tr("Close"));
     connect(_close, &QAbstractButton::clicked, this, &WindGraphControlDialog::handleClose);
@@ -152,10 +155,10 @@ void WindGraphControlDialog::build()
 
     const auto addRow = [&](const QString &label, WindProfile::Axis axis) {
         auto *heading = new QLabel(label, this);
-        heading->setFont(dialogFont(true));
+        heading->setFont(bold);
         column->addWidget(heading);
         auto *row = new QHBoxLayout;
-        row->setSpacing(2);
+        row->setSpacing(scaled(2));
         const QList<QSpinBox *> steppers = buildRow(axis);
         for (QSpinBox *s : steppers)
             row->addWidget(s);
@@ -173,7 +176,6 @@ void WindGraphControlDialog::build()
     auto *buttons = new QHBoxLayout;
     const auto button = [&](const QString &text, const QString &tip, void (WindGraphControlDialog::*handler)()) {
         auto *b = new QPushButton(text, this);
-        dress(b);
         b->setToolTip(tip);
         connect(b, &QPushButton::clicked, this, handler);
         buttons->addWidget(b);
@@ -188,16 +190,16 @@ void WindGraphControlDialog::build()
     buttons->addStretch(1);
     column->addLayout(buttons);
 
+    // Bold and red, in the nearest red that reads on the dialog's ground.
     _warning = new QLabel(WARNING_TEXT, this);
-    _warning->setFont(dialogFont(true));
-    _warning->setStyleSheet(QStringLiteral("color: #%1;").arg(WARNING & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+    _warning->setFont(bold);
+    FixedInk::Keep(_warning, QColor(WARNING));
     _warning->hide();
     column->addWidget(_warning);
 
     _problem = new QLabel(this);
-    _problem->setFont(dialogFont());
     _problem->setWordWrap(true);
-    _problem->setStyleSheet(_warning->styleSheet());
+    FixedInk::Keep(_problem, QColor(WARNING));
     _problem->hide();
     column->addWidget(_problem);
     column->addStretch(1);
@@ -208,7 +210,6 @@ QList<QSpinBox *> WindGraphControlDialog::buildRow(WindProfile::Axis axis)
     QList<QSpinBox *> row;
     for (int k = 0; k < WindProfile::POINTS; ++k) {
         auto *s = new QSpinBox(this);
-        dress(s);
         s->setRange(WindProfile::Minimum(axis, k), WindProfile::Maximum(axis, k));
         s->setSingleStep(1);
         // A typed number counts once taken, not digit by digit: "30" must
@@ -230,22 +231,6 @@ QList<QSpinBox *> WindGraphControlDialog::buildRow(WindProfile::Axis axis)
         row.append(s);
     }
     return row;
-}
-
-// Colours.
-
-bool WindGraphControlDialog::event(QEvent *e)
-{
-    const bool handled = MonitorMenuClass::event(e);
-    // The Config menu gives its children its own text colour; this pop-up
-    // keeps its own, readable on its background.
-    if (e->type() == QEvent::PaletteChange && !_colouring
-        && palette().color(QPalette::WindowText) != ThemeColor::ToQColor(TEXT)) {
-        _colouring = true;
-        setTextColor(TEXT);
-        _colouring = false;
-    }
-    return handled;
 }
 
 // Reads.
@@ -448,13 +433,13 @@ void WindGraphControlDialog::renderGraph()
     const QPoint o = PlotOrigin();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(PLOT_BACKGROUND));
-    p.drawRoundedRect(QRectF(o, QSizeF(PLOT_WIDTH, PLOT_HEIGHT)), PLOT_CORNER, PLOT_CORNER);
+    p.drawRoundedRect(QRectF(o, QSizeF(PlotSize())), scaled(PLOT_CORNER), scaled(PLOT_CORNER));
 
     const WindProfile curve = Curve();
     QPolygon line;
     for (int k = 0; k < WindProfile::POINTS; ++k)
-        line.append(o + WindProfile::PlotPoint(curve, k, {PLOT_WIDTH, PLOT_HEIGHT}));
-    p.setPen(QPen(QColor(LINE_COLOR), 1));
+        line.append(o + WindProfile::PlotPoint(curve, k, PlotSize()));
+    p.setPen(QPen(QColor(LINE_COLOR), qMax(1, scaled(1))));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(line);
     p.end();
@@ -468,7 +453,7 @@ void WindGraphControlDialog::drawMark(int point, QRgb color)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(color));
-    const QPoint at = PlotOrigin() + WindProfile::PlotPoint(Curve(), point, {PLOT_WIDTH, PLOT_HEIGHT});
+    const QPoint at = PlotOrigin() + WindProfile::PlotPoint(Curve(), point, PlotSize());
     p.drawEllipse(QPointF(at), MARK_RADIUS, MARK_RADIUS);
 }
 
@@ -615,7 +600,7 @@ void WindGraphControlDialog::message(const QString &text, const QString &detail)
 void WindGraphControlDialog::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setPen(QPen(QColor(BORDER), 1));
+    p.setPen(QPen(QColor(OfflineMenuClass::BORDER), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }

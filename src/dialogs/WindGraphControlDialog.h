@@ -40,6 +40,7 @@ public:
     static inline const QString STATE_WAITING_AMPS = QStringLiteral("STATE_WAITING_AMPS");
     static inline const QString STATE_DONE = QStringLiteral("STATE_DONE");
 
+    // Sizes at layout factor 1.
     static constexpr int DIALOG_WIDTH = 780;
     static constexpr int DIALOG_HEIGHT = 480;
     static constexpr int PLOT_WIDTH = 740;
@@ -97,8 +98,10 @@ public:
     QSpinBox *AmpsStepper(int point) const { return _aSliders.value(point); }
     QSpinBox *VoltsStepper(int point) const { return _vSliders.value(point); }
     QWidget *Graph() const { return _graph; }
-    // The plot area's top left corner in the graph widget.
+    // The plot area's top left corner in the graph widget, and its size:
+    // PLOT_WIDTH by PLOT_HEIGHT at the dialog's layout factor.
     static QPoint PlotOrigin() { return {MARK_RADIUS + 1, MARK_RADIUS + 1}; }
+    QSize PlotSize() const;
     QPushButton *LoadButton() const { return _load; }
     QPushButton *SaveButton() const { return _save; }
     QPushButton *ReloadButton() const { return _reload; }
@@ -110,12 +113,12 @@ public:
 
 protected:
     void handleTimerEvent() override;
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    int scaled(double units) const;
     void build();
     QList<QSpinBox *> buildRow(WindProfile::Axis axis);
     void horizontalLimtsCheck(int point);
@@ -136,6 +139,8 @@ private:
     void message(const QString &text, const QString &detail = {});
     void updateCommit();
 
+    // The layout factor it is drawn at (ViewContext), held to the screen.
+    double _scale = 1;
     QString _state = STATE_PROCESS_VOLTS;
     QList<QSpinBox *> _aSliders;
     QList<QSpinBox *> _vSliders;
@@ -145,7 +150,6 @@ private:
     bool _fRenderGraph = false;
     bool _drawPending = false;
     bool _filling = false;
-    bool _colouring = false;
     bool _ampsKnown = false;
     bool _voltsKnown = false;
 
