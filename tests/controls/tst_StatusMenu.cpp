@@ -389,7 +389,11 @@ void TestStatusMenu::layoutAndFonts()
     MenuTextArea *aux = rig.menu->TextArea(Text::OverviewAux);
     QVERIFY(aux->text().contains(QStringLiteral("font-size:20px")));
     rig.tick();
-    QVERIFY(aux->text().contains(QStringLiteral("font-size:8px")));
+    // The function names the text sets at 8 are shown at the box's 9: one
+    // size through the lines.
+    QVERIFY(aux->Html().contains(QStringLiteral("<font size='8 * _ScalingText'>")));
+    QVERIFY(aux->text().contains(QStringLiteral("font-size:9px")));
+    QVERIFY(!aux->text().contains(QStringLiteral("font-size:8px")));
     QCOMPARE(aux->font().pixelSize(), 9);
 
     // The monitor's text colour reaches the boxes and the frame's inner texts.

@@ -14,10 +14,11 @@ MenuTextArea::MenuTextArea(QWidget *parent)
     applyFrame();
 }
 
-void MenuTextArea::SetHtml(const QString &built, double textScale)
+void MenuTextArea::SetHtml(const QString &built, double textScale, double leastPixels)
 {
     _built = built;
     _textScale = textScale;
+    _leastPixels = leastPixels;
     render();
 }
 
@@ -33,7 +34,7 @@ void MenuTextArea::render()
 {
     // The box has no ground of its own: the menu's colour shows through.
     _shownOn = palette().color(QPalette::Window);
-    setText(RichText::ForDisplay(_built, _textScale, 0, _shownOn));
+    setText(RichText::ForDisplay(_built, _textScale, _leastPixels, _shownOn));
 }
 
 void MenuTextArea::SetCornerRadius(int radius)

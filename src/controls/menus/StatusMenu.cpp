@@ -166,12 +166,16 @@ void StatusMenu::rewrite(Text text, const QString &html, bool sized)
     MenuTextArea *area = TextArea(text);
     if (!area)
         return;
-    if (sized) {
-        QFont font = area->font();
-        font.setPixelSize(qMax(1, qRound(9 * _ScalingText)));
-        area->setFont(font);
+    if (!sized) {
+        area->SetHtml(html, _ScalingText);
+        return;
     }
-    area->SetHtml(html, _ScalingText);
+    QFont font = area->font();
+    font.setPixelSize(qMax(1, qRound(9 * _ScalingText)));
+    area->setFont(font);
+    // One size through the box: a run the text makes smaller (the aux
+    // lines' function names) is shown at the box's own.
+    area->SetHtml(html, _ScalingText, font.pixelSize());
 }
 
 const VantrelError &StatusMenu::alerts() const

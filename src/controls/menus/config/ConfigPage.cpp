@@ -31,6 +31,8 @@ ConfigPage::ConfigPage(ConfigMenuLocal *menu, uint page, QWidget *parent)
     , _menu(menu)
     , _page(page)
 {
+    // Every text of the page in the page's font unless it asks for another.
+    setFont(Font());
     auto *frame = new QVBoxLayout(this);
     const int pad = Scaled(PADDING);
     frame->setContentsMargins(pad, pad, pad / 2, pad);
