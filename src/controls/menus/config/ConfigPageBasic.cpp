@@ -195,7 +195,7 @@ void ConfigPageBasic::addBatteryGroup()
     _absorbMaxTime->setShowSeconds(false);
     _absorbForce = button(*this, QStringLiteral("Force"), QStringLiteral("Forces the Vantrel into Absorb mode"), body);
     absorb->addWidget(caption(*this, QStringLiteral("Volts"), body), 0, 0);
-    absorb->addWidget(caption(*this, QStringLiteral("Time(hh:mm)"), body), 0, 1);
+    absorb->addWidget(caption(*this, QStringLiteral("Time (hh:mm)"), body), 0, 1);
     absorb->addWidget(_absorbVolts, 1, 0);
     absorb->addWidget(_absorbMaxTime, 1, 1);
     absorb->addWidget(_absorbForce, 1, 2);
