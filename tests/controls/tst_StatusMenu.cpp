@@ -184,7 +184,7 @@ QString identity(quint32 revision, quint16 port)
 }
 
 const QString TIMERS =
-    QStringLiteral("<b>Absorb Time:</b>00:02:05<br/><b>Equalize Time:</b>01:02:05<br/><b>Last Voc</b>:123.4");
+    QStringLiteral("<b>Absorb Time:</b> 00:02:05<br/><b>Equalize Time:</b> 01:02:05<br/><b>Last Voc</b>: 123.4");
 const QString DEBUG_WORDS = QStringLiteral("<br/><font size='9 * _ScalingText'>DB1: 0x1a2b    DB2: 0x0<br/>"
                                            "DB3: 0xffff    DB4: 0x10<br/></font>");
 

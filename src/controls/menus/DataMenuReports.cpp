@@ -57,7 +57,8 @@ QString DataMenuReports::FloatTime(const QVariant &seconds)
 
 QString DataMenuReports::DailyText(const QVariantList &values)
 {
-    return QStringLiteral("<b><u>Daily Values</u></b><br/>") + QStringLiteral("<b>kW Hours: </b>")
+    // "Kilowatt Hours" as in the lifetime box beside it.
+    return QStringLiteral("<b><u>Daily Values</u></b><br/>") + QStringLiteral("<b>Kilowatt Hours: </b>")
            + FormatNumber(values.value(4)) + QStringLiteral("<br/>") + QStringLiteral("<b>Amp Hours: </b> ")
            + FormatNumber(values.value(0)) + QStringLiteral("<br/>") + QStringLiteral("<b>Float Time: </b> ")
            + FloatTime(values.value(3));

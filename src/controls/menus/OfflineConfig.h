@@ -46,9 +46,11 @@ public:
 
     // The root's question before it removes a static device's row.
     static inline const QString DELETE_STATIC_TITLE = QStringLiteral("Delete Static IP entry?");
+    // A word joiner after the hyphen: "Application->Configuration" is never
+    // broken at it.
     static inline const QString DELETE_STATIC_TEXT =
         QStringLiteral("This will remove this device from the Static IP table you configured in "
-                       "Application->Configuration. Are you sure you want to continue?");
+                       "Application-\u2060>Configuration. Are you sure you want to continue?");
 
     // Changes go into the context's settings record.
     explicit OfflineConfig(const ViewContext &context, QWidget *parent = nullptr);

@@ -248,9 +248,10 @@ std::optional<StatusMenuText::InfoTexts> StatusMenuText::Info(const QVariantList
                      + QStringLiteral("<br/><b>Firmware:     </b><br/>- Vantrel Rev: ") + Number(values[5])
                      + QStringLiteral("<br/>- Network Rev: ") + Number(values[6]) + QStringLiteral("<br/>");
 
-    texts.timers = QStringLiteral("<b>Absorb Time:</b>") + TvNumberFormatter::timeFormatter(values[9].toDouble())
-                   + QStringLiteral("<br/><b>Equalize Time:</b>") + TvNumberFormatter::timeFormatter(values[10].toDouble())
-                   + QStringLiteral("<br/><b>Last Voc</b>:") + Number(values[11]);
+    // A space after each caption, as every other line of the page has.
+    texts.timers = QStringLiteral("<b>Absorb Time:</b> ") + TvNumberFormatter::timeFormatter(values[9].toDouble())
+                   + QStringLiteral("<br/><b>Equalize Time:</b> ") + TvNumberFormatter::timeFormatter(values[10].toDouble())
+                   + QStringLiteral("<br/><b>Last Voc</b>: ") + Number(values[11]);
     if (firmwareRev >= REV_DEBUG_WORDS) {
         texts.timers += QStringLiteral("<br/><font size='9 * _ScalingText'>DB1: 0x") + hex(at(values, 12))
                         + QStringLiteral("    DB2: 0x") + hex(at(values, 13)) + QStringLiteral("<br/>DB3: 0x")

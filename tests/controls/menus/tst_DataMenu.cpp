@@ -207,7 +207,7 @@ void TestDataMenu::reportsSynchronizeThenShowTheCache()
 
     rig.cache.Validate();
     QTRY_VERIFY(daily->Html() != DataMenuReports::SYNCHRONIZING);
-    QCOMPARE(daily->Html(), QStringLiteral("<b><u>Daily Values</u></b><br/><b>kW Hours: </b>4.5<br/>"
+    QCOMPARE(daily->Html(), QStringLiteral("<b><u>Daily Values</u></b><br/><b>Kilowatt Hours: </b>4.5<br/>"
                                            "<b>Amp Hours: </b> 12<br/><b>Float Time: </b> 01:02:05(hh:mm:ss)"));
     QCOMPARE(lifetime->Html(), QStringLiteral("<b><u>Lifetime Values</u></b><br/><b>Kilowatt Hours: </b>1,000.5<br/>"
                                               "<b>Amp Hours: </b> 345,678"));

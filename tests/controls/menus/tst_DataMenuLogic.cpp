@@ -126,7 +126,7 @@ void TestDataMenuLogic::reportTexts()
     // 4125, 4126, 4128, 4138, 4118
     const QVariantList values{qlonglong(12), 1000.5, qlonglong(345678), qlonglong(3725), 4.5};
     QCOMPARE(DataMenuReports::DailyText(values),
-             QStringLiteral("<b><u>Daily Values</u></b><br/><b>kW Hours: </b>4.5<br/><b>Amp Hours: </b> 12<br/>"
+             QStringLiteral("<b><u>Daily Values</u></b><br/><b>Kilowatt Hours: </b>4.5<br/><b>Amp Hours: </b> 12<br/>"
                             "<b>Float Time: </b> 01:02:05(hh:mm:ss)"));
     QCOMPARE(DataMenuReports::LifetimeText(values),
              QStringLiteral("<b><u>Lifetime Values</u></b><br/><b>Kilowatt Hours: </b>1,000.5<br/>"

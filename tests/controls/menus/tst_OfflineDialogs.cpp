@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextBoundaryFinder>
 
 #include "QuennickSettings.h"
 #include "chart/Chart.h"
@@ -547,7 +548,15 @@ void tst_OfflineDialogs::askDeleteStaticEntry()
     QVERIFY(QTest::qWaitForWindowExposed(box));
     QCOMPARE(box->windowTitle(), QStringLiteral("Delete Static IP entry?"));
     QCOMPARE(box->text(), QStringLiteral("This will remove this device from the Static IP table you configured in "
-                                         "Application->Configuration. Are you sure you want to continue?"));
+                                         "Application-\u2060>Configuration. Are you sure you want to continue?"));
+    // However narrow the box, the menu's path is not broken at its hyphen.
+    const QString text = box->text();
+    const qsizetype from = text.indexOf(u"Application");
+    const qsizetype to = text.indexOf(u"Configuration") + qsizetype(strlen("Configuration"));
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    for (qsizetype at = lines.toNextBoundary(); at >= 0; at = lines.toNextBoundary())
+        QVERIFY2(at <= from || at >= to || !(lines.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity),
+                 qPrintable(QStringLiteral("a break at %1: \"%2|%3\"").arg(at).arg(text.mid(from, at - from), text.mid(at, to - at))));
     QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
     QVERIFY(box->isModal());
     QVERIFY(answers.isEmpty());

@@ -38,7 +38,7 @@ constexpr int FIRST_SWEEP = 2;
 constexpr int CREATION_MAXIMUM = 99;
 constexpr int WIDEST = 100;
 
-const QString SWEEP_INTERVAL = QStringLiteral("Sweep Interval(min)");
+const QString SWEEP_INTERVAL = QStringLiteral("Sweep Interval (min)");
 const QString SWEEP_DEPTH = QStringLiteral("Sweep Depth (%Watts)");
 
 bool sweepDepthMode(uint mode)

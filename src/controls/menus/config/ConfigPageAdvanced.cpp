@@ -216,7 +216,7 @@ void ConfigPageAdvanced::addTempCompGroup()
     _tempWindow->hide();
     g->addWidget(_tempCbCompEq, 0, 0, 1, 3);
     g->addWidget(_tempComp, 1, 0);
-    g->addWidget(Caption(QStringLiteral("mv/°C/cell"), body), 1, 1);
+    g->addWidget(Caption(QStringLiteral("mV/°C/cell"), body), 1, 1);
     g->addWidget(_tempTargetV, 2, 0, 1, 3);
     g->addWidget(_tempWindowText, 3, 0);
     g->addWidget(_tempWindow, 3, 1);

@@ -218,7 +218,7 @@ void TestConfigMpptSettings::modeShapesTheTechGroup_data()
     QTest::addColumn<int>("depthMaximum");
     QTest::addColumn<double>("voltsMaximum");
 
-    const QString interval = QStringLiteral("Sweep Interval(min)");
+    const QString interval = QStringLiteral("Sweep Interval (min)");
     const QString depth = QStringLiteral("Sweep Depth (%Watts)");
     QTest::newRow("Micro Hydro") << "Micro Hydro" << QStringList{"interval", "depth", "hydro"} << interval << 99
                                  << depth << 2 << 99 << 150.0;
