@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -226,6 +227,12 @@ void TestContrastCheck::findsTextsThatDoNotStandOut_data()
         g->setMinimumHeight(40);
         return g;
     }) << QStringLiteral("control: \"Ending Amps\" contrast");
+    QTest::newRow("list of items") << GREEN << faint([](QWidget *p) {
+        auto *list = new QListWidget(p);
+        list->addItem(QStringLiteral("Weekly"));
+        list->setFixedHeight(60);
+        return list;
+    }) << QStringLiteral("control: \"Weekly\" contrast");
     QTest::newRow("readable controls") << GREEN << Build([](Window &w) {
         w.column->addWidget(new QCheckBox(QStringLiteral("Enable Data Logging"), &w.top));
         auto *s = new QSpinBox(&w.top);

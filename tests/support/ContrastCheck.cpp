@@ -1,6 +1,7 @@
 #include "support/ContrastCheck.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -264,6 +265,8 @@ private:
             inspectTextEdit(textEdit);
         else if (auto *bar = qobject_cast<const QMenuBar *>(w))
             inspectMenuBar(bar);
+        else if (auto *view = qobject_cast<const QAbstractItemView *>(w))
+            inspectItemView(view);
     }
 
     void inspectLabel(const QLabel *label)
@@ -414,6 +417,30 @@ private:
                 lines.append(line);
         const auto [least, bold] = runsOf(*doc);
         texts.append({view, e, doc->toPlainText().left(40).simplified(), lines, e->font(), least, bold});
+    }
+
+    // The rows in view of a list (a combo box's popup), each in the colours
+    // of its state, the current one in the selection's.
+    void inspectItemView(const QAbstractItemView *view)
+    {
+        const QAbstractItemModel *model = view->model();
+        if (!model)
+            return;
+        const QWidget *port = view->viewport();
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, 0, view->rootIndex());
+            const QRect item = view->visualRect(index);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.trimmed().isEmpty() || !item.intersects(port->rect()))
+                continue;
+            QFont font = view->font();
+            if (const QVariant f = index.data(Qt::FontRole); f.canConvert<QFont>())
+                font = f.value<QFont>().resolve(view->font());
+            Text t = oneLine(port, text, item.adjusted(margin, 0, -margin, 0), Qt::AlignLeft | Qt::AlignVCenter, font);
+            t.control = view;
+            texts.append(t);
+        }
     }
 
     void inspectMenuBar(const QMenuBar *bar)
