@@ -152,6 +152,9 @@ void TestContrastCheck::findsTextsThatDoNotStandOut_data()
     QTest::newRow("grey on white, small") << WHITE << label(0x8A8A8A, 13) << QStringLiteral("needs 4.5:1");
     QTest::newRow("grey on white, large") << WHITE << label(0x8A8A8A, 26) << QString();
     QTest::newRow("grey on white, large because bold") << WHITE << label(0x8A8A8A, 20, true) << QString();
+    // Thin strokes cover no pixel whole; the colour they are drawn in counts.
+    QTest::newRow("small, at the least") << WHITE << label(0x767676, 9) << QString();
+    QTest::newRow("small, just below") << WHITE << label(0x7A7A7A, 9) << QStringLiteral("contrast 4.29:1 (#7a7a7a on #ffffff)");
     QTest::newRow("grey on white, bold but small") << WHITE << label(0x8A8A8A, 16, true) << QStringLiteral("needs 4.5:1");
     // On a line of its own under a readable one, in a framed box (whose
     // text is set in from the frame).

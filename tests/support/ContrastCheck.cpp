@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -48,6 +49,7 @@ struct Text
     double leastPixels;
     bool bold;
     QRegion notText = {}; // drawn over the text but not part of it: a cursor
+    QList<QColor> inks = {}; // colours the text asks for itself (rich text)
 };
 
 double pixelsOf(const QFont &font)
@@ -109,6 +111,33 @@ std::pair<double, bool> runsOf(const QTextDocument &doc)
         }
     }
     return {least, bold};
+}
+
+// The colours a document's runs ask for.
+QList<QColor> inksOf(const QTextDocument &doc)
+{
+    QList<QColor> inks;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.hasProperty(QTextFormat::ForegroundBrush) && !inks.contains(format.foreground().color()))
+                inks.append(format.foreground().color());
+        }
+    }
+    return inks;
+}
+
+// The colours a widget draws its texts in, by its palette in its state.
+QList<QColor> paletteInks(const QWidget *w)
+{
+    const QPalette::ColorGroup group = w->isEnabled() ? QPalette::Active : QPalette::Disabled;
+    QList<QColor> inks;
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                     QPalette::HighlightedText, QPalette::BrightText, QPalette::Link,
+                                     QPalette::LinkVisited, QPalette::PlaceholderText})
+        if (!inks.contains(w->palette().color(group, role)))
+            inks.append(w->palette().color(group, role));
+    return inks;
 }
 
 // A widget of the plain class that fills nothing only shows its children.
@@ -189,6 +218,36 @@ bool standsOut(QRgb pixel, const QColor &ground)
 {
     return qAbs(qRed(pixel) - ground.red()) > INK_TOLERANCE || qAbs(qGreen(pixel) - ground.green()) > INK_TOLERANCE
         || qAbs(qBlue(pixel) - ground.blue()) > INK_TOLERANCE;
+}
+
+// The colour of `inks` that `pixel` is a mix of with `ground`, covering at
+// least half of the pixel.
+std::optional<QColor> inkBehind(const QColor &pixel, const QColor &ground, const QList<QColor> &inks)
+{
+    constexpr double LEAST_COVER = 0.5;
+    constexpr double NEAR = 6; // levels a channel may stray from the mix
+    std::optional<QColor> found;
+    double nearest = NEAR;
+    for (const QColor &ink : inks) {
+        const double e[3] = {double(ink.red() - ground.red()), double(ink.green() - ground.green()),
+                             double(ink.blue() - ground.blue())};
+        const double d[3] = {double(pixel.red() - ground.red()), double(pixel.green() - ground.green()),
+                             double(pixel.blue() - ground.blue())};
+        const double length = e[0] * e[0] + e[1] * e[1] + e[2] * e[2];
+        if (length < 1)
+            continue;
+        const double cover = (d[0] * e[0] + d[1] * e[1] + d[2] * e[2]) / length;
+        if (cover < LEAST_COVER || cover > 1.05)
+            continue;
+        double stray = 0;
+        for (int i = 0; i < 3; ++i)
+            stray = std::max(stray, std::abs(d[i] - cover * e[i]));
+        if (stray <= nearest) {
+            nearest = stray;
+            found = ink;
+        }
+    }
+    return found;
 }
 
 // Spans of `length` from `from` to `to` a step apart, the last one ending at `to`.
@@ -311,7 +370,7 @@ private:
         const QRect at = QStyle::alignedRect(label->layoutDirection(), label->alignment(), size, room);
         const auto [least, bold] = runsOf(doc);
         texts.append({label, label, doc.toPlainText().simplified(), linesOf(doc, at.topLeft()), label->font(), least,
-                      bold});
+                      bold, {}, inksOf(doc)});
     }
 
     static QStyleOptionButton buttonOption(const QAbstractButton *b)
@@ -416,7 +475,8 @@ private:
             if (line.intersects(view->rect()))
                 lines.append(line);
         const auto [least, bold] = runsOf(*doc);
-        texts.append({view, e, doc->toPlainText().left(40).simplified(), lines, e->font(), least, bold});
+        texts.append({view, e, doc->toPlainText().left(40).simplified(), lines, e->font(), least, bold, {},
+                      inksOf(*doc)});
     }
 
     // The rows in view of a list (a combo box's popup), each in the colours
@@ -460,7 +520,7 @@ QString colourName(const QColor &c)
 
 } // namespace
 
-Reading Read(const QImage &source, const QRect &box, int em, const QRegion &ground)
+Reading Read(const QImage &source, const QRect &box, int em, const QRegion &ground, const QList<QColor> &inks)
 {
     Reading reading;
     const QImage picture = source.format() == QImage::Format_ARGB32 || source.format() == QImage::Format_RGB32
@@ -523,6 +583,13 @@ Reading Read(const QImage &source, const QRect &box, int em, const QRegion &grou
             }
             if (best == 0)
                 continue;
+            // Thin strokes of small text cover no pixel whole: where the best
+            // pixel lies on the way from the ground to a colour the text is
+            // drawn in, that colour is the text's.
+            if (const std::optional<QColor> ink = inkBehind(bestText, bestGround, inks)) {
+                bestText = *ink;
+                best = Contrast::Ratio(*ink, bestGround);
+            }
             if (first || best < reading.ratio) {
                 reading.ratio = best;
                 reading.text = bestText;
@@ -556,6 +623,9 @@ QList<LayoutCheck::Finding> Check(const QWidget *top)
             : Contrast::IsLargeText(t.leastPixels, t.bold) ? Contrast::LARGE_TEXT
                                                           : Contrast::NORMAL_TEXT;
         const int em = QFontMetrics(t.font).height();
+        QList<QColor> inks = t.inks + paletteInks(t.owner);
+        if (t.control != t.owner)
+            inks += paletteInks(t.control);
         // The weakest line counts.
         std::optional<Reading> worst;
         for (const QRect &line : t.lines) {
@@ -565,7 +635,7 @@ QList<LayoutCheck::Finding> Check(const QWidget *top)
             const QRect seen = visible.intersected(box).boundingRect();
             if (seen.height() < box.height() - 1 || seen.width() < std::min(box.width() - 1, 2 * em))
                 continue;
-            const Reading r = Read(picture, box, em, shown);
+            const Reading r = Read(picture, box, em, shown, inks);
             if (!worst || !r.inked || (worst->inked && r.ratio < worst->ratio))
                 worst = r;
             if (!r.inked)

@@ -33,7 +33,9 @@ struct Reading
 QList<LayoutCheck::Finding> Check(const QWidget *top);
 
 // Reads the text whose glyphs lie in `box` (picture coordinates) of a line
-// height of `em` pixels; the ground is sampled only inside `ground`.
-Reading Read(const QImage &picture, const QRect &box, int em, const QRegion &ground);
+// height of `em` pixels; the ground is sampled only inside `ground`. `inks`
+// are the colours the text may be drawn in: a glyph's pixel that is a mix of
+// one of them and the ground (the edge of a thin stroke) counts as that colour.
+Reading Read(const QImage &picture, const QRect &box, int em, const QRegion &ground, const QList<QColor> &inks = {});
 
 } // namespace ContrastCheck
