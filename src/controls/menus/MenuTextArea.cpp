@@ -14,11 +14,11 @@ MenuTextArea::MenuTextArea(QWidget *parent)
     applyFrame();
 }
 
-void MenuTextArea::SetHtml(const QString &built, double textScale, double leastPixels)
+void MenuTextArea::SetHtml(const QString &built, double textScale, double leastSize)
 {
     _built = built;
     _textScale = textScale;
-    _leastPixels = leastPixels;
+    _leastSize = leastSize;
     render();
 }
 
@@ -34,7 +34,7 @@ void MenuTextArea::render()
 {
     // The box has no ground of its own: the menu's colour shows through.
     _shownOn = palette().color(QPalette::Window);
-    setText(RichText::ForDisplay(_built, _textScale, _leastPixels, _shownOn));
+    setText(RichText::ForDisplay(_built, _textScale, qRound(_leastSize * _textScale), _shownOn));
 }
 
 void MenuTextArea::SetCornerRadius(int radius)

@@ -18,8 +18,9 @@ class MenuTextArea : public QLabel
 public:
     explicit MenuTextArea(QWidget *parent = nullptr);
 
-    // `leastPixels`: no run of the text is shown smaller.
-    void SetHtml(const QString &built, double textScale = 1.0, double leastPixels = 0);
+    // `leastSize`: no run of the text is shown smaller than this many text
+    // units (pixels times the text scale, rounded).
+    void SetHtml(const QString &built, double textScale = 1.0, double leastSize = 0);
     QString Html() const { return _built; }
     // The same text at another text scale.
     void SetTextScale(double textScale);
@@ -40,7 +41,7 @@ private:
 
     QString _built;
     double _textScale = 1.0;
-    double _leastPixels = 0;
+    double _leastSize = 0;
     QColor _shownOn; // the ground the text was last made readable on
     int _radius = 10;
     bool _bordered = true;

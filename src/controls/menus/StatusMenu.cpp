@@ -7,6 +7,13 @@
 #include "controls/monitor.h"
 #include "modules/VantrelError.h"
 
+namespace {
+
+// The text size of the boxes whose texts are sized (times the text scale).
+constexpr double BOX_TEXT_SIZE = 9;
+
+} // namespace
+
 void StatusMenu::Register()
 {
     monitor::RegisterMenu(PROVIDER, [](const ViewContext &context) { return new StatusMenu(context); });
@@ -120,7 +127,7 @@ void StatusMenu::rescaleChildren(const ViewScale &)
     for (MenuTextArea *area : _texts) {
         if (area->testAttribute(Qt::WA_SetFont)) {
             QFont font = area->font();
-            font.setPixelSize(qMax(1, qRound(9 * _ScalingText)));
+            font.setPixelSize(qMax(1, qRound(BOX_TEXT_SIZE * _ScalingText)));
             area->setFont(font);
         }
         area->SetTextScale(_ScalingText);
@@ -171,11 +178,11 @@ void StatusMenu::rewrite(Text text, const QString &html, bool sized)
         return;
     }
     QFont font = area->font();
-    font.setPixelSize(qMax(1, qRound(9 * _ScalingText)));
+    font.setPixelSize(qMax(1, qRound(BOX_TEXT_SIZE * _ScalingText)));
     area->setFont(font);
     // One size through the box: a run the text makes smaller (the aux
     // lines' function names) is shown at the box's own.
-    area->SetHtml(html, _ScalingText, font.pixelSize());
+    area->SetHtml(html, _ScalingText, BOX_TEXT_SIZE);
 }
 
 const VantrelError &StatusMenu::alerts() const
