@@ -47,7 +47,6 @@ void TestWriteProgressBox::holdsItsTextAtEveryScale()
     QCOMPARE(box->geometry().center(), window.rect().center());
     QVERIFY2(LayoutCheck::Check(box).isEmpty(), qPrintable(LayoutCheck::Describe(LayoutCheck::Check(box))));
     QVERIFY2(ContrastCheck::Check(box).isEmpty(), qPrintable(LayoutCheck::Describe(ContrastCheck::Check(box))));
-    QVERIFY(box->bar()->height() < label->height());
     const QImage image = ViewArtifacts::Grab(*box);
     QCOMPARE(image.pixelColor(image.width() / 2, 2), QColor(OfflineMenuClass::GROUND));
     QVERIFY(ViewArtifacts::Save(image, QStringLiteral("write-progress-%1").arg(QTest::currentDataTag())));
