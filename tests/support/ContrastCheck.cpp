@@ -487,7 +487,6 @@ private:
         if (!model)
             return;
         const QWidget *port = view->viewport();
-        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
         for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
             const QModelIndex index = model->index(row, 0, view->rootIndex());
             const QRect item = view->visualRect(index);
@@ -497,7 +496,24 @@ private:
             QFont font = view->font();
             if (const QVariant f = index.data(Qt::FontRole); f.canConvert<QFont>())
                 font = f.value<QFont>().resolve(view->font());
-            Text t = oneLine(port, text, item.adjusted(margin, 0, -margin, 0), Qt::AlignLeft | Qt::AlignVCenter, font);
+            // Where the style puts an item's text: after its icon, if any.
+            QStyleOptionViewItem opt;
+            opt.initFrom(view);
+            opt.rect = item;
+            opt.font = font;
+            opt.text = text;
+            opt.features = QStyleOptionViewItem::HasDisplay;
+            opt.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+            if (const QVariant a = index.data(Qt::TextAlignmentRole); a.isValid())
+                opt.displayAlignment = Qt::Alignment(a.toInt());
+            const QVariant decoration = index.data(Qt::DecorationRole);
+            if (decoration.isValid() && !decoration.isNull()) {
+                opt.features |= QStyleOptionViewItem::HasDecoration;
+                const int side = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+                opt.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(side, side);
+            }
+            const QRect room = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, view);
+            Text t = oneLine(port, text, room, opt.displayAlignment, font);
             t.control = view;
             texts.append(t);
         }
@@ -606,11 +622,18 @@ Reading Read(const QImage &source, const QRect &box, int em, const QRegion &grou
 
 QList<LayoutCheck::Finding> Check(const QWidget *top)
 {
+    if (!top || !top->isVisible())
+        return {};
+    return Check(top, top->window()->grab().toImage());
+}
+
+QList<LayoutCheck::Finding> Check(const QWidget *top, const QImage &windowPicture)
+{
     QList<LayoutCheck::Finding> findings;
     if (!top || !top->isVisible())
         return findings;
-    QWidget *window = top->window();
-    const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QWidget *window = top->window();
+    const QImage picture = windowPicture.convertToFormat(QImage::Format_RGB32);
     Walker walker;
     walker.walk(top);
     for (const Text &t : std::as_const(walker.texts)) {

@@ -31,6 +31,8 @@ struct Reading
 
 // Checks `top` and every widget inside it against a fresh picture of its window.
 QList<LayoutCheck::Finding> Check(const QWidget *top);
+// The same against a picture of top's window already taken (its grab).
+QList<LayoutCheck::Finding> Check(const QWidget *top, const QImage &windowPicture);
 
 // Reads the text whose glyphs lie in `box` (picture coordinates) of a line
 // height of `em` pixels; the ground is sampled only inside `ground`. `inks`
