@@ -236,6 +236,17 @@ void TestContrastCheck::findsTextsThatDoNotStandOut_data()
         list->setFixedHeight(60);
         return list;
     }) << QStringLiteral("control: \"Weekly\" contrast");
+    // The text after its icon is what is read, not the icon.
+    QTest::newRow("list with icons") << QRgb(0x15181C) << Build([](Window &w) {
+        auto *list = new QListWidget(&w.top);
+        QPixmap icon(40, 40);
+        icon.fill(QColor(0x35, 0x37, 0x3B));
+        list->setIconSize(icon.size());
+        list->addItem(new QListWidgetItem(QIcon(icon), QStringLiteral("Documents")));
+        colour(list, 0xE8E8E8, 0x15181C);
+        list->setFixedHeight(80);
+        w.column->addWidget(list);
+    }) << QString();
     QTest::newRow("readable controls") << GREEN << Build([](Window &w) {
         w.column->addWidget(new QCheckBox(QStringLiteral("Enable Data Logging"), &w.top));
         auto *s = new QSpinBox(&w.top);
