@@ -68,18 +68,6 @@ QPolygonF AppStyle::TickPath(const QRectF &box)
                      QPointF(r.right(), r.top())};
 }
 
-namespace {
-
-// The ground moved a fraction of the way away from the ink on it: a face under
-// the pointer or pressed stands out and its text reads even better.
-QColor awayFrom(const QColor &ground, const QColor &ink, double t)
-{
-    const bool inkIsDarker = Contrast::Luminance(ink) < Contrast::Luminance(ground);
-    return Contrast::Mix(ground, inkIsDarker ? QColor(Qt::white) : QColor(Qt::black), t);
-}
-
-} // namespace
-
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                              const QWidget *widget) const
 {
@@ -114,9 +102,9 @@ void AppStyle::drawButtonFace(const QStyleOption *option, QPainter *painter)
     const QColor ink = pal.color(QPalette::ButtonText);
     QColor face = pal.color(QPalette::Button);
     if (enabled && down)
-        face = awayFrom(face, ink, 0.3);
+        face = ThemeColor::AwayFrom(face, ink, 0.3);
     else if (enabled && (option->state & State_MouseOver))
-        face = awayFrom(face, ink, 0.15);
+        face = ThemeColor::AwayFrom(face, ink, 0.15);
     const QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = qBound(2.0, box.height() / 8, 5.0);
     painter->save();

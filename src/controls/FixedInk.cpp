@@ -27,13 +27,6 @@ void FixedInk::Keep(QWidget *text, const QColor &colour)
     new FixedInk(text, colour);
 }
 
-QColor FixedInk::Wanted(const QWidget *text)
-{
-    const auto *kept = text ? text->findChild<FixedInk *>(QStringLiteral("fixedInk"), Qt::FindDirectChildrenOnly)
-                            : nullptr;
-    return kept ? kept->_colour : QColor();
-}
-
 bool FixedInk::eventFilter(QObject *watched, QEvent *event)
 {
     // A new ground comes down as a palette change.

@@ -15,8 +15,6 @@ class FixedInk : public QObject
     Q_OBJECT
 public:
     static void Keep(QWidget *text, const QColor &colour);
-    // The colour a widget given to Keep wants; invalid for any other.
-    static QColor Wanted(const QWidget *text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,37 +3,28 @@
 #include "utils/Contrast.h"
 
 namespace ThemeColor {
-namespace {
 
-// A little above the least: the thin strokes of small text never show their
-// colour whole.
-constexpr double INK_MARGIN = 1.1;
-
-// `ground` moved a fraction of the way from `ink`: a field or a pressed
-// button that stands apart from the ground and reads even better.
-QColor awayFrom(const QColor &ground, const QColor &ink, double t)
+QColor AwayFrom(const QColor &ground, const QColor &ink, double t)
 {
     const bool inkIsDarker = Contrast::Luminance(ink) < Contrast::Luminance(ground);
     return Contrast::Mix(ground, inkIsDarker ? QColor(Qt::white) : QColor(Qt::black), t);
 }
 
-} // namespace
-
 QColor Ink(const QColor &text, const QColor &ground)
 {
-    return Contrast::ReadableShade(text, ground, Contrast::NORMAL_TEXT * INK_MARGIN);
+    return Contrast::ReadableShade(text, ground, Contrast::NORMAL_TEXT * Contrast::MARGIN);
 }
 
 QColor DisabledInk(const QColor &text, const QColor &ground)
 {
-    return Contrast::ReadableShade(Contrast::Mix(text, ground, 0.5), ground, Contrast::DISABLED_TEXT * INK_MARGIN);
+    return Contrast::ReadableShade(Contrast::Mix(text, ground, 0.5), ground, Contrast::DISABLED_TEXT * Contrast::MARGIN);
 }
 
 QPalette GroundPalette(const QPalette &base, const QColor &ground, const QColor &text)
 {
     QPalette p = base;
     const QColor ink = Ink(text, ground);
-    const QColor field = awayFrom(ground, ink, 0.25);
+    const QColor field = AwayFrom(ground, ink, 0.25);
     const QColor dim = DisabledInk(ink, ground);
     const QColor hint = Contrast::ReadableShade(Contrast::Mix(ink, field, 0.35), field, Contrast::NORMAL_TEXT);
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {

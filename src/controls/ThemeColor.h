@@ -33,6 +33,11 @@ QColor Ink(const QColor &text, const QColor &ground);
 // ground, and still legible as disabled.
 QColor DisabledInk(const QColor &text, const QColor &ground);
 
+// `ground` moved a fraction `t` of the way away from `ink` (towards white
+// under a dark ink, towards black under a light one): a field or a pressed
+// button that stands apart from its ground and whose text reads even better.
+QColor AwayFrom(const QColor &ground, const QColor &ink, double t);
+
 // The palette of the widgets that lie on a ground of one colour (a menu in
 // the theme colour): texts in the ground's ink, fields, buttons and
 // selections drawn so that every text on them reads, disabled texts legible

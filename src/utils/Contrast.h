@@ -12,6 +12,9 @@ namespace Contrast {
 constexpr double NORMAL_TEXT = 4.5;
 constexpr double LARGE_TEXT = 3.0;
 constexpr double DISABLED_TEXT = 3.0;
+// What the application aims at when it chooses a colour, a little above the
+// least: the thin strokes of small text never show their colour whole.
+constexpr double MARGIN = 1.1;
 
 // Relative luminance of the colour's red, green and blue (alpha ignored).
 double Luminance(const QColor &color);

@@ -57,7 +57,8 @@ QString spanFor(const QString &attributes, double textScale, double leastPixels,
                 QString written = u'#' + c.captured(1);
                 if (ground.isValid()) {
                     const QColor given = QColor::fromString(written);
-                    const QColor shade = Contrast::ReadableShade(given, ground);
+                    const QColor shade =
+                        Contrast::ReadableShade(given, ground, Contrast::NORMAL_TEXT * Contrast::MARGIN);
                     if (shade != given)
                         written = shade.name();
                 }

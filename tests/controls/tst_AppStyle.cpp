@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,8 +13,10 @@
 
 #include "controls/AppFonts.h"
 #include "controls/AppStyle.h"
+#include "controls/FixedInk.h"
 #include "controls/menus/LogItemsDialog.h"
 #include "controls/menus/MonitorMenuClass.h"
+#include "utils/Contrast.h"
 
 namespace {
 
@@ -59,6 +62,7 @@ private slots:
     void stockWidgetsAreDark();
     void aTickedBoxShowsTheThemeColour();
     void ticksFollowANewThemeAtOnce();
+    void aColourOfItsOwnFollowsItsGround();
     void selectionsFollowTheTheme();
     void textsUseTheShippedFace();
 };
@@ -157,6 +161,31 @@ void TestAppStyle::ticksFollowANewThemeAtOnce()
     QCoreApplication::processEvents();
     QVERIFY(pixelsNear(tick(), QColor(0xEE, 0xEE, 0xEE)) > 10);
     QCOMPARE(pixelsNear(tick(), QColor(Qt::black)), 0);
+}
+
+// A warning's red stays red where it reads and takes a lighter red on a dark
+// ground, at once and back again.
+void TestAppStyle::aColourOfItsOwnFollowsItsGround()
+{
+    const QColor red(0xD0, 0x00, 0x00);
+    QWidget page;
+    QPalette p = page.palette();
+    p.setColor(QPalette::Window, Qt::white);
+    page.setPalette(p);
+    auto *warning = new QLabel(QStringLiteral("Reboot required"), &page);
+    FixedInk::Keep(warning, red);
+    QCOMPARE(warning->palette().color(QPalette::WindowText), red);
+    p.setColor(QPalette::Window, QColor(0x10, 0x10, 0x18));
+    page.setPalette(p);
+    const QColor onDark = warning->palette().color(QPalette::WindowText);
+    QVERIFY2(onDark.red() > red.red() && onDark.green() == onDark.blue() && onDark.green() < onDark.red(),
+             qPrintable(onDark.name()));
+    QVERIFY(Contrast::Ratio(onDark, QColor(0x10, 0x10, 0x18)) >= 4.5);
+    // Only its text colour is its own.
+    QCOMPARE(warning->palette().color(QPalette::Window), QColor(0x10, 0x10, 0x18));
+    p.setColor(QPalette::Window, Qt::white);
+    page.setPalette(p);
+    QCOMPARE(warning->palette().color(QPalette::WindowText), red);
 }
 
 void TestAppStyle::selectionsFollowTheTheme()
