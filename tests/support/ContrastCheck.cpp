@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -26,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "controls/PaintedTexts.h"
 #include "utils/Contrast.h"
@@ -200,18 +200,32 @@ QColor modeOf(const QImage &picture, const QRegion &area)
             }
         }
     };
-    QHash<quint32, int> groups;
-    forEach([&](QRgb c) { ++groups[keyOf(c)]; });
-    if (groups.isEmpty())
+    // A small area holds few colours: counted in a short list.
+    const auto count = [](std::vector<std::pair<quint32, int>> &counts, quint32 key) {
+        for (auto &c : counts) {
+            if (c.first == key) {
+                ++c.second;
+                return;
+            }
+        }
+        counts.emplace_back(key, 1);
+    };
+    const auto commonest = [](const std::vector<std::pair<quint32, int>> &counts) {
+        return std::max_element(counts.cbegin(), counts.cend(),
+                                [](const auto &a, const auto &b) { return a.second < b.second; })
+            ->first;
+    };
+    std::vector<std::pair<quint32, int>> groups;
+    forEach([&](QRgb c) { count(groups, keyOf(c)); });
+    if (groups.empty())
         return {};
-    const auto top = std::max_element(groups.cbegin(), groups.cend());
-    const quint32 key = top.key();
-    QHash<QRgb, int> colours;
+    const quint32 key = commonest(groups);
+    std::vector<std::pair<quint32, int>> colours;
     forEach([&](QRgb c) {
         if (keyOf(c) == key)
-            ++colours[c];
+            count(colours, c);
     });
-    return QColor::fromRgb(std::max_element(colours.cbegin(), colours.cend()).key());
+    return QColor::fromRgb(commonest(colours));
 }
 
 bool standsOut(QRgb pixel, const QColor &ground)
