@@ -502,6 +502,7 @@ void PollLoop::handleTransactionEvent(StatusPanelContainer *c, const Transaction
         } catch (const std::exception &e) {
             t->SetError(QString::fromUtf8(e.what()));
         }
+        t->MarkTaken();
         c->statusPanel()->DataResponse(t);
     } else if (isQueuedType(type)) {
         queueTransaction(c, t);
@@ -531,6 +532,7 @@ void PollLoop::handleTransactionEvent(StatusPanelContainer *c, const Transaction
 void PollLoop::queueTransaction(StatusPanelContainer *c, const TransactionPtr &t)
 {
     c->transactionsPending.append(t);
+    t->MarkTaken();
     if (t->type() != Transaction::FILE_READ_REQUEST)
         showWriteProgress();
 }

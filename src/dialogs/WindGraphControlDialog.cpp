@@ -267,12 +267,14 @@ void WindGraphControlDialog::sendRead(uint address, const QString &waiting)
     if (!parentObject)
         return;
     TransactionPtr t = generateFileReadRequest(this, WindProfile::DEVICE, WindProfile::POINTS, address);
-    SendTransaction(t, parentObject);
-    // Nobody took it (no device behind the menu): asked again next tick.
-    if (t.use_count() == 1)
-        return;
+    // Waiting before it goes: the answer may come within the dispatch.
+    const QString before = _state;
     _read = t;
     _state = waiting;
+    SendTransaction(t, parentObject);
+    // Nobody took it (no device behind the menu): asked again next tick.
+    if (!t->Taken() && _state == waiting)
+        _state = before;
 }
 
 void WindGraphControlDialog::SetDataValues(const QVariantList &values)
@@ -493,11 +495,12 @@ void WindGraphControlDialog::handleCommitButton()
         generateFileWriteRequest(this, WindProfile::DEVICE, WindProfile::VOLTS_ADDRESS, byteValues(curve.volts));
     _problem->hide();
     _warning->hide();
-    SendTransaction(amps, parentObject);
-    SendTransaction(volts, parentObject);
+    // Known before they go: an answer may come within the dispatch.
     _ampsWrite = amps;
     _voltsWrite = volts;
-    if (amps.use_count() == 1 || volts.use_count() == 1) {
+    SendTransaction(amps, parentObject);
+    SendTransaction(volts, parentObject);
+    if (!amps->Taken() || !volts->Taken()) {
         _warning->show();
         showProblem(tr("The wind profile was not sent: the Vantrel is not connected. Press Commit to send it again."));
     }

@@ -19,6 +19,7 @@
 #include "controls/menus/OfflineArt.h"
 #include "dialogs/ProfileFileDialog.h"
 #include "dialogs/WindGraphControlDialog.h"
+#include "events/TransactionEvent.h"
 #include "support/ConfigMenuRig.h"
 #include "support/FullDisk.h"
 #include "support/MessageBoxes.h"
@@ -211,6 +212,7 @@ private slots:
     void failedWriteIsShownAndTheCurveSentAgain_data();
     void failedWriteIsShownAndTheCurveSentAgain();
     void closedWhileReadsQueuedHearsNothing();
+    void readsAnsweredWithinTheDispatch();
 
     void profileRoundTrip();
     void malformedProfileChangesNothing_data();
@@ -597,6 +599,39 @@ void TestWindGraphControlDialog::closedWhileReadsQueuedHearsNothing()
     QVERIFY(again);
     again->DataTimer()->stop();
     QVERIFY(readCurve(again));
+}
+
+void TestWindGraphControlDialog::readsAnsweredWithinTheDispatch()
+{
+    // A root that answers each device-file read at once and keeps no hold on it.
+    QWidget top;
+    QList<uint> asked;
+    VantrelEvent::Listen<TransactionEvent>(&top, TransactionEvent::DATA_EVENT, &top, [&](TransactionEvent &e) {
+        e.accept();
+        const TransactionPtr t = e.transaction;
+        const auto r = t->GetRequest()->first().value<FileReadRequest>();
+        asked.append(r.address);
+        t->MarkTaken();
+        QVariantList values;
+        for (int v : r.address == WindProfile::VOLTS_ADDRESS ? VOLTS : AMPS)
+            values.append(QString::number(v));
+        auto *target = qobject_cast<MonitorMenuClass *>(t->GetTarget());
+        target->SetDataValues(values);
+        target->transactionComplete(t);
+    });
+    auto *menu = new ConfigMenuLocal(&top);
+    QPointer<Dialog> d = Dialog::Open(menu);
+    d->DataTimer()->stop();
+    Rig::tick(d);
+    QCOMPARE(d->state(), Dialog::STATE_PROCESS_AMPS);
+    QCOMPARE(voltsOf(d), VOLTS);
+    Rig::tick(d);
+    QCOMPARE(d->state(), Dialog::STATE_DONE);
+    QCOMPARE(ampsOf(d), AMPS);
+    Rig::tick(d);
+    QCOMPARE(asked, (QList<uint>{0, 1}));
+    QVERIFY(d->CommitButton()->isEnabled());
+    d->close();
 }
 
 void TestWindGraphControlDialog::profileRoundTrip()
