@@ -270,7 +270,7 @@ void ConfigMenuLocal::handleTimerEvent()
 void ConfigMenuLocal::SetDataValues(const QVariantList &values)
 {
     const std::optional<ConfigMenuReply> reply =
-        ConfigMenuReply::Make(_requested.isEmpty() ? RequestList() : _requested, values);
+        ConfigMenuReply::Make(_requested.isEmpty() ? RequestList() : _requested, values, _plans);
     if (!reply)
         return;
     if (controllerPage(_activeSubMenu) && reply->size() == ConfigMenuReply::PAGES_LIST_SIZE)

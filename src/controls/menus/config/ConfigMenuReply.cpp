@@ -11,10 +11,11 @@ namespace {
 constexpr uint VERSION_FIRST = 16385;
 constexpr uint VERSION_LAST = 16390;
 
-// [first, end) ranges the plan for a revision reads, found by walking it.
-QList<std::pair<uint, uint>> planRanges(quint32 appRevision)
+// [first, end) ranges the plan for a revision reads, found by walking it;
+// the version block is read before every plan.
+ConfigPollPlans::Ranges planRanges(quint32 appRevision)
 {
-    QList<std::pair<uint, uint>> ranges;
+    ConfigPollPlans::Ranges ranges{{VERSION_FIRST, VERSION_LAST + 1}};
     const std::unique_ptr<VantrelVersionLimiter> plan = VantrelVersionLimiterFactory::Factory(appRevision);
     try {
         for (;;) {
@@ -48,22 +49,24 @@ QList<uint> ConfigMenuReply::PagesList(quint32 firmwareRevision)
     };
 }
 
-bool ConfigMenuReply::PollPlanReads(quint32 appRevision, uint reg)
+const ConfigPollPlans::Ranges &ConfigPollPlans::For(quint32 appRevision)
 {
-    if (reg >= VERSION_FIRST && reg <= VERSION_LAST)
-        return true;
-    // Few revisions are ever seen; each plan is walked once.
-    static QHash<quint32, QList<std::pair<uint, uint>>> known;
-    auto it = known.find(appRevision);
-    if (it == known.end())
-        it = known.insert(appRevision, planRanges(appRevision));
-    for (const auto &[first, end] : std::as_const(*it))
+    auto it = _known.find(appRevision);
+    if (it == _known.end())
+        it = _known.insert(appRevision, planRanges(appRevision));
+    return *it;
+}
+
+bool ConfigPollPlans::Covers(const Ranges &ranges, uint reg)
+{
+    for (const auto &[first, end] : ranges)
         if (reg >= first && reg < end)
             return true;
     return false;
 }
 
-std::optional<ConfigMenuReply> ConfigMenuReply::Make(const QList<uint> &registers, const QVariantList &values)
+std::optional<ConfigMenuReply> ConfigMenuReply::Make(const QList<uint> &registers, const QVariantList &values,
+                                                     ConfigPollPlans &plans)
 {
     if (registers.isEmpty() || registers.size() != values.size())
         return std::nullopt;
@@ -73,6 +76,7 @@ std::optional<ConfigMenuReply> ConfigMenuReply::Make(const QList<uint> &register
     for (int i = 0; i < registers.size(); ++i)
         if (!reply._index.contains(registers[i]))
             reply._index.insert(registers[i], i);
+    reply._plan = plans.For(reply.AppRevision());
     return reply;
 }
 
@@ -102,7 +106,7 @@ quint32 ConfigMenuReply::UnsignedValue(uint reg) const
 
 bool ConfigMenuReply::Read(uint reg) const
 {
-    return Lists(reg) && PollPlanReads(AppRevision(), reg);
+    return Lists(reg) && ConfigPollPlans::Covers(_plan, reg);
 }
 
 QList<uint> ConfigMenuReply::Unread(const QList<uint> &registers) const

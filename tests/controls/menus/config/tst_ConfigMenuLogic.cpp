@@ -18,7 +18,8 @@ ConfigMenuReply replyFor(const QList<uint> &registers, quint32 revision)
     QVariantList values;
     for (uint r : registers)
         values.append(r == ConfigMenuReply::APP_REVISION_REGISTER ? qlonglong(revision) : qlonglong(r));
-    return *ConfigMenuReply::Make(registers, values);
+    ConfigPollPlans plans;
+    return *ConfigMenuReply::Make(registers, values, plans);
 }
 
 WritePayload oneWord(uint reg, quint16 word)
@@ -113,11 +114,12 @@ void TestConfigMenuLogic::readMeansReportedByTheController()
 void TestConfigMenuLogic::replyValues()
 {
     const QList<uint> list = ConfigMenuReply::SETTINGS_LIST;
-    QVERIFY(!ConfigMenuReply::Make(list, {1, 2, 3, 4}));
-    QVERIFY(!ConfigMenuReply::Make({}, {}));
+    ConfigPollPlans plans;
+    QVERIFY(!ConfigMenuReply::Make(list, {1, 2, 3, 4}, plans));
+    QVERIFY(!ConfigMenuReply::Make({}, {}, plans));
 
     // A signed word comes out in two's complement; a text or nothing as 0.
-    const auto reply = ConfigMenuReply::Make({4182, 4130, 20482, 4101}, {qlonglong(-2), 4.9, QStringLiteral("1.2.3.4"), QVariant()});
+    const auto reply = ConfigMenuReply::Make({4182, 4130, 20482, 4101}, {qlonglong(-2), 4.9, QStringLiteral("1.2.3.4"), QVariant()}, plans);
     QVERIFY(reply);
     QCOMPARE(reply->Unsigned(0), 0xFFFFFFFEu);
     QCOMPARE(reply->Word(4182), quint16(0xFFFE));
