@@ -126,6 +126,9 @@ public:
 signals:
     // The countdown of the waiting state ran out.
     void CountdownComplete();
+    // After every SetState: the state and the text it was given (empty for
+    // the state's own).
+    void stateChanged(const QString &state, const QString &text);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
