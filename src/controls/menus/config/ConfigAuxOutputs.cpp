@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "controls/RegisterNumbers.h"
 #include "controls/menus/config/ConfigMenuGroup.h"
 #include "controls/menus/config/ConfigMenuLocal.h"
 #include "controls/menus/config/ConfigMenuReply.h"
@@ -19,27 +20,29 @@
 
 namespace {
 
+namespace R = RegisterNumbers;
+
 using C = VantrelRegisterConversions;
 using L = ConfigMenuLocal;
 using Row = ConfigAuxOutputs::FunctionRow;
 using Range = ConfigAuxOutputs::Range;
 
-constexpr uint AUX_SETTINGS = 4165;
-constexpr uint AUX1_VOLTS_LO_ABS = 4166;
-constexpr uint AUX1_DELAY = 4167;
-constexpr uint AUX1_HOLD = 4168;
-constexpr uint AUX2_PWM_WIDTH = 4169;
-constexpr uint AUX1_VOLTS_HI_ABS = 4172;
-constexpr uint AUX2_VOLTS_HI_ABS = 4173;
-constexpr uint AUX1_VOLTS_LO_REL = 4174;
-constexpr uint AUX1_VOLTS_HI_REL = 4175;
-constexpr uint AUX2_VOLTS_LO_REL = 4176;
-constexpr uint AUX2_VOLTS_HI_REL = 4177;
-constexpr uint AUX1_VOLTS_LO_PV = 4178;
-constexpr uint AUX1_VOLTS_HI_PV = 4179;
-constexpr uint AUX2_VOLTS_HI_PV = 4181;
-constexpr uint FAN_SPEED = 4182;
-constexpr uint ENABLE_FLAGS_2 = 4186;
+constexpr uint AUX_SETTINGS = R::AUX_FUNCTIONS;
+constexpr uint AUX1_VOLTS_LO_ABS = R::AUX1_VOLTS_LO_ABS;
+constexpr uint AUX1_DELAY = R::AUX1_DELAY_TIME;
+constexpr uint AUX1_HOLD = R::AUX1_HOLD_TIME;
+constexpr uint AUX2_PWM_WIDTH = R::AUX2_PWM_WIDTH;
+constexpr uint AUX1_VOLTS_HI_ABS = R::AUX1_VOLTS_HI_ABS;
+constexpr uint AUX2_VOLTS_HI_ABS = R::AUX2_VOLTS_HI_ABS;
+constexpr uint AUX1_VOLTS_LO_REL = R::AUX1_VOLTS_LO_REL;
+constexpr uint AUX1_VOLTS_HI_REL = R::AUX1_VOLTS_HI_REL;
+constexpr uint AUX2_VOLTS_LO_REL = R::AUX2_VOLTS_LO_REL;
+constexpr uint AUX2_VOLTS_HI_REL = R::AUX2_VOLTS_HI_REL;
+constexpr uint AUX1_VOLTS_LO_PV = R::AUX1_VOLTS_LO_PV;
+constexpr uint AUX1_VOLTS_HI_PV = R::AUX1_VOLTS_HI_PV;
+constexpr uint AUX2_VOLTS_HI_PV = R::AUX2_VOLTS_HI_PV;
+constexpr uint FAN_SPEED = R::ENABLE_FLAGS_3;
+constexpr uint ENABLE_FLAGS_2 = R::ENABLE_FLAGS_2;
 
 constexpr double VOLTS_STEP = 0.1;
 constexpr double WHOLE_STEP = 1;

@@ -1,5 +1,6 @@
 #include "controls/menus/config/ConfigMenuReply.h"
 
+#include "controls/RegisterNumbers.h"
 #include "errors/LimitError.h"
 #include "modules/VantrelVersionLimiter.h"
 
@@ -7,6 +8,8 @@
 #include <utility>
 
 namespace {
+
+namespace R = RegisterNumbers;
 
 constexpr uint VERSION_FIRST = 16385;
 constexpr uint VERSION_LAST = 16390;
@@ -37,15 +40,33 @@ QList<uint> ConfigMenuReply::PagesList(quint32 firmwareRevision)
     const bool extra = firmwareRevision >= EXTRA_REGISTERS_REVISION;
     const auto either = [extra](uint reg) { return extra ? reg : PLACEHOLDER; };
     return {
-        4101, 4104, 4106, 4109, 4111, 16387, 16389, 4165, 4137, 4160,
-        4130, 4131, 4164, 4197, 4200, 4204, 4192, 4198, 4148, 4149,
-        4150, 4151, 4152, 4153, 4154, 4155, 4156, 4157, 4158, 4159,
-        4162, 4163, 4244, 4245, 4246, 4247, 4248, 4249, 4199, 4187,
-        4115, 4116, 4189, 4190, 4183, 4166, 4167, 4168, 4169, 4172,
-        4173, 4174, 4175, 4176, 4177, 4178, 4179, 4181, 4182, 4186,
-        20481, 20482, 20484, 20486, 20488, 20490, 4334, 4137, 4214, 4216,
-        4218, either(4248), either(4250), either(4380), either(4379), 4207, 4326, either(4182), 4146,
-        4252,
+        // 0-9
+        4101, 4104, 4106, 4109, 4111, 16387, 16389, R::AUX_FUNCTIONS, R::MODBUS_TCP_PORT, R::FORCE_FLAGS,
+        // 10-19
+        4130, 4131, R::MPPT_MODE, R::SWEEP_INTERVAL, R::SWEEP_DEPTH, R::MPP_PERCENT_VOC, R::MPP_VOLTS,
+        R::MINIMUM_SWEEP_VOLTS, R::OUTPUT_CURRENT_LIMIT, R::ABSORB_VOLTS,
+        // 20-29
+        R::FLOAT_VOLTS, R::EQUALIZE_VOLTS, 4152, 4153, R::MAXIMUM_ABSORB_TIME, R::TEMP_COMP_MAXIMUM_VOLTS,
+        R::TEMP_COMP_MINIMUM_VOLTS, R::TEMP_COMP_VALUE, 4158, R::EQUALIZE_RETRY_DAYS,
+        // 30-39
+        R::EQUALIZE_TIME, R::EQUALIZE_INTERVAL_DAYS, 4244, R::BATTERY_NOMINAL_VOLTS, R::ENDING_AMPS, 4247,
+        R::BATTERY_CAPACITY, R::REBULK_VOLTS, R::INPUT_CURRENT_LIMIT, R::ENABLE_FLAGS_1,
+        // 40-49
+        4115, 4116, R::BATTERY_VOLTS_OFFSET, R::INPUT_VOLTS_OFFSET, R::ARC_FAULT, R::AUX1_VOLTS_LO_ABS,
+        R::AUX1_DELAY_TIME, R::AUX1_HOLD_TIME, R::AUX2_PWM_WIDTH, R::AUX1_VOLTS_HI_ABS,
+        // 50-59
+        R::AUX2_VOLTS_HI_ABS, R::AUX1_VOLTS_LO_REL, R::AUX1_VOLTS_HI_REL, R::AUX2_VOLTS_LO_REL,
+        R::AUX2_VOLTS_HI_REL, R::AUX1_VOLTS_LO_PV, R::AUX1_VOLTS_HI_PV, R::AUX2_VOLTS_HI_PV, R::ENABLE_FLAGS_3,
+        R::ENABLE_FLAGS_2,
+        // 60-69
+        R::NETWORK_SETTINGS, R::IP_ADDRESS, R::GATEWAY_ADDRESS, R::SUBNET_MASK, R::PRIMARY_DNS,
+        R::SECONDARY_DNS, R::FOLLOW_ME, R::MODBUS_TCP_PORT, 4214, 4216,
+        // 70-78
+        4218, either(R::BATTERY_CAPACITY), either(R::BATTERY_EFFICIENCY), either(R::AH_COMPENSATION),
+        either(R::TEMP_COMP_WINDOW), R::LED_MODE, R::MODBUS_ADDRESS, either(R::ENABLE_FLAGS_3),
+        R::USB_COMM_MODE,
+        // 79, after the shared list
+        R::DAYS_BETWEEN_BULK,
     };
 }
 

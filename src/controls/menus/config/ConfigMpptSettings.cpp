@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "controls/RegisterNumbers.h"
 #include "controls/menus/config/ConfigMenuGroup.h"
 #include "controls/menus/config/ConfigMenuLocal.h"
 #include "controls/menus/config/ConfigMenuReply.h"
@@ -20,15 +21,17 @@
 
 namespace {
 
+namespace R = RegisterNumbers;
+
 using C = VantrelRegisterConversions;
 using L = ConfigMenuLocal;
 
-constexpr uint MODE = 4164;
-constexpr uint INTERVAL = 4197;
-constexpr uint DEPTH = 4200;
-constexpr uint PV_VOC = 4204;
-constexpr uint MPP_VOLTS = 4192;
-constexpr uint MINIMUM_VOLTS = 4198;
+constexpr uint MODE = R::MPPT_MODE;
+constexpr uint INTERVAL = R::SWEEP_INTERVAL;
+constexpr uint DEPTH = R::SWEEP_DEPTH;
+constexpr uint PV_VOC = R::MPP_PERCENT_VOC;
+constexpr uint MPP_VOLTS = R::MPP_VOLTS;
+constexpr uint MINIMUM_VOLTS = R::MINIMUM_SWEEP_VOLTS;
 
 // What the interval selects below a sweep interval.
 constexpr int MANUAL = 0;

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "controls/RegisterNumbers.h"
 #include "controls/menus/config/ConfigAuxOutputs.h"
 #include "controls/menus/config/ConfigMenuGroup.h"
 #include "controls/menus/config/ConfigMenuLocal.h"
@@ -21,21 +22,23 @@
 
 namespace {
 
+namespace R = RegisterNumbers;
+
 using C = VantrelRegisterConversions;
 using L = ConfigMenuLocal;
 
-constexpr uint USB_MODE = 4146;
-constexpr uint OUTPUT_AMPS = 4148;
-constexpr uint MAXIMUM_VOLTS = 4155;
-constexpr uint MINIMUM_VOLTS = 4156;
-constexpr uint TEMP_COMP = 4157;
+constexpr uint USB_MODE = R::USB_COMM_MODE;
+constexpr uint OUTPUT_AMPS = R::OUTPUT_CURRENT_LIMIT;
+constexpr uint MAXIMUM_VOLTS = R::TEMP_COMP_MAXIMUM_VOLTS;
+constexpr uint MINIMUM_VOLTS = R::TEMP_COMP_MINIMUM_VOLTS;
+constexpr uint TEMP_COMP = R::TEMP_COMP_VALUE;
 constexpr uint INFO_FLAGS_1 = 4130;
-constexpr uint INPUT_AMPS = 4199;
+constexpr uint INPUT_AMPS = R::INPUT_CURRENT_LIMIT;
 constexpr uint TARGET_VOLTS = 4244;
-constexpr uint CAPACITY = 4248;
-constexpr uint EFFICIENCY = 4250;
-constexpr uint WINDOW = 4379;
-constexpr uint AH_COMPENSATION = 4380;
+constexpr uint CAPACITY = R::BATTERY_CAPACITY;
+constexpr uint EFFICIENCY = R::BATTERY_EFFICIENCY;
+constexpr uint WINDOW = R::TEMP_COMP_WINDOW;
+constexpr uint AH_COMPENSATION = R::AH_COMPENSATION;
 
 constexpr double TENTH = 0.1;
 constexpr double LAMP_SIZE = 16;

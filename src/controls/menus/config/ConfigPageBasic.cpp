@@ -15,6 +15,7 @@
 
 #include <cmath>
 
+#include "controls/RegisterNumbers.h"
 #include "controls/SM_DurationEntry.h"
 #include "controls/StatusPanel.h"
 #include "controls/menus/config/ConfigMenuGroup.h"
@@ -27,23 +28,25 @@
 
 namespace {
 
+namespace R = RegisterNumbers;
+
 using C = VantrelRegisterConversions;
 using Store = ConfigMenuLocal::Store;
 
-constexpr uint ABSORB_VOLTS = 4149;
-constexpr uint FLOAT_VOLTS = 4150;
-constexpr uint EQUALIZE_VOLTS = 4151;
-constexpr uint ABSORB_TIME = 4154;
-constexpr uint RETRY_DAYS = 4159;
-constexpr uint FORCE_FLAGS = 4160;
-constexpr uint EQUALIZE_TIME = 4162;
-constexpr uint INTERVAL_DAYS = 4163;
-constexpr uint ENABLE_FLAGS_2 = 4186;
-constexpr uint LED_MODE = 4207;
+constexpr uint ABSORB_VOLTS = R::ABSORB_VOLTS;
+constexpr uint FLOAT_VOLTS = R::FLOAT_VOLTS;
+constexpr uint EQUALIZE_VOLTS = R::EQUALIZE_VOLTS;
+constexpr uint ABSORB_TIME = R::MAXIMUM_ABSORB_TIME;
+constexpr uint RETRY_DAYS = R::EQUALIZE_RETRY_DAYS;
+constexpr uint FORCE_FLAGS = R::FORCE_FLAGS;
+constexpr uint EQUALIZE_TIME = R::EQUALIZE_TIME;
+constexpr uint INTERVAL_DAYS = R::EQUALIZE_INTERVAL_DAYS;
+constexpr uint ENABLE_FLAGS_2 = R::ENABLE_FLAGS_2;
+constexpr uint LED_MODE = R::LED_MODE;
 constexpr uint CTIME0 = 4214;
 constexpr uint CTIME1 = 4216;
 constexpr uint CTIME2 = 4218;
-constexpr uint NOMINAL_VOLTS = 4245;
+constexpr uint NOMINAL_VOLTS = R::BATTERY_NOMINAL_VOLTS;
 
 // Wide enough for every known model until the model's own limits are set.
 constexpr double WIDEST_VOLTS = 150;

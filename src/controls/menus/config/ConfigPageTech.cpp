@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "controls/RegisterNumbers.h"
 #include "controls/menus/config/ConfigMenuGroup.h"
 #include "controls/menus/config/ConfigMenuLocal.h"
 #include "controls/menus/config/ConfigMenuReply.h"
@@ -20,21 +21,23 @@
 
 namespace {
 
+namespace R = RegisterNumbers;
+
 using C = VantrelRegisterConversions;
 using Store = ConfigMenuLocal::Store;
 
 constexpr uint BATTERY_VOLTS = 4115;
 constexpr uint INPUT_VOLTS = 4116;
-constexpr uint BATTERY_OFFSET = 4189;
-constexpr uint INPUT_OFFSET = 4190;
-constexpr uint ENABLE_FLAGS_1 = 4187;
-constexpr uint ENABLE_FLAGS_2 = 4186;
-constexpr uint ENABLE_FLAGS_3 = 4182;
-constexpr uint ARC_FAULT = 4183;
-constexpr uint FOLLOW_ME_REG = 4334;
-constexpr uint END_AMPS_REG = 4246;
-constexpr uint REBULK_REG = 4249;
-constexpr uint DAYS_BULK_REG = 4252;
+constexpr uint BATTERY_OFFSET = R::BATTERY_VOLTS_OFFSET;
+constexpr uint INPUT_OFFSET = R::INPUT_VOLTS_OFFSET;
+constexpr uint ENABLE_FLAGS_1 = R::ENABLE_FLAGS_1;
+constexpr uint ENABLE_FLAGS_2 = R::ENABLE_FLAGS_2;
+constexpr uint ENABLE_FLAGS_3 = R::ENABLE_FLAGS_3;
+constexpr uint ARC_FAULT = R::ARC_FAULT;
+constexpr uint FOLLOW_ME_REG = R::FOLLOW_ME;
+constexpr uint END_AMPS_REG = R::ENDING_AMPS;
+constexpr uint REBULK_REG = R::REBULK_VOLTS;
+constexpr uint DAYS_BULK_REG = R::DAYS_BETWEEN_BULK;
 
 bool has(quint32 word, quint32 bit)
 {

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "controls/RegisterNumbers.h"
 #include "controls/StatusPanel.h"
 #include "controls/StatusPanelContainer.h"
 #include "controls/StatusPanelStates.h"
@@ -23,17 +24,19 @@
 
 namespace {
 
+namespace R = RegisterNumbers;
+
 using C = VantrelRegisterConversions;
 using Store = ConfigMenuLocal::Store;
 
-constexpr uint NETWORK_WORD = 20481;
-constexpr uint IP_ADDRESS = 20482;
-constexpr uint GATEWAY = 20484;
-constexpr uint SUBNET = 20486;
-constexpr uint PRIMARY_DNS = 20488;
-constexpr uint DNS_OVERRIDE = 20490;
-constexpr uint MODBUS_PORT_REG = 4137;
-constexpr uint MODBUS_ADDRESS_REG = 4326;
+constexpr uint NETWORK_WORD = R::NETWORK_SETTINGS;
+constexpr uint IP_ADDRESS = R::IP_ADDRESS;
+constexpr uint GATEWAY = R::GATEWAY_ADDRESS;
+constexpr uint SUBNET = R::SUBNET_MASK;
+constexpr uint PRIMARY_DNS = R::PRIMARY_DNS;
+constexpr uint DNS_OVERRIDE = R::SECONDARY_DNS;
+constexpr uint MODBUS_PORT_REG = R::MODBUS_TCP_PORT;
+constexpr uint MODBUS_ADDRESS_REG = R::MODBUS_ADDRESS;
 constexpr int FIELD_LENGTH = 15;
 
 QLineEdit *textField(QWidget *parent, const QString &allowed)
