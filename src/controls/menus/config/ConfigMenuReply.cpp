@@ -65,8 +65,6 @@ QList<uint> ConfigMenuReply::PagesList(quint32 firmwareRevision)
         4218, either(R::BATTERY_CAPACITY), either(R::BATTERY_EFFICIENCY), either(R::AH_COMPENSATION),
         either(R::TEMP_COMP_WINDOW), R::LED_MODE, R::MODBUS_ADDRESS, either(R::ENABLE_FLAGS_3),
         R::USB_COMM_MODE,
-        // 79, after the shared list
-        R::DAYS_BETWEEN_BULK,
     };
 }
 

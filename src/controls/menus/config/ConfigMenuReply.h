@@ -40,9 +40,7 @@ class ConfigMenuReply
 public:
     // 4130, 4131, 16387, 16389, 4101.
     static const QList<uint> SETTINGS_LIST;
-    // Entries 0 to 78 are the pages' shared list; 79, the days between bulk
-    // cycles, comes after them so that no index moves.
-    static constexpr int PAGES_LIST_SIZE = 80;
+    static constexpr int PAGES_LIST_SIZE = 79;
     // From this application revision on the pages' list reads the shunt
     // accessory's registers and 4182; below it each of those entries is
     // register 4101, so every later index stays in place.

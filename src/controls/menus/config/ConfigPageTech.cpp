@@ -37,7 +37,6 @@ constexpr uint ARC_FAULT = R::ARC_FAULT;
 constexpr uint FOLLOW_ME_REG = R::FOLLOW_ME;
 constexpr uint END_AMPS_REG = R::ENDING_AMPS;
 constexpr uint REBULK_REG = R::REBULK_VOLTS;
-constexpr uint DAYS_BULK_REG = R::DAYS_BETWEEN_BULK;
 
 bool has(quint32 word, quint32 bit)
 {
@@ -147,14 +146,13 @@ void ConfigPageTech::handleBtnRebulkCommit()
 void ConfigPageTech::addDaysBulkGroup()
 {
     ConfigMenuGroup *g = addSettingsGroup(DAYS_BULK, tr("Write Bulk Settings to the Vantrel"));
-    // Shown from the controller, so a commit never writes a count nobody saw.
-    g->Needs({DAYS_BULK_REG});
+    // Written only: what the controller reports at this register is no day
+    // count, so the stepper starts at 0 and a commit writes what it shows.
     _daysBulk = WholeStepper(g->Body(), 0, 32);
     rowsOf(g)->addRow(tr("Days"), _daysBulk);
-    g->OnLoad([this](const ConfigMenuReply &r) {
-        _daysBulk->setValue(int(r.Word(DAYS_BULK_REG)));
-        return QString();
-    });
+    auto *unread = new QLabel(DAYS_BULK_UNREAD, g->Body());
+    unread->setWordWrap(true);
+    g->BodyLayout()->addWidget(unread);
     g->OnCommit([this] { handleBtnDaysBulkCommit(); });
 }
 

@@ -143,7 +143,9 @@ void TestConfigPageTech::chargeEndGroups()
     rig.controller.setRegister(4186, flags2);
     rig.controller.setRegister(4246, 40);  // 4.0 A
     rig.controller.setRegister(4249, 252); // 25.2 V
-    rig.controller.setRegister(4252, 9);   // days between bulk cycles
+    // What the controller holds at the days register is no day count: not
+    // read, never written back.
+    rig.controller.setRegister(4252, 125);
     rig.start();
     TechPage tech;
     QVERIFY(open(rig, tech));
@@ -155,8 +157,8 @@ void TestConfigPageTech::chargeEndGroups()
     QCOMPARE(page->EndAmpsDruvel()->isChecked(), ticked);
     QCOMPARE(page->EndAmpsDruvel()->isEnabled(), shown);
     QCOMPARE(page->Rebulk()->value(), 25.2);
-    // Shown from the controller: a commit never writes a count nobody saw.
-    QCOMPARE(page->DaysBulk()->value(), 9);
+    QCOMPARE(page->DaysBulk()->value(), 0);
+    QCOMPARE(page->DaysBulk()->maximum(), 32);
 
     type(page->EndAmps(), QStringLiteral("12.5"));
     if (shown)
@@ -170,7 +172,7 @@ void TestConfigPageTech::chargeEndGroups()
                                                {4160, {STORE}},
                                                {4249, {252}},
                                                {4160, {STORE}},
-                                               {4252, {9}},
+                                               {4252, {0}},
                                                {4160, {STORE}}}));
 
     // The user's own count.
