@@ -60,7 +60,6 @@ public:
     static inline const QString ADDRESS_RULE = QStringLiteral(
         "An address is four numbers from 0 to 255 with a dot between them, such as 192.168.1.20. Nothing was "
         "written.");
-    static inline const QString NOTHING_WRITTEN = QStringLiteral("Nothing was written.");
     static inline const QString DAYS_BULK_UNREAD =
         QStringLiteral("Not read from the controller: a commit writes the days shown.");
     static inline const QString NO_DRUVEL_NOTE =

@@ -246,7 +246,7 @@ void ConfigPageTech::handleBtnChangeModbusPort()
     QString why;
     const std::optional<quint16> port = ConfigNetworkEntry::ParsePort(_modbusPort->text(), &why);
     if (!port) {
-        Tell(why, NOTHING_WRITTEN);
+        Tell(why, ConfigMenuGroup::NOTHING_WRITTEN);
         return;
     }
     const QList<TransactionPtr> sent = _portGroup->Commit({C::ModbusPortToRegister4137(*port)}, Store::After);
@@ -271,10 +271,10 @@ void ConfigPageTech::addModbusAddressGroup()
     ConfigMenuGroup *g = addSettingsGroup(MODBUS_ADDRESS, tr("Write Modbus Address to Vantrel"));
     // Unread below revision 1339: never written there.
     g->Needs({MODBUS_ADDRESS_REG});
-    _mbAddr = WholeStepper(g->Body(), 1, 255);
+    _mbAddr = WholeStepper(g->Body(), 1, 255, tr("Modbus Address"));
     g->BodyLayout()->addWidget(_mbAddr, 0, Qt::AlignLeft);
     g->OnLoad([this](const ConfigMenuReply &r) {
-        _mbAddr->setValue(int(r.Word(MODBUS_ADDRESS_REG)));
+        ConfigMenuGroup::Load(_mbAddr, int(r.Word(MODBUS_ADDRESS_REG)));
         return QString();
     });
     g->OnCommit([this] { handleBtnMbAddrCommit(); });

@@ -448,7 +448,12 @@ void TestConfigPageTech::modbusPortAndAddress()
     QVERIFY(open(rig, tech));
     ConfigPageTech *page = tech.page;
     QCOMPARE(page->ModbusPort()->text(), QString::number(rig.controller.port()));
-    QCOMPARE(page->ModbusAddress()->value(), 1);
+    // Shown as read, and not written until the user chooses an address.
+    QCOMPARE(page->ModbusAddress()->text(), QStringLiteral("0"));
+    QCOMPARE(tech.group(T::MODBUS_ADDRESS)->NoteText(),
+             QStringLiteral("Modbus Address holds 0 on the controller, below its minimum of 1: choose a value to "
+                            "write it."));
+    QTest::mouseClick(tech.group(T::MODBUS_ADDRESS)->CommitButton(), Qt::LeftButton);
 
     typeInto(page->ModbusPort(), QStringLiteral("0502x"));
     QCOMPARE(page->ModbusPort()->text(), QStringLiteral("0502")); // digits only
@@ -461,6 +466,8 @@ void TestConfigPageTech::modbusPortAndAddress()
     QCOMPARE(page->ModbusPort()->text(), QStringLiteral("502"));
     closeBoxes();
 
+    page->ModbusAddress()->stepDown();
+    QCOMPARE(page->ModbusAddress()->text(), QStringLiteral("1"));
     QTest::mouseClick(tech.group(T::MODBUS_ADDRESS)->CommitButton(), Qt::LeftButton);
     QVERIFY(waitForWrites(rig, 4));
     QCOMPARE(describe(rig.writes()), describe({{4137, {502}}, {4160, {STORE}}, {4326, {1}}, {4160, {STORE}}}));
