@@ -151,6 +151,7 @@ private slots:
     void nameRenamesTheRowAndTheSwitcher();
     void nameRefusedUnlessTheControllerCanHoldIt_data();
     void nameRefusedUnlessTheControllerCanHoldIt();
+    void ledMode_data();
     void ledMode();
     void durationsWriteOnlyWhatTheyShow_data();
     void durationsWriteOnlyWhatTheyShow();
@@ -560,10 +561,25 @@ void TestConfigPageBasic::nameRefusedUnlessTheControllerCanHoldIt()
     QCOMPARE(rig.writes().size(), 0);
 }
 
+void TestConfigPageBasic::ledMode_data()
+{
+    QTest::addColumn<quint16>("loaded");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("4: Comm Test") << quint16(4) << "Comm Test" << QString();
+    // Past the list: no choice, and nothing written until the user makes one.
+    QTest::newRow("7: none") << quint16(7) << QString()
+                             << "The controller's LED mode (code 7) is none of this list: choose a mode to write one.";
+}
+
 void TestConfigPageBasic::ledMode()
 {
+    QFETCH(quint16, loaded);
+    QFETCH(QString, shown);
+    QFETCH(QString, note);
+
     BasicRig rig;
-    rig.controller.setRegister(4207, 4);
+    rig.controller.setRegister(4207, loaded);
     QVERIFY(rig.open());
     ConfigPageBasic *page = rig.page;
     QComboBox *led = page->LedFunction();
@@ -571,8 +587,12 @@ void TestConfigPageBasic::ledMode()
     for (int i = 0; i < led->count(); ++i)
         labels.append(led->itemText(i));
     QCOMPARE(labels, (QStringList{"Off", "Tovin Mode", "Blinky", "LED 1", "Comm Test", "Net Test"}));
-    QCOMPARE(led->currentText(), QStringLiteral("Comm Test"));
+    QCOMPARE(led->currentText(), shown);
+    QCOMPARE(page->LedGroup()->NoteText(), note);
+    if (!note.isEmpty())
+        QTest::mouseClick(page->LedGroup()->CommitButton(), Qt::LeftButton);
     QVERIFY(choose(led, QStringLiteral("Blinky")));
+    QCOMPARE(page->LedGroup()->NoteText(), QString());
     QVERIFY(rig.pollsPass(2));
     QCOMPARE(rig.writes().size(), 0);
     QTest::mouseClick(page->LedGroup()->CommitButton(), Qt::LeftButton);

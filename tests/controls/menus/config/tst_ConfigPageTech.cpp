@@ -212,7 +212,8 @@ void TestConfigPageTech::offsetsPreviewAndWrite()
     QCOMPARE(describe(rig.writes()), describe({{4189, {0xFFFB, 0xFFCE}}, {4160, {STORE}}}));
     QCOMPARE(rig.controller.registerValue(4190), std::optional<quint16>(0xFFCE));
 
-    // A stored offset beyond the range shows as the nearer limit.
+    // A stored offset beyond the range shows as stored and is not written
+    // until the user chooses one.
     rig.controller.setRegisters(4189, {40, quint16(-80)});
     QTRY_COMPARE_WITH_TIMEOUT(rig.container(rig.controller)->dictionary()->ReadValues({4189}).first().toDouble(), 4.0,
                               WAIT_MS);
@@ -222,8 +223,24 @@ void TestConfigPageTech::offsetsPreviewAndWrite()
     again->DataTimer()->stop();
     rig.panel()->Monitor()->PressPageButton(4);
     QVERIFY(Rig::tickUntil(again, [&] { return again->PageInitialized(4); }));
-    QCOMPARE(again->TechPage()->BatteryOffset()->value(), 2.5);
-    QCOMPARE(again->TechPage()->InputOffset()->value(), -5.0);
+    ConfigPageTech *later = again->TechPage();
+    QCOMPARE(later->BatteryOffset()->text(), QStringLiteral("4.0"));
+    QCOMPARE(later->InputOffset()->text(), QStringLiteral("-8.0"));
+    ConfigMenuGroup *offsets = later->Group(T::OFFSETS);
+    QCOMPARE(offsets->NoteText(),
+             QStringLiteral("Battery Voltage offset holds 4.0 on the controller, above its maximum of 2.5: choose a "
+                            "value to write it. Input Voltage offset holds -8.0 on the controller, below its minimum "
+                            "of -5.0: choose a value to write it."));
+    // The preview adds what shows: 12.7 + 4.0 and 90.2 - 8.0.
+    QCOMPARE(later->OffsetDisplay()->text(), QStringLiteral("Input:  82.2 V<br/>Batt: 16.7 V<br/>"));
+    const qsizetype before = rig.writes().size();
+    QTest::mouseClick(offsets->CommitButton(), Qt::LeftButton);
+    later->BatteryOffset()->stepDown();
+    later->InputOffset()->stepUp();
+    QCOMPARE(offsets->NoteText(), QString());
+    QTest::mouseClick(offsets->CommitButton(), Qt::LeftButton);
+    QVERIFY(waitForWrites(rig, before + 2));
+    QCOMPARE(describe(rig.writes().mid(before)), describe({{4189, {25, 0xFFCE}}, {4160, {STORE}}}));
 }
 
 void TestConfigPageTech::featuresAndFollowMeByRevision_data()
