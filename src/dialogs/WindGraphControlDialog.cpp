@@ -212,7 +212,7 @@ QList<QSpinBox *> WindGraphControlDialog::buildRow(WindProfile::Axis axis)
         // cut to its first digits.
         auto *s = new ConfigStepper(this);
         s->setAccessibleName((axis == WindProfile::Axis::Amps ? tr("Amps of point %1") : tr("Volts of point %1")).arg(k));
-        connect(s, &ConfigStepper::refused, this, [this](const QString &why) { message(why); });
+        connect(s->Signals(), &ConfigEntrySignals::refused, this, [this](const QString &why) { message(why); });
         dress(s);
         s->setRange(WindProfile::Minimum(axis, k), WindProfile::Maximum(axis, k));
         s->setSingleStep(1);
@@ -379,7 +379,7 @@ bool WindGraphControlDialog::takeTypedValues()
     // through the change rule.
     QStringList refused;
     for (QSpinBox *s : _aSliders + _vSliders)
-        if (auto *entry = qobject_cast<ConfigStepper *>(s))
+        if (auto *entry = dynamic_cast<ConfigStepper *>(s))
             for (const QString &why : {entry->TypedRefusal(), entry->TakeRefusal()})
                 if (!why.isEmpty())
                     refused.append(why);

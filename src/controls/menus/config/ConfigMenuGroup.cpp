@@ -176,14 +176,10 @@ QList<QWidget *> ConfigMenuGroup::shownEntries() const
 void ConfigMenuGroup::watchEntries()
 {
     // Every change of what they show may change the note.
-    for (auto *s : findChildren<ConfigStepper *>()) {
-        connect(s, &ConfigStepper::holdChanged, this, &ConfigMenuGroup::updateCommit, Qt::UniqueConnection);
-        connect(s, &ConfigStepper::valueChanged, this, &ConfigMenuGroup::updateCommit, Qt::UniqueConnection);
-    }
-    for (auto *s : findChildren<ConfigRealStepper *>()) {
-        connect(s, &ConfigRealStepper::holdChanged, this, &ConfigMenuGroup::updateCommit, Qt::UniqueConnection);
-        connect(s, &ConfigRealStepper::valueChanged, this, &ConfigMenuGroup::updateCommit, Qt::UniqueConnection);
-    }
+    for (QWidget *w : findChildren<QWidget *>())
+        if (auto *e = dynamic_cast<ConfigEntry *>(w))
+            connect(e->Signals(), &ConfigEntrySignals::changed, this, &ConfigMenuGroup::updateCommit,
+                    Qt::UniqueConnection);
     for (auto *d : findChildren<SM_DurationEntry *>()) {
         connect(d, &SM_DurationEntry::edited, this, &ConfigMenuGroup::updateCommit, Qt::UniqueConnection);
         connect(d, &SM_DurationEntry::changed, this, &ConfigMenuGroup::updateCommit, Qt::UniqueConnection);
@@ -281,7 +277,7 @@ void ConfigMenuGroup::updateCommit()
 
 int ConfigMenuGroup::Stepper(QSpinBox *spin)
 {
-    if (auto *s = qobject_cast<ConfigStepper *>(spin))
+    if (auto *s = dynamic_cast<ConfigStepper *>(spin))
         return s->Written();
     spin->interpretText();
     return std::clamp(spin->value(), spin->minimum(), spin->maximum());
@@ -289,7 +285,7 @@ int ConfigMenuGroup::Stepper(QSpinBox *spin)
 
 double ConfigMenuGroup::Stepper(QDoubleSpinBox *spin)
 {
-    if (auto *s = qobject_cast<ConfigRealStepper *>(spin))
+    if (auto *s = dynamic_cast<ConfigRealStepper *>(spin))
         return s->Written();
     spin->interpretText();
     return std::clamp(spin->value(), spin->minimum(), spin->maximum());
@@ -312,7 +308,7 @@ void ConfigMenuGroup::Show(QDoubleSpinBox *spin, double value)
 
 void ConfigMenuGroup::Load(QDoubleSpinBox *spin, double value)
 {
-    if (auto *s = qobject_cast<ConfigRealStepper *>(spin)) {
+    if (auto *s = dynamic_cast<ConfigRealStepper *>(spin)) {
         if (std::isfinite(value)) {
             s->Load(value);
             return;
@@ -323,7 +319,7 @@ void ConfigMenuGroup::Load(QDoubleSpinBox *spin, double value)
 
 void ConfigMenuGroup::Load(QSpinBox *spin, int value)
 {
-    if (auto *s = qobject_cast<ConfigStepper *>(spin))
+    if (auto *s = dynamic_cast<ConfigStepper *>(spin))
         s->Load(value);
     else
         spin->setValue(value);
@@ -331,6 +327,6 @@ void ConfigMenuGroup::Load(QSpinBox *spin, int value)
 
 double ConfigMenuGroup::Shown(QDoubleSpinBox *spin)
 {
-    auto *s = qobject_cast<ConfigRealStepper *>(spin);
+    auto *s = dynamic_cast<ConfigRealStepper *>(spin);
     return s ? s->Shown() : spin->value();
 }

@@ -79,7 +79,7 @@ QDoubleSpinBox *ConfigPage::TenthsStepper(QWidget *parent, double minimum, doubl
     s->setValue(minimum);
     s->setFont(Font());
     s->setAccessibleName(name);
-    connect(s, &ConfigRealStepper::refused, this, [this](const QString &why) { Tell(why); });
+    connect(s->Signals(), &ConfigEntrySignals::refused, this, [this](const QString &why) { Tell(why); });
     return s;
 }
 
@@ -91,7 +91,7 @@ QSpinBox *ConfigPage::WholeStepper(QWidget *parent, int minimum, int maximum, co
     s->setValue(minimum);
     s->setFont(Font());
     s->setAccessibleName(name);
-    connect(s, &ConfigStepper::refused, this, [this](const QString &why) { Tell(why); });
+    connect(s->Signals(), &ConfigEntrySignals::refused, this, [this](const QString &why) { Tell(why); });
     return s;
 }
 

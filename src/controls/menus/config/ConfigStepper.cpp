@@ -12,13 +12,15 @@
 template <class Spin, class T>
 ConfigStepperCore<Spin, T>::ConfigStepperCore(QWidget *parent)
     : Spin(parent)
+    , _signals(new ConfigEntrySignals(this))
 {
     // A typed value counts once the entry ends, never digit by digit.
     this->setKeyboardTracking(false);
-    // A value the page sets itself ends a hold.
     QObject::connect(this, &Spin::valueChanged, this, [this] {
+        // A value the page sets itself ends a hold.
         if (_held && !_loading)
             endHold();
+        emit _signals->changed();
     });
 }
 
@@ -99,7 +101,7 @@ void ConfigStepperCore<Spin, T>::Load(T value)
         refresh();
     }
     if (wasHeld || _held)
-        notifyHold();
+        emit _signals->changed();
 }
 
 template <class Spin, class T>
@@ -169,7 +171,7 @@ void ConfigStepperCore<Spin, T>::stepBy(int steps)
             this->setValue(from + T(steps * this->singleStep()));
             refresh();
         }
-        notifyHold();
+        emit _signals->changed();
         return;
     }
     if (const std::optional<T> n = typedNumber(typed); n && !inside(*n)) {
@@ -224,7 +226,7 @@ void ConfigStepperCore<Spin, T>::refuse(const QString &message)
         this,
         [this] {
             if (const QString why = TakeRefusal(); !why.isEmpty())
-                notifyRefused(why);
+                emit _signals->refused(why);
         },
         Qt::QueuedConnection);
 }
@@ -240,7 +242,7 @@ void ConfigStepperCore<Spin, T>::endHold()
 {
     _held.reset();
     refresh();
-    notifyHold();
+    emit _signals->changed();
 }
 
 template <class Spin, class T>
@@ -252,13 +254,3 @@ void ConfigStepperCore<Spin, T>::refresh()
 
 template class ConfigStepperCore<QSpinBox, int>;
 template class ConfigStepperCore<QDoubleSpinBox, double>;
-
-ConfigStepper::ConfigStepper(QWidget *parent)
-    : ConfigStepperCore<QSpinBox, int>(parent)
-{
-}
-
-ConfigRealStepper::ConfigRealStepper(QWidget *parent)
-    : ConfigStepperCore<QDoubleSpinBox, double>(parent)
-{
-}

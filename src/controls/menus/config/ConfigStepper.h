@@ -1,10 +1,26 @@
 #pragma once
 
 #include <QDoubleSpinBox>
+#include <QObject>
 #include <QSpinBox>
 #include <QString>
 
 #include <optional>
+
+// What a Config stepper tells, for both kinds of stepper.
+class ConfigEntrySignals : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+signals:
+    // A typed value was not taken; the message names the bound.
+    void refused(const QString &message);
+    // What the stepper shows, or a loaded value outside its range, changed.
+    void changed();
+};
 
 // What a settings group asks of each stepper before it commits (see
 // ConfigMenuGroup.h). Messages name the stepper by its accessible name.
@@ -23,6 +39,8 @@ public:
     static inline const QString UNNAMED = QStringLiteral("This value");
 
     virtual ~ConfigEntry() = default;
+
+    virtual ConfigEntrySignals *Signals() const = 0;
 
     // Why the text being typed is not taken (a number past a bound); empty
     // when it is, or when nothing is being typed.
@@ -59,7 +77,7 @@ template <class Spin, class T>
 class ConfigStepperCore : public Spin, public ConfigEntry
 {
 public:
-    explicit ConfigStepperCore(QWidget *parent);
+    explicit ConfigStepperCore(QWidget *parent = nullptr);
 
     void Load(T value);
     std::optional<T> Held() const { return _held; }
@@ -69,6 +87,7 @@ public:
     // writes back what it read), else the value taken from the text.
     T Written();
 
+    ConfigEntrySignals *Signals() const override { return _signals; }
     QString TypedRefusal() const override;
     QString HeldNote() const override;
     void Settle() override;
@@ -81,9 +100,6 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
-    virtual void notifyRefused(const QString &message) = 0;
-    virtual void notifyHold() = 0;
-
 private:
     std::optional<T> typedNumber(const QString &text) const;
     bool inside(T value) const;
@@ -95,6 +111,7 @@ private:
     void endHold();
     void refresh();
 
+    ConfigEntrySignals *_signals;
     std::optional<T> _held;
     std::optional<QString> _refusal;
     bool _loading = false;
@@ -102,34 +119,12 @@ private:
 
 class ConfigStepper : public ConfigStepperCore<QSpinBox, int>
 {
-    Q_OBJECT
-
 public:
-    explicit ConfigStepper(QWidget *parent = nullptr);
-
-signals:
-    // A typed value was not taken; the message names the bound.
-    void refused(const QString &message);
-    // A loaded value outside the range came or went.
-    void holdChanged();
-
-protected:
-    void notifyRefused(const QString &message) override { emit refused(message); }
-    void notifyHold() override { emit holdChanged(); }
+    using ConfigStepperCore::ConfigStepperCore;
 };
 
 class ConfigRealStepper : public ConfigStepperCore<QDoubleSpinBox, double>
 {
-    Q_OBJECT
-
 public:
-    explicit ConfigRealStepper(QWidget *parent = nullptr);
-
-signals:
-    void refused(const QString &message);
-    void holdChanged();
-
-protected:
-    void notifyRefused(const QString &message) override { emit refused(message); }
-    void notifyHold() override { emit holdChanged(); }
+    using ConfigStepperCore::ConfigStepperCore;
 };
