@@ -4,6 +4,28 @@
 
 using namespace Amf3;
 
+namespace {
+// Every member a settings file has held since the first version: each one is
+// written, null when it has no value.
+const QStringList RECORD_MEMBERS = {
+    QStringLiteral("version"),        QStringLiteral("defaultIP"),
+    QStringLiteral("appX"),           QStringLiteral("appY"),
+    QStringLiteral("appWidth"),       QStringLiteral("appHeight"),
+    QStringLiteral("aspect"),         QStringLiteral("appScale"),
+    QStringLiteral("commType"),       QStringLiteral("commDetail"),
+    QStringLiteral("modbusPort"),     QStringLiteral("modbusDeviceId"),
+    QStringLiteral("updateCheckFrequency"), QStringLiteral("applicationUpdateAvailable"),
+    QStringLiteral("degreesLocale"),  QStringLiteral("unitsMetric"),
+    QStringLiteral("autoDetect"),     QStringLiteral("logEnabled"),
+    QStringLiteral("logFilePath"),    QStringLiteral("logFrequency"),
+    QStringLiteral("logValuesToLog"), QStringLiteral("manualIpAddresses"),
+    QStringLiteral("system"),         QStringLiteral("passwords"),
+    QStringLiteral("EULAAccepted"),   QStringLiteral("themeColor"),
+};
+const QStringList STATIC_ENTRY_MEMBERS = {QStringLiteral("ipAddress"), QStringLiteral("port"),
+                                          QStringLiteral("enabled")};
+} // namespace
+
 const QList<uint> QuennickSettings::FIRST_START_LOGGED_REGISTERS = {4115, 4116, 4117, 4118, 4119, 4121,
                                                                     4126, 4128, 4132, 4133, 4134};
 const QList<uint> QuennickSettings::LOGGED_REGISTERS = QuennickSettings::FIRST_START_LOGGED_REGISTERS + QList<uint>{4120};
@@ -103,9 +125,11 @@ std::optional<QuennickSettings> QuennickSettings::FromAmf3(const Value &value, Q
     }
     QStringList found;
     FieldReader r(value.toObject(), QString(), &found);
+    r.expectMembers(RECORD_MEMBERS);
     QuennickSettings s;
-    // A member that is missing or null: none for a text, the first-start value
-    // for the others. One of the wrong kind: the same, and it is named.
+    // A member that is null: none for a text, the first-start value for the
+    // others. One that is missing or of the wrong kind: the same, and it is
+    // named.
     s.version = r.text(QStringLiteral("version"));
     s.defaultIP = r.text(QStringLiteral("defaultIP"));
     s.appX = r.number(QStringLiteral("appX")).value_or(s.appX);
@@ -140,6 +164,7 @@ std::optional<QuennickSettings> QuennickSettings::FromAmf3(const Value &value, Q
                 continue;
             }
             FieldReader er(table->dense[i].toObject(), where, &found);
+            er.expectMembers(STATIC_ENTRY_MEMBERS);
             StaticAddressEntry e;
             e.ipAddress = er.text(QStringLiteral("ipAddress")).value_or(QString());
             e.port = er.text(QStringLiteral("port")).value_or(QString());
@@ -151,12 +176,37 @@ std::optional<QuennickSettings> QuennickSettings::FromAmf3(const Value &value, Q
 
     if (const ArrayPtr devices = r.array(QStringLiteral("system"))) {
         const QMap<quint32, Value> entries = keyedEntries(*devices, QStringLiteral("system"), &found);
+        // An entry is kept under the id its device reported; another id here
+        // is a damaged name. Such an entry goes back under its device's id,
+        // unless that one is listed already.
+        QList<QPair<quint32, VantrelConfiguration>> misplaced;
         for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
             if (it.value().isNull() || it.value().isUndefined())
                 continue; // an id without an entry
             const QString where = QStringLiteral("system.%1").arg(it.key());
-            if (auto c = VantrelConfiguration::FromAmf3(it.value(), where, &found))
-                s.system.insert(it.key(), *c);
+            auto c = VantrelConfiguration::FromAmf3(it.value(), where, &found);
+            if (!c)
+                continue;
+            const double reported = c->descriptor ? c->descriptor->unitDeviceId : double(it.key());
+            if (reported != double(it.key()) && reported != TvdModbusDescriptor::UNKNOWN_DEVICE_ID)
+                misplaced.append({it.key(), std::move(*c)});
+            else
+                s.system.insert(it.key(), std::move(*c));
+        }
+        for (auto &[key, c] : misplaced) {
+            const QString where = QStringLiteral("system.%1").arg(key);
+            const QString device = QString::number(c.descriptor->unitDeviceId, 'f', 0);
+            const std::optional<quint32> id = toU32(c.descriptor->unitDeviceId);
+            if (id && !s.system.contains(*id)) {
+                r.fail(QStringLiteral("%1 holds the device %2; it is listed under that id").arg(where, device));
+                s.system.insert(*id, std::move(c));
+            } else {
+                r.fail(QStringLiteral("%1 holds the device %2, which is listed already; it stays under %3")
+                           .arg(where, device)
+                           .arg(key));
+                c.descriptor->unitDeviceId = key;
+                s.system.insert(key, std::move(c));
+            }
         }
     }
 

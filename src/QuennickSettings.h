@@ -79,10 +79,12 @@ struct QuennickSettings
     // id of `passwords` is listed with null in their place.
     Amf3::ObjectPtr ToAmf3() const;
     // The record an AMF3 value holds: an object of any class name; nothing,
-    // with the reason, for any other value. A member of the wrong kind takes
-    // its default (an entry of a list that is not a record is left out) and
-    // is named in `problems`; the rest of the record is kept. Codes that an
-    // older file holds in the clear are read.
+    // with the reason, for any other value. A member of the wrong kind, one
+    // that every file carries but this one lacks, and one of a name no
+    // version wrote are damage: the field takes its default (an entry of a
+    // list that is not a record is left out), each is named in `problems`,
+    // and the rest of the record is kept. Codes that an older file holds in
+    // the clear are read.
     static std::optional<QuennickSettings> FromAmf3(const Amf3::Value &value, QString *error,
                                                     QStringList *problems = nullptr);
 };

@@ -13,6 +13,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include "QuennickMobile.h"
@@ -101,6 +102,7 @@ struct Rig
     LoopbackController controller;
     std::unique_ptr<QuennickMobile> app;
     std::unique_ptr<QSignalSpy> ended;
+    ModbusIfc::Clock detectClock; // empty: the monotonic clock
 
     Rig()
     {
@@ -132,6 +134,7 @@ struct Rig
         env.timings.progressMs = 20;
         env.timings.reconnectMs = 300;
         env.timings.replyTimeoutMs = 500;
+        env.detectClock = detectClock;
         app = std::make_unique<QuennickMobile>(env);
         ended = std::make_unique<QSignalSpy>(app.get(), &QuennickMobile::ended);
         app->resize(800, 600);
@@ -209,10 +212,12 @@ private slots:
     void singleViewAndBack();
     void rowSaysWhyItCannotMonitor_data();
     void rowSaysWhyItCannotMonitor();
-    void discoveryIsBounded();
+    void silentAnnouncersGiveWayToARealController();
     void exportThroughTheWindow();
     void damagedSettingsFileIsKeptAside();
     void anOddSettingCostsThatSettingOnly();
+    void aDamagedFileOffersTheEarlierSettings_data();
+    void aDamagedFileOffersTheEarlierSettings();
     void unwritableSettingsAreToldBeforeTheEnd();
     void aFullDiskAtExitKeepsThePreviousSettings();
     void closingTheWindowKeepsTheLog();
@@ -541,9 +546,16 @@ void TestQuennickMobile::rowSaysWhyItCannotMonitor()
     QCOMPARE(panel->StateText(), QStringLiteral("Monitoring..."));
 }
 
-void TestQuennickMobile::discoveryIsBounded()
+// 300 senders announce ports where nothing answers, then the real
+// controller announces. The silent ones fill the list's places and leave
+// the list once they have been silent for the silence limit; the
+// controller, announcing again as controllers do, is then found. Nobody is
+// told of a limit: no place was ever held by a controller that answered.
+void TestQuennickMobile::silentAnnouncersGiveWayToARealController()
 {
     Rig rig;
+    qint64 clock = 0;
+    rig.detectClock = [&clock] { return clock; };
     rig.write(Rig::accepted());
     QuennickMobile &app = rig.start();
     QTRY_VERIFY_WITH_TIMEOUT(app.listener()->isListening(), WAIT_MS);
@@ -556,8 +568,8 @@ void TestQuennickMobile::discoveryIsBounded()
         return n;
     };
 
-    // 300 controllers, each from its own loopback address; nothing answers
-    // on the port they announce.
+    // Each from its own loopback address; nothing answers on the port they
+    // announce.
     for (int n = 0; n < 300; ++n) {
         QUdpSocket sender;
         QVERIFY(sender.bind(QHostAddress(QStringLiteral("127.0.%1.%2").arg(1 + n / 200).arg(n % 200 + 1)), 0));
@@ -566,14 +578,36 @@ void TestQuennickMobile::discoveryIsBounded()
         // One at a time, so no datagram is lost to a full socket buffer.
         if (n < ModbusIfc::MAX_DETECTED)
             QTRY_COMPARE_WITH_TIMEOUT(app.containers().size(), n + 1, WAIT_MS);
-        else if (n == ModbusIfc::MAX_DETECTED)
-            QTRY_COMPARE_WITH_TIMEOUT(told(), 1, WAIT_MS);
-        else
-            QTest::qWait(1);
     }
-    QTest::qWait(200);
+    rig.announce();
     QCOMPARE(app.containers().size(), ModbusIfc::MAX_DETECTED);
-    QCOMPARE(told(), 1);
+    QVERIFY(!app.container(rig.key()));
+
+    clock += ModbusIfc::SILENCE_LIMIT_MS - 1;
+    app.listener()->ExpireSilent();
+    QCOMPARE(app.containers().size(), ModbusIfc::MAX_DETECTED);
+    clock += 1;
+    app.listener()->ExpireSilent();
+    QCOMPARE(app.containers().size(), 0);
+
+    // Found on its next announcement, within six minutes of the clock.
+    clock += 30 * 1000;
+    rig.announce();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), 4 * WAIT_MS);
+    QVERIFY(clock < 6 * 60 * 1000);
+    QCOMPARE(app.listener()->answeredCount(), 1);
+    QCOMPARE(told(), 0);
+    QVERIFY(app._appSettings.system.contains(12345678));
+    QCOMPARE(app._appSettings.system.size(), 1);
+
+    // Answered, it keeps its place however long; removed, it gives it up.
+    clock += 10 * ModbusIfc::SILENCE_LIMIT_MS;
+    app.listener()->ExpireSilent();
+    QVERIFY(app.container(rig.key()));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.panel()->RemoveButton()->isVisible(), WAIT_MS);
+    rig.panel()->RemoveButton()->click();
+    QVERIFY(!app.container(rig.key()));
+    QCOMPARE(app.listener()->listedCount(), 0);
 }
 
 void TestQuennickMobile::exportThroughTheWindow()
@@ -680,6 +714,69 @@ void TestQuennickMobile::anOddSettingCostsThatSettingOnly()
     QVERIFY2(text.contains(rig.settingsPath() + ObjectSerializer::DAMAGED_SUFFIX), qPrintable(text));
 }
 
+void TestQuennickMobile::aDamagedFileOffersTheEarlierSettings_data()
+{
+    QTest::addColumn<bool>("use");
+    QTest::newRow("earlier settings used") << true;
+    QTest::newRow("defaults") << false;
+}
+
+void TestQuennickMobile::aDamagedFileOffersTheEarlierSettings()
+{
+    QFETCH(bool, use);
+    Rig rig;
+    QuennickSettings earlier = rig.reachingController();
+    earlier.themeColor = 0x336699;
+    rig.write(earlier);
+    QuennickSettings later = earlier;
+    later.themeColor = 0x993366;
+    rig.write(later);
+    const QString previousPath = rig.storage.filePath(SettingsStorage::PREVIOUS_FILE_NAME);
+    QFile previous(previousPath);
+    QVERIFY(previous.open(QIODevice::ReadOnly));
+    const QByteArray previousBytes = previous.readAll();
+    previous.close();
+    {
+        QFile file(rig.settingsPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("\x0a\x0b\x01garbage");
+    }
+
+    // The question comes before the window: answered as a user would.
+    QString question;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        const QString label = use ? QuennickMobile::USE_PREVIOUS_BUTTON : QuennickMobile::START_DEFAULTS_BUTTON;
+        for (QMessageBox *box : openBoxes())
+            if (QPushButton *b = buttonLabelled(box, label)) {
+                question = box->text();
+                answer.stop();
+                b->click();
+            }
+    });
+    answer.start();
+    QuennickMobile &app = rig.start();
+    QVERIFY2(question.contains(rig.settingsPath() + ObjectSerializer::DAMAGED_SUFFIX), qPrintable(question));
+
+    if (use) {
+        QCOMPARE(app._appSettings.themeColor, 0x336699u);
+        QVERIFY(!app.agreementShown());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS); // its static entry
+        QFile file(rig.settingsPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), previousBytes);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(app.agreementShown(), WAIT_MS);
+        QCOMPARE(app._appSettings.themeColor, QuennickSettings::DEFAULT_THEME_COLOR);
+        QVERIFY(!QFile::exists(rig.settingsPath()));
+        QVERIFY(QFile::exists(previousPath));
+    }
+    // The question said it all: nothing more to tell.
+    QTRY_VERIFY_WITH_TIMEOUT(app.appMenuBar(), WAIT_MS);
+    QVERIFY(openBoxes().isEmpty());
+}
+
 void TestQuennickMobile::unwritableSettingsAreToldBeforeTheEnd()
 {
     Rig rig;
@@ -769,7 +866,15 @@ void TestQuennickMobile::aLogThatCannotBeWrittenIsToldOnce()
     }
     QTRY_VERIFY_WITH_TIMEOUT(!openBoxes().isEmpty(), WAIT_MS);
     QCOMPARE(openBoxes().size(), 1);
-    QVERIFY2(openBoxes().first()->text().contains(FullDisk::NO_SPACE), qPrintable(openBoxes().first()->text()));
+    // One line for all the register files, the folder named once, no file one by one.
+    const QString text = openBoxes().first()->text();
+    const QString dir = rig.storage.filePath(QStringLiteral("12345678"));
+    QVERIFY2(text.contains(QStringLiteral(" register files could not be written: ") + FullDisk::NO_SPACE),
+             qPrintable(text));
+    QCOMPARE(text.count(dir), 1);
+    QCOMPARE(text.count(QLatin1Char('\n')), 2);
+    for (uint reg : logged)
+        QVERIFY2(!text.contains(QLatin1Char('.') + QString::number(reg)), qPrintable(text));
 }
 
 void TestQuennickMobile::listViewScreenshot()

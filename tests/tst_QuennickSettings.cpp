@@ -182,6 +182,35 @@ ObjectPtr withEntry(const QString &list, const QString &name, const Value &value
     return o;
 }
 
+// The full record with one member of the record or list at `path` (dot
+// separated: list entries by device id or position, nested records by member
+// name) renamed to `to`; its value stays.
+ObjectPtr renamed(const QString &path, const QString &to)
+{
+    ObjectPtr o = fullRecord().ToAmf3();
+    Value at = o;
+    const QStringList steps = path.split('.');
+    for (qsizetype i = 0; i + 1 < steps.size(); ++i) {
+        if (const ArrayPtr a = at.toArray()) {
+            bool position = false;
+            const int n = steps[i].toInt(&position);
+            at = position && n < a->dense.size() ? a->dense[n] : *a->find(steps[i]);
+        } else {
+            at = at.toObject()->value(steps[i]);
+        }
+    }
+    if (const ArrayPtr a = at.toArray()) {
+        for (auto &m : a->associative)
+            if (m.first == steps.last())
+                m.first = to;
+        return o;
+    }
+    for (auto &m : at.toObject()->sealed)
+        if (m.first == steps.last())
+            m.first = to;
+    return o;
+}
+
 // What the full record becomes when one member takes its default.
 using Adjust = std::function<void(QuennickSettings &)>;
 
@@ -202,7 +231,9 @@ private slots:
     void writesDeviceIdsAsNamesAndNeverCodes();
     void aShorterRecordLeavesNoTrailingBytes();
     void completesOnlyAnAcceptedRecord();
-    void readsAnOlderRecordWithFewerMembers();
+    void aRecordWithMembersMissingKeepsWhatItHas();
+    void aDamagedNameCostsThatMemberOnly_data();
+    void aDamagedNameCostsThatMemberOnly();
     void refusesWhatIsNotASettingsRecord_data();
     void refusesWhatIsNotASettingsRecord();
     void keepsTheRestWhenAMemberHasTheWrongKind_data();
@@ -343,7 +374,9 @@ void TestQuennickSettings::completesOnlyAnAcceptedRecord()
     QCOMPARE(s.logValuesToLog.size(), 11);
 }
 
-void TestQuennickSettings::readsAnOlderRecordWithFewerMembers()
+// Every version wrote every member, so a record that lacks some is damaged:
+// what it has is kept, and each member it lacks or does not know is named.
+void TestQuennickSettings::aRecordWithMembersMissingKeepsWhatItHas()
 {
     auto o = makeObject("SomeOtherName");
     o->set("EULAAccepted", true);
@@ -355,7 +388,8 @@ void TestQuennickSettings::readsAnOlderRecordWithFewerMembers()
     table->dense.append(entry);
     o->set("manualIpAddresses", table);
     QString why;
-    const auto s = QuennickSettings::FromAmf3(o, &why);
+    QStringList problems;
+    const auto s = QuennickSettings::FromAmf3(o, &why, &problems);
     QVERIFY2(s, qPrintable(why));
     QVERIFY(s->EULAAccepted);
     QVERIFY(!s->version && !s->degreesLocale && !s->aspect); // texts: none
@@ -364,6 +398,13 @@ void TestQuennickSettings::readsAnOlderRecordWithFewerMembers()
     QCOMPARE(s->manualIpAddresses->size(), 1);
     QCOMPARE(s->manualIpAddresses->at(0).port, QString("502"));
     QVERIFY(!s->manualIpAddresses->at(0).enabled);
+
+    // 24 of the record's 26 members, the entry's `enabled`, and the stranger.
+    QCOMPARE(problems.size(), 26);
+    for (const char *named : {"version is missing", "themeColor is missing", "system is missing",
+                              "manualIpAddresses.0.enabled is missing", "'addedLater' is not a known setting"})
+        QVERIFY2(problems.contains(named), qPrintable(problems.join("; ")));
+    QVERIFY(!problems.join("; ").contains("EULAAccepted"));
 }
 
 void TestQuennickSettings::refusesWhatIsNotASettingsRecord_data()
@@ -467,6 +508,107 @@ void TestQuennickSettings::keepsTheRestWhenAMemberHasTheWrongKind()
     problems.clear();
     QVERIFY(QuennickSettings::FromAmf3(s->ToAmf3(), &why, &problems));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+}
+
+void TestQuennickSettings::aDamagedNameCostsThatMemberOnly_data()
+{
+    QTest::addColumn<Value>("value");
+    QTest::addColumn<QStringList>("named");
+    QTest::addColumn<Adjust>("expected");
+
+    const auto device = [](QuennickSettings &s) -> VantrelConfiguration & { return s.system[1234567]; };
+    QTest::newRow("system") << Value(renamed("system", "systen"))
+                            << QStringList{"'systen' is not a known setting", "system is missing"}
+                            << Adjust([](QuennickSettings &s) { s.system.clear(); });
+    QTest::newRow("manualIpAddresses")
+        << Value(renamed("manualIpAddresses", "manualIpAddresseq"))
+        << QStringList{"'manualIpAddresseq' is not a known setting", "manualIpAddresses is missing"}
+        << Adjust([](QuennickSettings &s) { s.manualIpAddresses.reset(); });
+    QTest::newRow("EULAAccepted") << Value(renamed("EULAAccepted", "EULAAcceptec"))
+                                  << QStringList{"'EULAAcceptec' is not a known setting", "EULAAccepted is missing"}
+                                  << Adjust([](QuennickSettings &s) { s.EULAAccepted = false; });
+    QTest::newRow("passwords") << Value(renamed("passwords", "Passwords"))
+                               << QStringList{"'Passwords' is not a known setting", "passwords is missing"}
+                               << Adjust([](QuennickSettings &s) { s.passwords.clear(); });
+    QTest::newRow("a static entry's port")
+        << Value(renamed("manualIpAddresses.1.port", "pord"))
+        << QStringList{"'manualIpAddresses.1.pord' is not a known setting", "manualIpAddresses.1.port is missing"}
+        << Adjust([](QuennickSettings &s) { (*s.manualIpAddresses)[1].port.clear(); });
+    QTest::newRow("a device's address")
+        << Value(renamed("system.1234567.descriptor.ipAddress", "ipAddresr"))
+        << QStringList{"'system.1234567.descriptor.ipAddresr' is not a known setting",
+                       "system.1234567.descriptor.ipAddress is missing"}
+        << Adjust([=](QuennickSettings &s) { device(s).descriptor->ipAddress.clear(); });
+    QTest::newRow("a device's chart type")
+        << Value(renamed("system.1234567.chartType", "chartTypd"))
+        << QStringList{"'system.1234567.chartTypd' is not a known setting", "system.1234567.chartType is missing"}
+        << Adjust([=](QuennickSettings &s) { device(s).chartType.reset(); });
+    QTest::newRow("a device's model") << Value(renamed("system.1234567.descriptor.unitType._name", "_nale"))
+                                      << QStringList{"'system.1234567.descriptor.unitType._nale' is not a known setting",
+                                                     "system.1234567.descriptor.unitType._name is missing"}
+                                      << Adjust([=](QuennickSettings &s) { device(s).descriptor->unitTypeText = "1280"; });
+    // Spelled as its neighbour: neither value can be trusted.
+    QTest::newRow("appX as appY") << Value(renamed("appX", "appY"))
+                                  << QStringList{"appY is given more than once", "appX is missing"}
+                                  << Adjust([](QuennickSettings &s) { s.appX = s.appY = qQNaN(); });
+    // The device ids of the list are names too.
+    QTest::newRow("a device's id") << Value(renamed("system.1234567", "1234577"))
+                                   << QStringList{"system.1234577 holds the device 1234567; it is listed under that id"}
+                                   << Adjust([](QuennickSettings &) {});
+    QTest::newRow("a device's id, taken")
+        << Value(withEntry("system", "1234568", fullRecord().system[1234567].ToAmf3()))
+        << QStringList{"system.1234568 holds the device 1234567, which is listed already; it stays under 1234568"}
+        << Adjust([](QuennickSettings &s) {
+               VantrelConfiguration c = s.system[1234567];
+               c.descriptor = std::make_shared<TvdModbusDescriptorIp>(*c.descriptor);
+               c.descriptor->unitDeviceId = 1234568;
+               s.system.insert(1234568, c);
+           });
+    {
+        // A file full of odd names: a few are named, the rest counted.
+        ObjectPtr o = fullRecord().ToAmf3();
+        for (int i = 0; i < 2000; ++i)
+            o->sealed.append({QStringLiteral("x%1").arg(i), i});
+        QStringList named;
+        for (int i = 0; i < 5; ++i)
+            named << QStringLiteral("'x%1' is not a known setting").arg(i);
+        named << "1995 more members of the settings have names that are not known or given twice";
+        QTest::newRow("two thousand strangers") << Value(o) << named << Adjust([](QuennickSettings &) {});
+    }
+    {
+        // A descriptor of the serial kind has no address of its own.
+        ObjectPtr o = fullRecord().ToAmf3();
+        const ObjectPtr d = o->value("system").toArray()->find("1234567")->toObject()->value("descriptor").toObject();
+        d->set("commType", "SerialInterface");
+        d->sealed.removeIf([](const auto &m) { return m.first == u"ipAddress" || m.first == u"_port"; });
+        QTest::newRow("a serial device") << Value(o) << QStringList{} << Adjust([=](QuennickSettings &s) {
+            device(s).descriptor->commType = "SerialInterface";
+            device(s).descriptor->ipAddress.clear();
+            device(s).descriptor->setPort("502");
+        });
+    }
+}
+
+// A member whose name was damaged is as good as missing: it takes its
+// default and both names are told, so that nothing is lost unseen; every
+// other setting, device and static entry is kept.
+void TestQuennickSettings::aDamagedNameCostsThatMemberOnly()
+{
+    QFETCH(Value, value);
+    QFETCH(QStringList, named);
+    QFETCH(Adjust, expected);
+
+    QString why;
+    QStringList problems;
+    const auto s = QuennickSettings::FromAmf3(value, &why, &problems);
+    QVERIFY2(s, qPrintable(why));
+    problems.sort();
+    named.sort();
+    QCOMPARE(problems, named);
+
+    QuennickSettings want = fullRecord();
+    expected(want);
+    compareSettings(*s, want);
 }
 
 void TestQuennickSettings::readsTheUnitTypeAsModelRecordOrText_data()

@@ -52,6 +52,10 @@ public:
     // or answered. The user is told which ones, with `reason`.
     void AbandonTransactions(StatusPanelContainer *container, const QString &reason);
 
+    // Off while another instance records into the same storage directory:
+    // nothing is logged, whatever the settings say.
+    void SetLoggingAllowed(bool allowed) { _loggingAllowed = allowed; }
+
     // The closing flag: the next tick asks for the shut-down instead of polling.
     void SetClosing(bool closing) { _closing = closing; }
     bool closing() const { return _closing; }
@@ -87,7 +91,7 @@ private:
     void sysIfcDataHandler(StatusPanelContainer *c, const ModbusResponsePtr &reply);
     void storeBlock(StatusPanelContainer *c, const ModbusResponse &reply);
     void finishFirstSweep(StatusPanelContainer *c);
-    void handleRequestLost(StatusPanelContainer *c);
+    void handleRequestLost(StatusPanelContainer *c, ModbusPort::Loss why);
     void handleTransactionEvent(StatusPanelContainer *c, const TransactionPtr &transaction);
     void handleDataLoggingEnable(StatusPanelContainer *c);
     void handleConnectionLost(StatusPanelContainer *c);
@@ -108,4 +112,5 @@ private:
     int _mb_write_prog = 0;
     bool _progressVisible = false;
     bool _closing = false;
+    bool _loggingAllowed = true;
 };

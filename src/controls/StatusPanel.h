@@ -5,10 +5,13 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <optional>
+
 #include "controls/StatusPanelStates.h"
 #include "controls/menus/Transaction.h"
 
 #include "controls/DashboardRanges.h"
+#include "controls/DashboardReadings.h"
 #include "controls/RegisterNumbers.h"
 #include "controls/ViewContext.h"
 
@@ -54,6 +57,10 @@ public:
     ~StatusPanel() override;
 
     const ViewContext &Context() const { return _context; }
+    // New factors (the window's size settled on another band): the row, the
+    // tile and the dashboard are laid out again with them; what the
+    // dashboard's menu shows stays.
+    void Rescale(const ViewContext &context);
 
     QString ipAddress() const { return _ipAddressPort; }
     void setIpAddress(const QString &key) { _ipAddressPort = key; }
@@ -149,10 +156,15 @@ private:
     void layOutRow();
     void layOutTile();
     void layOutDashboard();
-    // The dashboard's scale and place in the area, chosen when it is first
-    // laid out: the layout scale, or less where the area is too small, and
-    // room at the top for the name plate.
+    // The face, the monitor view and the Minimize button where fitFace put them.
+    void placeDashboard();
+    // The dashboard's scale and place in the area: the layout scale, or less
+    // where the area is too small, and room at the top for the name plate.
+    // Chosen when it is first laid out and again when the area or the
+    // factors change.
     void fitFace();
+    bool faceFits() const;
+    void applyFonts();
     void showAspectChildren();
     void setInfo1(const QString &html);
     void setInfo2(const QString &html);
@@ -209,8 +221,15 @@ private:
     uint _readInterval = 0; // 0: not reading
     bool _throbbing = false;
     bool _faceFitted = false;
+    // What the face was fitted for: the area's size, the layout scale and
+    // the corner cover.
+    QSize _fittedRoom;
+    double _fittedScaling = 0;
+    int _fittedCover = 0;
     int _cornerCover = 0;
     QPoint _faceAt;
+    // What a face made anew at another scale shows until the next response.
+    std::optional<DashboardReadings> _carried;
     qreal _iconOpacity = 1;
     QPixmap _icon;
     QRect _iconRect;

@@ -7,14 +7,11 @@
 #include <QTimeZone>
 #include <QtEndian>
 
+#include <algorithm>
 #include <bit>
 #include <optional>
 
 class QFile;
-
-namespace Amf3 {
-class Value;
-}
 
 // The on-disk layout of the data logger, shared by its writer and its readers.
 //
@@ -38,13 +35,13 @@ struct TempManifest
 
     // One standalone AMF3 value: no reference reaches into another manifest.
     QByteArray encode() const;
-    // The members are taken by name; integers and doubles are both accepted.
-    // Nothing when the value is not a usable manifest, or names more
-    // registers or samples than the logger ever writes into one.
-    static std::optional<TempManifest> fromValue(const Amf3::Value &value);
 
     // Samples of each register the manifest covers.
     qint64 sampleCount() const;
+    // The time of its last sample (of its start when it has none).
+    double lastSampleTime() const { return sampleTime(std::max<qint64>(sampleCount() - 1, 0)); }
+    // Where its samples end in every register file.
+    qint64 dataEnd() const { return dataLocation + numDataBytes; }
 
     bool operator==(const TempManifest &) const = default;
 };
@@ -66,10 +63,17 @@ inline constexpr qsizetype MAX_MANIFEST_BYTES = 4 * 1024;
 // Read no further into a manifest file than this; the rest counts as damage.
 inline constexpr qsizetype MAX_MANIFEST_FILE_BYTES = 16 * 1024 * 1024;
 
-// What a manifest file holds. Where some bytes do not decode as a manifest
-// (a write cut short, bytes changed on the disk) the reader goes on at the
-// next byte from which a manifest decodes, so one damaged stretch hides
-// nothing around it.
+// What a manifest file holds. A manifest is an AMF3 object with the seven
+// members of TempManifest, taken by name (sealed or dynamic, in any order,
+// each number an integer or a double), and nothing else: no other member, no
+// reference, and no more registers or samples than the logger ever writes
+// into one. Where some bytes do not decode as a manifest (a write cut short,
+// bytes changed on the disk) the reader goes on at the next byte from which a
+// manifest decodes, so one damaged stretch hides nothing around it; and as a
+// manifest never holds the start of another, one that does has run into its
+// neighbour and gives way to it. Each byte is tried at most once, and a try
+// that fails builds nothing, so any file reads in time in proportion to its
+// size.
 struct ManifestFile
 {
     struct Entry
@@ -91,8 +95,19 @@ ManifestFile parseManifests(QByteArrayView bytes);
 QByteArray readManifestBytes(QFile &file);
 // A manifest file on disk; a missing one holds no manifests.
 ManifestFile readManifestFile(const QString &path);
-// The manifests of a file; none when it is missing or unreadable.
-QList<TempManifest> loadManifests(const QString &path);
+
+// The logger writes into the files of day D only segments that begin on D,
+// at the time its clock gives. A manifest with a time before D began, or
+// after tomorrow (`latest`, see latestPossibleTime), is damage that reads: a
+// changed byte in a time, or a clock that was wrong. `dayStamp` is nothing
+// for a file whose name is no day.
+bool timesPossible(const TempManifest &manifest, std::optional<qint64> dayStamp, double latest);
+// The end of tomorrow for a clock at `nowMs`, in ms since 1970 UTC.
+double latestPossibleTime(qint64 nowMs, const std::optional<QTimeZone> &zone);
+// The manifests of a file whose times are possible, in time order (of their
+// start; the file keeps them in the order written, which a clock set back
+// makes another); none when the file is missing or unreadable.
+QList<TempManifest> loadManifests(const QString &path, std::optional<qint64> dayStamp, double latest);
 
 // The samples of a register file: whole samples only; a tail shorter than a
 // sample marks the file as damaged.

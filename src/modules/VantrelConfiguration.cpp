@@ -1,5 +1,6 @@
 #include "VantrelConfiguration.h"
 
+#include "modbus/ModbusCommIfc.h"
 #include "modules/VantrelInfoMsgFactory.h"
 #include "utils/Amf3Fields.h"
 
@@ -12,6 +13,23 @@ const QString DESCRIPTOR_CLASS = QStringLiteral("TvdModbusDescriptorIp");
 const QString MODEL_CLASS = QStringLiteral("VantrelInfo");
 const QString LIMIT_ROW_CLASS = QStringLiteral("CurrentLimitRow");
 constexpr quint32 MODEL_CODES[] = {150, 200, 250, 251};
+
+// The members every file has written for each record (null when empty).
+const QStringList ENTRY_MEMBERS = {
+    QStringLiteral("powerScale"),    QStringLiteral("descriptor"), QStringLiteral("chartStartTimestamp"),
+    QStringLiteral("chartDuration"), QStringLiteral("chartRegister"), QStringLiteral("chartType"),
+    QStringLiteral("serialNumber"),  QStringLiteral("enabled")};
+const QStringList DESCRIPTOR_MEMBERS = {
+    QStringLiteral("commType"),     QStringLiteral("unitName"),     QStringLiteral("unitType"),
+    QStringLiteral("unitNetRev"),   QStringLiteral("unitAppRev"),   QStringLiteral("unitAppBuild"),
+    QStringLiteral("unitNetBuild"), QStringLiteral("unitDeviceId"), QStringLiteral("unitLastLoginTime")};
+// Only a descriptor of a socket connection has these.
+const QStringList SOCKET_MEMBERS = {QStringLiteral("ipAddress"), QStringLiteral("_port")};
+const QStringList MODEL_MEMBERS = {
+    QStringLiteral("_hardware_rev"),  QStringLiteral("_name"),           QStringLiteral("_kalvocLimit"),
+    QStringLiteral("_vbattMax"),      QStringLiteral("_aux1VoltsHigh"),  QStringLiteral("_aux2VoltsHi"),
+    QStringLiteral("_maxWindPowerTable"), QStringLiteral("_aux1VoltesHiPv"), QStringLiteral("_aux2VoltsHiPv"),
+    QStringLiteral("_absorbVoltsMax"), QStringLiteral("_eqVoltsMax"),    QStringLiteral("_currentLimitTable")};
 } // namespace
 
 ObjectPtr VantrelConfiguration::UnitTypeToAmf3(const QString &typeText)
@@ -54,6 +72,7 @@ QString VantrelConfiguration::UnitTypeFromAmf3(const Value &value, const QString
     }
     // The limits follow from the model; its code and revision are what count.
     FieldReader r(value.toObject(), where, problems);
+    r.expectMembers(MODEL_MEMBERS);
     const QString name = r.text(QStringLiteral("_name")).value_or(QString());
     quint32 revision = r.u32(QStringLiteral("_hardware_rev")).value_or(0);
     if (revision > 0xFF) {
@@ -94,6 +113,11 @@ TvdModbusDescriptorIpPtr VantrelConfiguration::DescriptorFromAmf3(const ObjectPt
                                                                   QStringList *problems)
 {
     FieldReader r(object, where, problems);
+    const Value *kind = object->find(QStringLiteral("commType"));
+    if (!kind || kind->toString() == ModbusCommIfcFactory::IFC_SOCKET_COMM)
+        r.expectMembers(DESCRIPTOR_MEMBERS + SOCKET_MEMBERS);
+    else
+        r.expectMembers(DESCRIPTOR_MEMBERS, SOCKET_MEMBERS);
     auto d = std::make_shared<TvdModbusDescriptorIp>();
     if (auto v = r.text(QStringLiteral("commType")))
         d->commType = *v;
@@ -139,6 +163,7 @@ std::optional<VantrelConfiguration> VantrelConfiguration::FromAmf3(const Value &
         return std::nullopt;
     }
     FieldReader r(value.toObject(), where, problems);
+    r.expectMembers(ENTRY_MEMBERS);
     VantrelConfiguration c;
     c.powerScale = r.u32(QStringLiteral("powerScale")).value_or(0);
     if (const ObjectPtr d = r.object(QStringLiteral("descriptor")))

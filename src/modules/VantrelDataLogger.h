@@ -55,15 +55,18 @@ struct LogRange
 //
 // Recording runs in segments of a little over ten seconds, kept in memory and
 // then appended to the day's register files and described by a manifest that
-// is folded into the day's last one when it follows it without a pause.
-// No file stays open between calls.
+// is folded into the day's last one when it follows it without a pause, in
+// time as in the files. No file stays open between calls.
 //
 // Nothing already written is given up for a failure: an append that does not
-// go through is taken back, so the register files stay in step; the manifest
-// file is replaced as a whole, never rewritten in place; a log file that does
-// not read to its end is kept aside as damaged and recording goes on in a
-// fresh one that holds all that could be read. Failures reach the user
-// through the reporter: a write failure once, until writing works again.
+// go through is taken back, so the register files stay in step; a manifest
+// rewritten where it stands (a fold) is read back and, when it did not go
+// through, put back as it was; a log file that does not read to its end, or a
+// register file that holds more than the day's manifests describe, is kept
+// aside as damaged and recording goes on in a fresh one that holds all that
+// could be read. Failures reach the user through the reporter, those of a
+// close in one message (and the files it kept aside in another): a write
+// failure once, until writing works again.
 class VantrelDataLogger
 {
 public:
@@ -103,10 +106,13 @@ public:
     void EndLogging();
 
     // The log resampled onto a grid from startTime, one series per register
-    // (a register asked twice gets a second run in the same series).
+    // (a register asked twice gets a second run in the same series). The
+    // manifests are taken in time order, and those whose times the logger
+    // could not have written (see LogStore::timesPossible) not at all.
     QMap<uint, LogSeries> GetData(double startTime, double endTime, const QList<uint> &registers,
                                   int numPoints) const;
-    // One range per manifest in the store, oldest day first.
+    // One range per manifest in the store whose times are possible, in time
+    // order; those of files whose name is no day after them.
     QList<LogRange> GetAvailableDataRanges() const;
     // Asks for a file and has the chooser write the CSV of the manifests of
     // the range into it (WriteChosen: at once, or on a worker thread). A
@@ -118,7 +124,7 @@ public:
     // earlier file there as it was. Of the logger it reads only the device
     // id, directory and zone, besides the log files, so a worker thread may
     // run it while those stay as they are. The progress is called after
-    // every buffer written out (about a megabyte).
+    // every buffer written out (64 KiB).
     LogExportResult WriteExport(const QString &path, double startTime, double endTime, const QList<uint> &registers,
                                 const ExportProgress &progress = {}) const;
 
@@ -152,7 +158,16 @@ private:
         QList<QByteArray> buffers; // big-endian doubles, one buffer per register
         qint64 dayStamp = 0;
         quint32 deviceId = 0;
+        qint64 latest = 0; // the latest time its clock gave
     };
+    // The day's manifest file as a close found it.
+    struct ManifestDay
+    {
+        QByteArray bytes;
+        LogStore::ManifestFile parsed;
+        bool readable = true; // missing counts as readable and empty
+    };
+    struct CloseReport;
     struct PendingExport
     {
         double startTime = 0;
@@ -170,14 +185,15 @@ private:
         qint64 offset = 0;
         int taken = 0; // register files that took their samples
     };
-    Appended writeRegisterFiles(const QString &dir, const Segment &segment, QStringList *failures);
-    void writeManifest(const QString &dir, const Segment &segment, QStringList *failures);
+    ManifestDay readManifestDay(const QString &path, CloseReport &told) const;
+    Appended writeRegisterFiles(const QString &dir, const Segment &segment, qint64 described, CloseReport &told);
+    void writeManifest(const QString &path, const Segment &segment, const ManifestDay &day, CloseReport &told);
     void report(const QString &text) const;
-    void reportDamaged(const QString &path, const QString &keptAs) const;
 
     QList<LogQuery::LoadedManifest> GetRawData(double startTime, double endTime, const QList<uint> &registers) const;
     QList<LogQuery::LoadedManifest> LoadValidManifestsFromLogFile(const QString &path, qint64 dayStamp, double startTime,
-                                                        double endTime, const QList<uint> &registers) const;
+                                                                  double endTime, const QList<uint> &registers,
+                                                                  double latest) const;
 
     quint32 _deviceId = 0;
     std::optional<Segment> _segment;

@@ -236,6 +236,8 @@ void VantrelDataLogger::Export(double startTime, double endTime, const QList<uin
         auto reader = std::make_shared<VantrelDataLogger>(_deviceId);
         reader->setStorageDirectory(_storage);
         reader->setTimeZone(_zone);
+        // Which times are possible is judged by this logger's clock, read now.
+        reader->setClock([t = now()] { return t; });
         const PendingExport range = *request;
         chooser->WriteChosen(
             file,

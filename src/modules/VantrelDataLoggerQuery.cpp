@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -84,21 +85,9 @@ SearchResult BinaryValueSearch(double t, const PointRun &points)
 
 qsizetype BinaryRangeSearch(double t, const QList<TempManifest> &manifests)
 {
-    const qsizetype n = manifests.size();
-    if (n == 0)
-        return 0;
-    const auto outside = [&](qsizetype i) { return t < manifests[i].startTime || t > manifests[i].endTime; };
-    qsizetype i = n / 2;
-    qsizetype step = (i + 1) / 2;
-    while (i > 0 && i < n && outside(i)) {
-        const bool after = t > manifests[i].endTime;
-        if (after && (i == n - 1 || t < manifests[i + 1].startTime))
-            break;
-        i += after ? step : -step;
-        if (step > 1)
-            step /= 2;
-    }
-    return std::clamp<qsizetype>(i, 0, n - 1);
+    const auto after = std::upper_bound(manifests.begin(), manifests.end(), t,
+                                        [](double u, const TempManifest &m) { return u < m.startTime; });
+    return std::max<qsizetype>(after - manifests.begin() - 1, 0);
 }
 
 } // namespace LogQuery
@@ -127,20 +116,39 @@ double VantrelDataLogger::RoundToNearestDuration(double span, double points)
 }
 
 QList<LogQuery::LoadedManifest> VantrelDataLogger::LoadValidManifestsFromLogFile(const QString &path, qint64 dayStamp,
-                                                                      double startTime, double endTime,
-                                                                      const QList<uint> &registers) const
+                                                                                  double startTime, double endTime,
+                                                                                  const QList<uint> &registers,
+                                                                                  double latest) const
 {
-    const QList<TempManifest> manifests = LogStore::loadManifests(path);
+    const QList<TempManifest> manifests = LogStore::loadManifests(path, dayStamp, latest);
     qsizetype first = 0;
     qsizetype last = manifests.size() - 1;
     if (manifests.size() > 2) {
         first = BinaryRangeSearch(startTime, manifests);
         last = BinaryRangeSearch(endTime, manifests);
     }
+    // Spans overlap where the clock was set back: an earlier manifest that
+    // reaches into the range is taken too.
+    const auto reaches = [&](const TempManifest &m) {
+        return startTime <= endTime && std::max(m.endTime, m.lastSampleTime()) >= startTime;
+    };
 
     const QString dir = QFileInfo(path).path();
+    // Each register file is looked at once in a call, however many
+    // manifests of the day it serves; nothing is kept past the call.
+    QHash<uint, std::optional<qint64>> sizes;
+    const auto sizeOf = [&](uint reg) {
+        auto it = sizes.find(reg);
+        if (it == sizes.end()) {
+            QFile file(LogStore::registerFilePath(dir, dayStamp, reg));
+            it = sizes.insert(reg, file.open(QIODevice::ReadOnly) ? std::optional<qint64>(file.size()) : std::nullopt);
+        }
+        return *it;
+    };
     QList<LoadedManifest> result;
-    for (qsizetype i = first; i <= last && i < manifests.size(); ++i) {
+    for (qsizetype i = 0; i <= last && i < manifests.size(); ++i) {
+        if (i < first && !reaches(manifests[i]))
+            continue;
         LoadedManifest loaded;
         loaded.manifest = std::make_shared<const TempManifest>(manifests[i]);
         const TempManifest &m = *loaded.manifest;
@@ -151,16 +159,16 @@ QList<LogQuery::LoadedManifest> VantrelDataLogger::LoadValidManifestsFromLogFile
             const qsizetype position = m.registersLogged.indexOf(reg);
             if (position < 0 || loaded.data.contains(position))
                 continue;
-            PointRun run;
-            run.manifest = loaded.manifest;
-            run.path = LogStore::registerFilePath(dir, dayStamp, reg);
-            QFile file(run.path);
-            if (!file.open(QIODevice::ReadOnly)) {
+            const std::optional<qint64> size = sizeOf(reg);
+            if (!size) {
                 readable = false;
                 break;
             }
+            PointRun run;
+            run.manifest = loaded.manifest;
+            run.path = LogStore::registerFilePath(dir, dayStamp, reg);
             // Whole samples only: a file cut short ends in part of one.
-            run.count = LogStore::samplesPresent(m, file.size());
+            run.count = LogStore::samplesPresent(m, *size);
             loaded.data.insert(position, run);
         }
         if (!readable)
@@ -180,16 +188,23 @@ QList<LogQuery::LoadedManifest> VantrelDataLogger::GetRawData(double startTime, 
     const qint64 first = GetDayStampFromTimestamp(double(*startMs));
     const qint64 last = GetDayStampFromTimestamp(double(*endMs));
     const QString dir = deviceDirectory();
+    const double latest = LogStore::latestPossibleTime(now(), _zone);
 
     QList<LoadedManifest> result;
     if (first == last) {
         result = LoadValidManifestsFromLogFile(LogStore::manifestFilePath(dir, first), first, startTime, endTime,
-                                               registers);
+                                               registers, latest);
     } else {
         for (const auto &file : LogStore::listManifestFiles(dir)) {
             if (file.dayStamp && *file.dayStamp >= first && *file.dayStamp <= last)
-                result += LoadValidManifestsFromLogFile(file.path, *file.dayStamp, startTime, endTime, registers);
+                result += LoadValidManifestsFromLogFile(file.path, *file.dayStamp, startTime, endTime, registers,
+                                                        latest);
         }
+        // Days in time order hold manifests in time order only while no
+        // clock was set back across a midnight.
+        std::stable_sort(result.begin(), result.end(), [](const LoadedManifest &a, const LoadedManifest &b) {
+            return a.manifest->startTime < b.manifest->startTime;
+        });
     }
     return result;
 }
@@ -241,9 +256,13 @@ QMap<uint, LogSeries> VantrelDataLogger::GetData(double startTime, double endTim
 
 QList<LogRange> VantrelDataLogger::GetAvailableDataRanges() const
 {
-    QList<LogRange> ranges;
+    const double latest = LogStore::latestPossibleTime(now(), _zone);
+    QList<LogRange> days;
+    QList<LogRange> others;
     for (const auto &file : LogStore::listManifestFiles(deviceDirectory()))
-        for (const TempManifest &m : LogStore::loadManifests(file.path))
-            ranges.append({m.startTime, m.endTime});
-    return ranges;
+        for (const TempManifest &m : LogStore::loadManifests(file.path, file.dayStamp, latest))
+            (file.dayStamp ? days : others).append({m.startTime, m.endTime});
+    std::stable_sort(days.begin(), days.end(),
+                     [](const LogRange &a, const LogRange &b) { return a.startTime < b.startTime; });
+    return days + others;
 }

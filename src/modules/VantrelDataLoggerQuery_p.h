@@ -49,7 +49,8 @@ struct SearchResult
 // The halving walk over points in ascending time. It stops on a point whose
 // time is t or next to t (it may step over an exact match).
 SearchResult BinaryValueSearch(double t, const PointRun &points);
-// The last manifest whose span begins at or before t, by a halving walk.
+// The last of the manifests (in the order of their start) that begins at or
+// before t; the first when t comes before them all.
 qsizetype BinaryRangeSearch(double t, const QList<TempManifest> &manifests);
 
 std::optional<qint64> wholeMillis(double ms);

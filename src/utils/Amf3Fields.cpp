@@ -17,9 +17,60 @@ void FieldReader::fail(const QString &message)
         _problems->append(message);
 }
 
+namespace {
+// A damaged name may hold anything; what is shown of it stays readable.
+QString shown(const QString &name)
+{
+    QString out;
+    for (QChar c : name)
+        out += c.isPrint() ? c : QChar(QChar::ReplacementCharacter);
+    return out;
+}
+} // namespace
+
+void FieldReader::expectMembers(const QStringList &always, const QStringList &sometimes)
+{
+    if (!_object)
+        return;
+    // A damaged file may hold any number of odd names: a few are named, the
+    // rest counted.
+    constexpr int NAMED = 5;
+    int odd = 0;
+    const auto tell = [&](const QString &text) {
+        if (++odd <= NAMED)
+            fail(text);
+    };
+    QSet<QString> seen;
+    QSet<QString> twice;
+    const auto check = [&](const Members &members) {
+        for (const auto &m : members) {
+            if (seen.contains(m.first)) {
+                if (!twice.contains(m.first)) {
+                    twice.insert(m.first);
+                    _ambiguous.insert(m.first);
+                    tell(QStringLiteral("%1 is given more than once").arg(path(shown(m.first))));
+                }
+                continue;
+            }
+            seen.insert(m.first);
+            if (!always.contains(m.first) && !sometimes.contains(m.first))
+                tell(QStringLiteral("'%1' is not a known setting").arg(path(shown(m.first))));
+        }
+    };
+    check(_object->sealed);
+    check(_object->dynamicMembers);
+    if (odd > NAMED)
+        fail(QStringLiteral("%1 more members of %2 have names that are not known or given twice")
+                 .arg(odd - NAMED)
+                 .arg(_where.isEmpty() ? QStringLiteral("the settings") : _where));
+    for (const QString &name : always)
+        if (!seen.contains(name))
+            fail(QStringLiteral("%1 is missing").arg(path(name)));
+}
+
 const Value *FieldReader::member(const QString &name) const
 {
-    const Value *v = _object ? _object->find(name) : nullptr;
+    const Value *v = _object && !_ambiguous.contains(name) ? _object->find(name) : nullptr;
     return v && !v->isNull() && !v->isUndefined() ? v : nullptr;
 }
 

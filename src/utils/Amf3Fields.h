@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,14 @@ class FieldReader
 {
 public:
     FieldReader(ObjectPtr object, QString where, QStringList *problems);
+
+    // Checks the record's member names: each name of `always` (members every
+    // file of the record carries) must be there, every member must be named
+    // in `always` or `sometimes`, and no name may come twice. Each exception
+    // is named in `problems`: a damaged name loses its member's value, so it
+    // must not pass for a record that never had it. A name that comes twice
+    // reads as missing, since either value may be the damaged one.
+    void expectMembers(const QStringList &always, const QStringList &sometimes = {});
 
     std::optional<QString> text(const QString &name);
     std::optional<double> number(const QString &name);
@@ -46,6 +55,7 @@ private:
     ObjectPtr _object;
     QString _where;
     QStringList *_problems;
+    QSet<QString> _ambiguous; // names that came more than once
 };
 
 // A whole number within the unsigned 32-bit range, or nothing.

@@ -21,21 +21,28 @@ std::atomic<FileWriter *> &installed()
     return writer;
 }
 
+// The system's own words, as the file took them from errno.
 QString reason(const QFileDevice &file)
 {
-    return file.errorString().isEmpty() ? QStringLiteral("write failed") : file.errorString();
+    return file.error() == QFileDevice::NoError ? QStringLiteral("write failed") : file.errorString();
 }
 
 } // namespace
 
 bool FileWriter::Write(QFileDevice &file, QByteArrayView bytes, QString *error)
 {
-    if (bytes.isEmpty())
-        return true;
-    if (file.write(bytes.data(), bytes.size()) == bytes.size())
-        return true;
-    *error = reason(file);
-    return false;
+    // A write that the system takes in part (a disk that fills up on the way)
+    // comes back short with no error set; the next one, refused whole,
+    // carries the system's reason.
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            *error = reason(file);
+            return false;
+        }
+        done += qsizetype(n);
+    }
+    return true;
 }
 
 bool FileWriter::Flush(QFileDevice &file, QString *error)

@@ -56,7 +56,7 @@ ObjectSerializer::SerializeResult ObjectSerializer::Serialize(const Amf3::Value 
 }
 
 ObjectSerializer::Deserialized<Amf3::Value> ObjectSerializer::Deserialize(const QString &fileName,
-                                                                          const Acceptor &accept)
+                                                                          const Acceptor &accept, OnDamage onDamage)
 {
     Deserialized<Amf3::Value> result;
     const std::optional<QString> path = pathOf(fileName, &result.error);
@@ -94,6 +94,10 @@ ObjectSerializer::Deserialized<Amf3::Value> ObjectSerializer::Deserialize(const 
 
     result.outcome = Outcome::Damaged;
     result.value.reset();
+    if (onDamage == OnDamage::Leave) {
+        result.error = why;
+        return result;
+    }
     QString moveError;
     result.keptAs = KeepAside(fileName, &moveError);
     result.error = result.keptAs.isEmpty() ? why + QStringLiteral("; ") + moveError

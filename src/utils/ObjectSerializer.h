@@ -50,6 +50,10 @@ public:
     // sets the reason.
     using Acceptor = std::function<bool(const Amf3::Value &value, QString *why)>;
 
+    // What becomes of a damaged file: renamed aside, or left where it is (for
+    // a reader that must change nothing in the directory).
+    enum class OnDamage { KeepAside, Leave };
+
     static SerializeResult Serialize(const Amf3::Value &value, const QString &fileName);
 
     // A record that maps itself to AMF3 (`ToAmf3`).
@@ -62,7 +66,8 @@ public:
 
     // Reads the one AMF3 value at the start of the file; bytes after it are
     // not looked at. A value the acceptor refuses makes the file damaged.
-    static Deserialized<Amf3::Value> Deserialize(const QString &fileName, const Acceptor &accept = {});
+    static Deserialized<Amf3::Value> Deserialize(const QString &fileName, const Acceptor &accept = {},
+                                                 OnDamage onDamage = OnDamage::KeepAside);
 
     // A record that maps itself from AMF3 (`FromAmf3(value, &why)`); any
     // other value makes the file damaged.

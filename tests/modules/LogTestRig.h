@@ -14,7 +14,40 @@
 #include "modules/VantrelDataLogger.h"
 #include "utils/Amf3.h"
 
+#include <sys/resource.h>
+
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstring>
+
+// A real limit of the system on how far a file may grow (RLIMIT_FSIZE), while
+// it lives: a write that crosses it puts down what fits and comes back short,
+// and the next one is refused, as on a disk that fills up on the way.
+struct FileSizeLimit
+{
+    rlimit before{};
+    void (*handler)(int) = SIG_DFL;
+
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        handler = std::signal(SIGXFSZ, SIG_IGN); // the refusal, not the signal, is what the test wants
+        getrlimit(RLIMIT_FSIZE, &before);
+        rlimit limit = before;
+        limit.rlim_cur = rlim_t(bytes);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, handler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+    // What the system says when it refuses.
+    static QString refusal() { return QString::fromLocal8Bit(std::strerror(EFBIG)); }
+};
 
 inline const QList<uint> FIRST_START_REGISTERS = {4115, 4116, 4117, 4118, 4119, 4121, 4126, 4128, 4132, 4133, 4134};
 inline const QList<uint> UPGRADED_REGISTERS = FIRST_START_REGISTERS + QList<uint>{4120};

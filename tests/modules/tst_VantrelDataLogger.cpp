@@ -2,11 +2,34 @@
 
 #include "support/FullDisk.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <random>
 
 namespace {
+
+// Counts what goes to the disk through the application's writes, and stops
+// a runaway: past `most` bytes it refuses, as a full disk would.
+struct CountingWriter : FileWriter
+{
+    qint64 written = 0;
+    qint64 most = 0;
+    explicit CountingWriter(qint64 limit) : most(limit) { FileWriter::Install(this); }
+    ~CountingWriter() override { FileWriter::Install(nullptr); }
+    CountingWriter(const CountingWriter &) = delete;
+    CountingWriter &operator=(const CountingWriter &) = delete;
+    bool Write(QFileDevice &file, QByteArrayView bytes, QString *error) override
+    {
+        written += bytes.size();
+        if (written > most) {
+            *error = QStringLiteral("the test's limit");
+            return false;
+        }
+        return FileWriter::Write(file, bytes, error);
+    }
+};
 
 using Damage = std::function<QByteArray(const QByteArray &bytes, const QList<qint64> &offsets)>;
 
@@ -56,6 +79,13 @@ private slots:
     void aFoldThatCannotBeWrittenLeavesTheManifestAsItWas_data();
     void aFoldThatCannotBeWrittenLeavesTheManifestAsItWas();
     void refusesRegisterListsTheReadersWouldRefuse();
+    void aClockSetBackStartsANewManifest_data();
+    void aClockSetBackStartsANewManifest();
+    void aSegmentIsFoldedOnlyIntoAManifestItFollows_data();
+    void aSegmentIsFoldedOnlyIntoAManifestItFollows();
+    void aLongRegisterFileIsCutBackAndMakesNoOtherGrow();
+    void aPartlyFullDiskIsToldInTheSystemsWords();
+    void failuresAreToldOneLinePerKind();
 };
 
 void TestVantrelDataLogger::refusesToStartWithoutDeviceId()
@@ -314,20 +344,34 @@ void TestVantrelDataLogger::unmanifestedSamplesAreNeverFoldedOver()
     const qint64 start = rig.at(2024, 6, 15, 14);
     rig.record(start, 5, {4115, 4116}, start + 11000);
     const qint64 day = rig.dayOf(start);
-    // A crash after the samples of a segment went out and before its manifest.
+    // A crash after the samples of a segment went out and before its
+    // manifest, in the middle of the second file's append.
     QByteArray orphan;
     for (int i = 0; i < 3; ++i)
         LogStore::appendDouble(orphan, -1);
     LogTestRig::append(rig.registerFile(day, 4115), orphan);
     LogTestRig::append(rig.registerFile(day, 4116), orphan.left(12));
+    const QByteArray longer = LogTestRig::contents(rig.registerFile(day, 4115));
+    const QByteArray cut = LogTestRig::contents(rig.registerFile(day, 4116));
 
+    // Both files hold one sample no manifest describes: the next one begins
+    // after it. The first file's two further samples are kept aside, so the
+    // files stay in step.
     rig.record(start + 11500, 2, {4115, 4116}); // soon enough to fold
     const QList<TempManifest> m = LogTestRig::manifests(rig.manifestFile(day));
     QCOMPARE(m.size(), 2);
-    QCOMPARE(m[1].dataLocation, 8 * 8);
-    QCOMPARE(LogTestRig::samples(rig.registerFile(day, 4116)).size(), 10);
-    const auto series = rig.logger.GetData(m[1].startTime, m[1].startTime + 1, {4116}, 0);
+    QCOMPARE(m[1].dataLocation, 6 * 8);
+    QCOMPARE(LogTestRig::samples(rig.registerFile(day, 4115)).size(), 8);
+    QCOMPARE(LogTestRig::samples(rig.registerFile(day, 4116)).size(), 8);
+    const auto series = rig.logger.GetData(m[1].startTime, m[1].startTime + 1, {4115, 4116}, 0);
+    QCOMPARE(series[4115].values.first().value, std::optional<double>(LogTestRig::valueOf(6, 0)));
     QCOMPARE(series[4116].values.first().value, std::optional<double>(LogTestRig::valueOf(6, 1)));
+    QCOMPARE(LogTestRig::contents(rig.registerFile(day, 4115) + ".damaged"), longer);
+    QCOMPARE(LogTestRig::contents(rig.registerFile(day, 4116) + ".damaged"), cut);
+    QCOMPARE(rig.told.size(), 1);
+    QVERIFY2(rig.told[0].contains(QString::number(day) + ".4115.damaged")
+                 && rig.told[0].contains(QString::number(day) + ".4116.damaged"),
+             qPrintable(rig.told[0]));
 }
 
 void TestVantrelDataLogger::recordingCarriesOnAfterCutShortManifestFile()
@@ -457,7 +501,8 @@ void TestVantrelDataLogger::damagedManifestFileIsKeptAsideAndNothingReadableIsLo
     rig.record(next, 3, {4115, 4116});
     QCOMPARE(LogTestRig::contents(man + ".damaged"), damaged);
     QCOMPARE(rig.told.size(), 1);
-    QVERIFY(rig.told[0].contains(man + ".damaged"));
+    QVERIFY2(rig.told[0].contains(rig.dir()) && rig.told[0].contains(QFileInfo(man).fileName() + ".damaged"),
+             qPrintable(rig.told[0]));
     QVERIFY(LogTestRig::decodesWhole(man));
     const QList<TempManifest> m = LogTestRig::manifests(man);
     QCOMPARE(m.size(), readable.size() + 1);
@@ -600,6 +645,178 @@ void TestVantrelDataLogger::refusesRegisterListsTheReadersWouldRefuse()
     QCOMPARE(rig.told, QStringList{VantrelDataLogger::REGISTERS_REFUSED}); // once
     tooMany.removeLast();
     QVERIFY(!rig.logger.BeginLogging(tooMany, 2).has_value());
+}
+
+void TestVantrelDataLogger::aClockSetBackStartsANewManifest_data()
+{
+    QTest::addColumn<qint64>("back"); // how far the clock is set back after the 30th page
+    QTest::addColumn<int>("manifests");
+    QTest::newRow("two hours") << qint64(2 * 3600000) << 2;
+    QTest::newRow("a second, as a clock put right") << qint64(1000) << 1;
+}
+
+// Recording without a pause while the clock is set back: the samples after
+// it keep the times they were taken at, in a manifest of their own, and the
+// earlier ones keep theirs.
+void TestVantrelDataLogger::aClockSetBackStartsANewManifest()
+{
+    QFETCH(qint64, back);
+    QFETCH(int, manifests);
+    LogTestRig rig;
+    const qint64 noon = rig.at(2024, 6, 15, 12);
+    const QList<uint> regs{4115, 4116};
+    rig.now = noon;
+    QVERIFY(!rig.logger.BeginLogging(regs, 2).has_value());
+    for (int p = 1; p <= 60; ++p) {
+        rig.now = noon + 2000LL * p - (p > 30 ? back : 0);
+        rig.logger.AddDataPage(rig.nextPage(regs.size()));
+    }
+    rig.now += 1000;
+    rig.logger.EndLogging();
+
+    const qint64 day = rig.dayOf(noon);
+    const QList<TempManifest> m = LogTestRig::manifests(rig.manifestFile(day));
+    QCOMPARE(m.size(), manifests);
+    QCOMPARE(m[0].startTime, double(noon));
+    for (uint reg : regs)
+        QCOMPARE(LogTestRig::samples(rig.registerFile(day, reg)).size(), 60);
+    const auto valueAt = [&](qint64 t) {
+        return rig.logger.GetData(double(t), double(t) + 1, {4116}, 0)[4116].values.first().value;
+    };
+    // Page p is stored at the time of the page before it: a segment's first
+    // sample carries the time the segment began.
+    QCOMPARE(valueAt(noon), std::optional<double>(LogTestRig::valueOf(1, 1)));
+    if (manifests == 1) {
+        QCOMPARE(m[0].numDataBytes, 60 * 8);
+        return;
+    }
+    QCOMPARE(m[0].numDataBytes, 30 * 8);
+    QCOMPARE(m[0].endTime, double(noon + 60000)); // its last page, not the time the clock went to
+    const qint64 ten = noon + 62000 - back;       // the 31st page, the first after the clock went back
+    QCOMPARE(m[1].startTime, double(ten));
+    QCOMPARE(m[1].dataLocation, 30 * 8);
+    QCOMPARE(m[1].numDataBytes, 30 * 8);
+    QCOMPARE(m[1].endTime, double(noon + 121000 - back));
+    QCOMPARE(valueAt(ten), std::optional<double>(LogTestRig::valueOf(31, 1)));
+    QCOMPARE(valueAt(ten + 29 * 2000), std::optional<double>(LogTestRig::valueOf(60, 1)));
+    QCOMPARE(rig.logger.GetAvailableDataRanges(),
+             (QList<LogRange>{{m[1].startTime, m[1].endTime}, {m[0].startTime, m[0].endTime}}));
+    QVERIFY(rig.told.isEmpty());
+}
+
+void TestVantrelDataLogger::aSegmentIsFoldedOnlyIntoAManifestItFollows_data()
+{
+    QTest::addColumn<qint64>("claimedEnd"); // the end a changed byte gives the day's last manifest
+    QTest::newRow("in 2200") << QDateTime(QDate(2200, 1, 1), QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+    QTest::newRow("an hour later") << QDateTime(QDate(2024, 6, 15), QTime(13, 0), QTimeZone(10 * 3600)).toMSecsSinceEpoch();
+}
+
+// The day's last manifest claims to end after the next segment began (a
+// changed byte): the segment is not taken for its continuation, and keeps
+// its own times.
+void TestVantrelDataLogger::aSegmentIsFoldedOnlyIntoAManifestItFollows()
+{
+    QFETCH(qint64, claimedEnd);
+    LogTestRig rig;
+    const qint64 start = rig.at(2024, 6, 15, 12);
+    rig.record(start, 3, {4115});
+    const qint64 day = rig.dayOf(start);
+    TempManifest damaged = LogTestRig::manifests(rig.manifestFile(day)).first();
+    damaged.endTime = double(claimedEnd);
+    LogTestRig::write(rig.manifestFile(day), damaged.encode());
+
+    const qint64 next = start + 60000;
+    rig.record(next, 3, {4115});
+    const QList<TempManifest> m = LogTestRig::manifests(rig.manifestFile(day));
+    QCOMPARE(m.size(), 2);
+    QCOMPARE(m[0], damaged);
+    QCOMPARE(m[1].startTime, double(next));
+    QCOMPARE(m[1].dataLocation, 3 * 8);
+    QCOMPARE(rig.logger.GetData(double(next), double(next) + 1, {4115}, 0)[4115].values.first().value,
+             std::optional<double>(LogTestRig::valueOf(4, 0)));
+}
+
+// A register file far longer than the day's manifests describe (here a
+// sparse one of 2 GiB, which costs no disk): the next close cuts it back to
+// the samples the manifests describe, keeps the whole file aside, and leaves
+// every other file at its size plus the new samples.
+void TestVantrelDataLogger::aLongRegisterFileIsCutBackAndMakesNoOtherGrow()
+{
+    LogTestRig rig;
+    const qint64 start = rig.at(2024, 6, 15, 9);
+    rig.record(start, 5, UPGRADED_REGISTERS);
+    const qint64 day = rig.dayOf(start);
+    const QString big = rig.registerFile(day, 4117);
+    const qint64 bigSize = 2LL << 30;
+    {
+        QFile f(big);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(bigSize));
+    }
+    LogTestRig::write(big + ".damaged", "an earlier copy");
+
+    {
+        CountingWriter counted(1 << 20);
+        rig.record(start + 60000, 3, UPGRADED_REGISTERS);
+        QVERIFY2(counted.written < 4096, qPrintable(QString::number(counted.written)));
+    }
+    for (uint reg : UPGRADED_REGISTERS)
+        QCOMPARE(QFileInfo(rig.registerFile(day, reg)).size(), 8 * 8);
+    QCOMPARE(QFileInfo(big + ".damaged-2").size(), bigSize);
+    QCOMPARE(LogTestRig::contents(big + ".damaged"), QByteArray("an earlier copy"));
+    const QList<TempManifest> m = LogTestRig::manifests(rig.manifestFile(day));
+    QCOMPARE(m.size(), 2);
+    QCOMPARE(m[1].dataLocation, 5 * 8);
+    const auto series = rig.logger.GetData(m[1].startTime, m[1].startTime + 1, {4116, 4117}, 0);
+    QCOMPARE(series[4116].values.first().value, std::optional<double>(LogTestRig::valueOf(6, 1)));
+    QCOMPARE(series[4117].values.first().value, std::optional<double>(LogTestRig::valueOf(6, 2)));
+    QFile aside(big + ".damaged-2");
+    QVERIFY(aside.open(QIODevice::ReadOnly));
+    QCOMPARE(aside.read(5 * 8), LogTestRig::contents(big).first(5 * 8)); // the described samples stay
+    QCOMPARE(rig.told.size(), 1);
+    QVERIFY2(rig.told[0].contains(rig.dir()) && rig.told[0].contains(QString::number(day) + ".4117.damaged-2"),
+             qPrintable(rig.told[0]));
+}
+
+// A disk that takes part of a write and then no more: the user reads the
+// system's own reason, here from a real limit of the system on file sizes.
+void TestVantrelDataLogger::aPartlyFullDiskIsToldInTheSystemsWords()
+{
+    LogTestRig rig;
+    const qint64 start = rig.at(2024, 6, 15, 9);
+    rig.record(start, 3, {4115, 4116});
+    const qint64 day = rig.dayOf(start);
+    {
+        FileSizeLimit limit(3 * 8 + 20); // each append of three samples fits in part
+        rig.record(start + 60000, 3, {4115, 4116});
+    }
+    QCOMPARE(rig.told.size(), 1);
+    QVERIFY2(rig.told[0].contains(FileSizeLimit::refusal()) && !rig.told[0].contains("Unknown error"),
+             qPrintable(rig.told[0]));
+    for (uint reg : {4115u, 4116u}) // taken back to their whole samples
+        QCOMPARE(LogTestRig::contents(rig.registerFile(day, reg)).size(), 3 * 8);
+}
+
+// However many files fail, the user reads one line for each kind of failure,
+// with the folder named once.
+void TestVantrelDataLogger::failuresAreToldOneLinePerKind()
+{
+    LogTestRig rig;
+    const qint64 start = rig.at(2024, 6, 15, 9);
+    const qint64 day = rig.dayOf(start);
+    QVERIFY(QDir().mkpath(rig.registerFile(day, 4116))); // a directory where the file should be
+    {
+        FullDisk disk(0);
+        rig.record(start, 3, UPGRADED_REGISTERS);
+    }
+    QCOMPARE(rig.told.size(), 1);
+    const QStringList lines = rig.told[0].split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], "The log of device 4242 could not be written in " + rig.dir() + ":");
+    QCOMPARE(lines[1], "- 11 register files could not be written: " + FullDisk::NO_SPACE);
+    QCOMPARE(lines[2], "- The register file " + QString::number(day) + ".4116 could not be opened: "
+                           + QString::fromLocal8Bit(std::strerror(EISDIR)));
+    QVERIFY(lines[3].startsWith("Recording goes on"));
 }
 
 int main(int argc, char **argv)

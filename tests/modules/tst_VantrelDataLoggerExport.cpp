@@ -57,6 +57,7 @@ private slots:
     void anExportThatCannotBeWrittenWholeIsTold_data();
     void anExportThatCannotBeWrittenWholeIsTold();
     void aCancelledExportKeepsTheEarlierFileAndIsNotTold();
+    void aPartlyFullDiskIsToldInTheSystemsWords();
 
 private:
     QByteArrayList exportLines(double start, double end, const QList<uint> &registers);
@@ -287,6 +288,27 @@ void TestVantrelDataLoggerExport::aCancelledExportKeepsTheEarlierFileAndIsNotTol
     QCOMPARE(LogTestRig::contents(path), earlier);
     QCOMPARE(QDir(_rig->tmp.path()).entryList({"out.csv*"}, QDir::Files | QDir::Hidden), QStringList{"out.csv"});
     QVERIFY(_rig->told.isEmpty());
+}
+
+// The disk takes part of a buffer of rows and then no more (here a real limit
+// of the system on file sizes): the user reads the system's reason.
+void TestVantrelDataLoggerExport::aPartlyFullDiskIsToldInTheSystemsWords()
+{
+    const qint64 start = _rig->at(2024, 6, 15, 1);
+    _rig->record(start, 3000, UPGRADED_REGISTERS); // about 300 kB of rows, some buffers of them
+    const QString path = _rig->tmp.path() + "/out.csv";
+    const QByteArray earlier = "an earlier export\n";
+    LogTestRig::write(path, earlier);
+    {
+        FileSizeLimit limit(100000);
+        _rig->logger.Export(start, start + 1, UPGRADED_REGISTERS);
+        _chooser->choose(path);
+    }
+    QCOMPARE(_rig->told.size(), 1);
+    QVERIFY2(_rig->told[0].contains(FileSizeLimit::refusal()) && !_rig->told[0].contains("Unknown error"),
+             qPrintable(_rig->told[0]));
+    QCOMPARE(LogTestRig::contents(path), earlier);
+    QCOMPARE(QDir(_rig->tmp.path()).entryList({"out.csv*"}, QDir::Files | QDir::Hidden), QStringList{"out.csv"});
 }
 
 QTEST_GUILESS_MAIN(TestVantrelDataLoggerExport)

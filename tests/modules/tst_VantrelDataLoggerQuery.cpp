@@ -2,8 +2,10 @@
 
 #include "modules/VantrelDataLoggerQuery_p.h"
 
+#include <ctime>
 #include <functional>
 #include <limits>
+#include <random>
 
 using LogQuery::BinaryRangeSearch;
 using LogQuery::BinaryValueSearch;
@@ -31,10 +33,61 @@ PointRun pointsEvery10(qint64 count)
 }
 
 using Spoil = std::function<void(TempManifest &)>;
+// A manifest file made of the day's manifests (in the order written) and
+// one like them with other times.
+using Arrange = std::function<QByteArray(const QList<QByteArray> &manifests, const TempManifest &like)>;
+
+// Three recordings of three pages, hours apart, so that no manifest's
+// changed time or count reaches another's.
+struct ThreeRecordings
+{
+    LogTestRig rig;
+    QList<qint64> starts;
+    qint64 day = 0;
+
+    ThreeRecordings()
+    {
+        for (int h : {8, 12, 16}) {
+            starts.append(rig.at(2024, 6, 15, h));
+            rig.record(starts.last(), 3, {4115, 4116});
+        }
+        day = rig.dayOf(starts.first());
+    }
+    QString man() const { return rig.manifestFile(day); }
+
+    std::optional<double> valueAt(qint64 t) const
+    {
+        return rig.logger.GetData(double(t), double(t) + 1, {4116}, 0)[4116].values.first().value;
+    }
+    // The recording of the n-th call to record() (from 0) reads whole, first
+    // sample to last, with the first page given.
+    bool reads(qint64 start, int firstPage) const
+    {
+        return valueAt(start) == LogTestRig::valueOf(firstPage, 1)
+               && valueAt(start + 4000) == LogTestRig::valueOf(firstPage + 2, 1);
+    }
+    LogRange range(int r) const { return {double(starts[r]), double(starts[r] + 7000)}; }
+};
+
+// Thread CPU time of the fastest of three runs: what the work costs, however
+// busy the machine.
+double cpuSeconds(const std::function<void()> &work)
+{
+    double best = std::numeric_limits<double>::infinity();
+    for (int run = 0; run < 3; ++run) {
+        timespec a{}, b{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+        work();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+        best = std::min(best, double(b.tv_sec - a.tv_sec) + double(b.tv_nsec - a.tv_nsec) * 1e-9);
+    }
+    return best;
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Spoil)
+Q_DECLARE_METATYPE(Arrange)
 
 // Queries: grid step, resampling, the two searches and the logged ranges.
 class TestVantrelDataLoggerQuery : public QObject
@@ -58,6 +111,12 @@ private slots:
     void manifestsBeyondWhatTheLoggerWritesAreDamage_data();
     void manifestsBeyondWhatTheLoggerWritesAreDamage();
     void readsRegisterAndManifestFilesFromBytes();
+    void theLargestSampleCountTheLoggerWritesIsAllowed_data();
+    void theLargestSampleCountTheLoggerWritesIsAllowed();
+    void impossibleTimesAndDisorderHideNoRecording_data();
+    void impossibleTimesAndDisorderHideNoRecording();
+    void noChangedByteHidesAnIntactManifest();
+    void resynchronisingCostsAboutWhatReadingCosts();
 };
 
 void TestVantrelDataLoggerQuery::gridStep_data()
@@ -390,6 +449,165 @@ void TestVantrelDataLoggerQuery::readsRegisterAndManifestFilesFromBytes()
     const auto beyond = LogStore::readManifestFile(onDisk.fileName());
     QCOMPARE(beyond.manifests.size(), 2);
     QVERIFY(beyond.damaged);
+}
+
+void TestVantrelDataLoggerQuery::theLargestSampleCountTheLoggerWritesIsAllowed_data()
+{
+    QTest::addColumn<qint64>("samples");
+    QTest::addColumn<bool>("accepted");
+    // A day of up to 25 hours and the segment that closes after its
+    // midnight, at one page a second at most.
+    QTest::newRow("26 hours at one a second") << qint64(93600) << true;
+    QTest::newRow("one sample more") << qint64(93601) << false;
+}
+
+void TestVantrelDataLoggerQuery::theLargestSampleCountTheLoggerWritesIsAllowed()
+{
+    QFETCH(qint64, samples);
+    QFETCH(bool, accepted);
+    const TempManifest m{1, 1000, 2000, 1, 0, samples * 8, {4115, 4116}};
+    const auto parsed = LogStore::parseManifests(m.encode());
+    QCOMPARE(parsed.manifests.size(), accepted ? 1 : 0);
+    QCOMPARE(parsed.damaged, !accepted);
+}
+
+void TestVantrelDataLoggerQuery::impossibleTimesAndDisorderHideNoRecording_data()
+{
+    QTest::addColumn<Arrange>("arrange");
+    const auto dated = [](const TempManifest &like, qint64 start) {
+        TempManifest m = like;
+        m.startTime = double(start);
+        m.endTime = double(start + 7000);
+        return m.encode();
+    };
+    const qint64 in2200 = QDateTime(QDate(2200, 6, 15), QTime(12, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+    QTest::newRow("one dated 1970 between") << Arrange([=](const QList<QByteArray> &m, const TempManifest &like) {
+        return m[0] + dated(like, 1000) + m[1] + m[2];
+    });
+    QTest::newRow("one dated 2200 between") << Arrange([=](const QList<QByteArray> &m, const TempManifest &like) {
+        return m[0] + dated(like, in2200) + m[1] + m[2];
+    });
+    QTest::newRow("the day before, from a clock put right")
+        << Arrange([=](const QList<QByteArray> &m, const TempManifest &like) {
+               return m[0] + m[1] + dated(like, qint64(like.startTime) - 86400000) + m[2];
+           });
+    QTest::newRow("out of order") << Arrange([](const QList<QByteArray> &m, const TempManifest &) {
+        return m[2] + m[0] + m[1];
+    });
+    QTest::newRow("all of it") << Arrange([=](const QList<QByteArray> &m, const TempManifest &like) {
+        return m[1] + dated(like, in2200) + m[2] + dated(like, 1000) + m[0];
+    });
+}
+
+// Manifests whose times the logger cannot have written (before the file's
+// day began, after tomorrow) are passed over, and the rest are read in time
+// order, whatever their order in the file: every intact recording is found,
+// by the point search and among the ranges, and stays found after the next
+// recording.
+void TestVantrelDataLoggerQuery::impossibleTimesAndDisorderHideNoRecording()
+{
+    QFETCH(Arrange, arrange);
+    ThreeRecordings three;
+    const auto parsed = LogStore::parseManifests(LogTestRig::contents(three.man()));
+    QCOMPARE(parsed.manifests.size(), 3);
+    QList<QByteArray> bytes;
+    for (const auto &e : parsed.manifests)
+        bytes.append(LogTestRig::contents(three.man()).sliced(e.offset, e.size));
+    LogTestRig::write(three.man(), arrange(bytes, parsed.manifests[1].manifest));
+
+    for (int r = 0; r < 3; ++r)
+        QVERIFY2(three.reads(three.starts[r], 3 * r + 1), qPrintable(QString("recording %1").arg(r)));
+    QCOMPARE(three.rig.logger.GetAvailableDataRanges(), (QList<LogRange>{three.range(0), three.range(1), three.range(2)}));
+
+    const qint64 next = three.rig.at(2024, 6, 15, 20);
+    three.rig.record(next, 3, {4115, 4116});
+    for (int r = 0; r < 3; ++r)
+        QVERIFY2(three.reads(three.starts[r], 3 * r + 1), qPrintable(QString("recording %1 after the next").arg(r)));
+    QVERIFY(three.reads(next, 10));
+    QCOMPARE(three.rig.logger.GetAvailableDataRanges().size(), 4);
+}
+
+// Every byte of a day's three manifests changed in turn, three ways: the
+// manifests it is not part of are still read, by the point search and among
+// the ranges, before and after the next recording.
+void TestVantrelDataLoggerQuery::noChangedByteHidesAnIntactManifest()
+{
+    ThreeRecordings three;
+    LogTestRig &rig = three.rig;
+    const QByteArray good = LogTestRig::contents(three.man());
+    const auto parsed = LogStore::parseManifests(good);
+    QCOMPARE(parsed.manifests.size(), 3);
+    const QByteArray samples15 = LogTestRig::contents(rig.registerFile(three.day, 4115));
+    const QByteArray samples16 = LogTestRig::contents(rig.registerFile(three.day, 4116));
+    const qint64 next = rig.at(2024, 6, 15, 20);
+
+    int changes = 0;
+    for (qsizetype at = 0; at < good.size(); ++at) {
+        qsizetype owner = 0;
+        while (at >= parsed.manifests[owner].offset + parsed.manifests[owner].size)
+            ++owner;
+        for (char mask : {char(0x01), char(0x80), char(0xFF)}) {
+            QByteArray changed = good;
+            changed[at] = char(changed[at] ^ mask);
+            LogTestRig::write(three.man(), changed);
+            LogTestRig::write(rig.registerFile(three.day, 4115), samples15);
+            LogTestRig::write(rig.registerFile(three.day, 4116), samples16);
+            const QString what = QString("byte %1 of manifest %2 changed by %3").arg(at).arg(owner).arg(quint8(mask));
+
+            const QList<LogRange> ranges = rig.logger.GetAvailableDataRanges();
+            for (int r = 0; r < 3; ++r) {
+                if (r == owner)
+                    continue;
+                QVERIFY2(three.reads(three.starts[r], 3 * r + 1), qPrintable(what + QString(": recording %1").arg(r)));
+                QVERIFY2(ranges.contains(three.range(r)), qPrintable(what + QString(": range %1").arg(r)));
+            }
+            const int first = rig.page + 1;
+            rig.record(next, 3, {4115, 4116});
+            for (int r = 0; r < 3; ++r)
+                if (r != owner)
+                    QVERIFY2(three.reads(three.starts[r], 3 * r + 1),
+                             qPrintable(what + QString(": recording %1 after the next").arg(r)));
+            QVERIFY2(three.reads(next, first), qPrintable(what + ": the next recording"));
+            for (const QString &name : QDir(rig.dir()).entryList({"*.damaged*"}, QDir::Files))
+                QVERIFY(QFile::remove(rig.dir() + '/' + name));
+            rig.told.clear();
+            ++changes;
+        }
+    }
+    QCOMPARE(changes, 3 * good.size());
+}
+
+// Reading past damage costs about what reading intact manifests costs, per
+// byte: no try at a marker throws or builds anything. Measured in the
+// thread's CPU time, against itself, so a busy machine moves both alike.
+void TestVantrelDataLoggerQuery::resynchronisingCostsAboutWhatReadingCosts()
+{
+    constexpr qsizetype size = 1 << 20;
+    QByteArray intact;
+    for (qint64 k = 0;; ++k) {
+        const QByteArray one = TempManifest{1, 1.7e12 + 1000.0 * double(k), 1.7e12 + 1000.0 * double(k) + 500, 2,
+                                            8 * k, 8, UPGRADED_REGISTERS}
+                                   .encode();
+        if (intact.size() + one.size() > size)
+            break;
+        intact += one;
+    }
+    const qsizetype count = LogStore::parseManifests(intact).manifests.size();
+    QVERIFY(count > 4000);
+    const double reading = cpuSeconds([&] { QCOMPARE(LogStore::parseManifests(intact).manifests.size(), count); });
+
+    std::mt19937 rng(45);
+    QByteArray noise(size, Qt::Uninitialized);
+    for (char &c : noise)
+        c = char(rng());
+    QByteArray headers; // every marker begins an object with a class name and a member
+    while (headers.size() < size)
+        headers += QByteArray("\x0a\x0b\x01\x03\x61\x0a", 6);
+    for (const QByteArray &damage : {QByteArray(size, '\x0a'), noise, headers}) {
+        const double resynchronising = cpuSeconds([&] { QVERIFY(LogStore::parseManifests(damage).damaged); });
+        QVERIFY2(resynchronising < 20 * reading,
+                 qPrintable(QString("%1 s against %2 s").arg(resynchronising).arg(reading)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestVantrelDataLoggerQuery)

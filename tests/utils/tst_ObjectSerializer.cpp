@@ -56,6 +56,9 @@ private slots:
     void keepsADamagedFileAside();
     void neverOverwritesAnEarlierDamagedCopy();
     void keepsOneCopyOfAFileBesideIt();
+    void stepsOverADanglingLinkAtTheDamagedName_data();
+    void stepsOverADanglingLinkAtTheDamagedName();
+    void aReaderThatMustChangeNothingLeavesADamagedFile();
     void refusesNamesOutsideTheDirectory();
 
 private:
@@ -236,6 +239,44 @@ void TestObjectSerializer::keepsOneCopyOfAFileBesideIt()
     QVERIFY(ObjectSerializer::KeepCopy("settings.ini", &error).isEmpty());
     QVERIFY(error.contains(FullDisk::NO_SPACE));
     QCOMPARE(QDir(_dir->path()).entryList(QDir::Files).size(), 3);
+}
+
+void TestObjectSerializer::stepsOverADanglingLinkAtTheDamagedName_data()
+{
+    QTest::addColumn<bool>("moved"); // moved aside, or a copy kept beside it
+    QTest::newRow("moved aside") << true;
+    QTest::newRow("copy kept") << false;
+}
+
+// A link at "<file>.damaged" whose target does not exist is a name taken:
+// written to, it would put the damaged bytes wherever the link points.
+void TestObjectSerializer::stepsOverADanglingLinkAtTheDamagedName()
+{
+    QFETCH(bool, moved);
+    QTemporaryDir elsewhere;
+    const QString target = QDir(elsewhere.path()).filePath("target");
+    QVERIFY(QFile::link(target, path("settings.ini.damaged")));
+    writeFile(path("settings.ini"), "damaged bytes");
+
+    QString error;
+    const QString kept = moved ? ObjectSerializer::Deserialize("settings.ini").keptAs
+                               : ObjectSerializer::KeepCopy("settings.ini", &error);
+    QCOMPARE(kept, path("settings.ini.damaged-2"));
+    QCOMPARE(readAll(kept), QByteArray("damaged bytes"));
+    QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(QFileInfo(path("settings.ini.damaged")).isSymLink());
+    QCOMPARE(QFileInfo(path("settings.ini.damaged")).symLinkTarget(), target);
+}
+
+void TestObjectSerializer::aReaderThatMustChangeNothingLeavesADamagedFile()
+{
+    writeFile(path("settings.ini"), "damaged bytes");
+    const auto r = ObjectSerializer::Deserialize("settings.ini", {}, ObjectSerializer::OnDamage::Leave);
+    QCOMPARE(r.outcome, Outcome::Damaged);
+    QVERIFY(!r.error.isEmpty());
+    QVERIFY(r.keptAs.isEmpty());
+    QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList{"settings.ini"});
+    QCOMPARE(readAll(path("settings.ini")), QByteArray("damaged bytes"));
 }
 
 void TestObjectSerializer::refusesNamesOutsideTheDirectory()
