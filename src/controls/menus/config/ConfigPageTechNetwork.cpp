@@ -309,14 +309,14 @@ void ConfigPageTech::watchConnection(QLabel *notice, const QString &where, const
             disconnect(_watched, nullptr, this, nullptr);
         _watched = panel;
         connect(panel, &StatusPanel::stateChanged, this, [this](const QString &state, const QString &text) {
-            using C = StatusPanelContainer;
-            if (state == StatusPanelStates::STATE_CONNECTING && text == C::RETRYING)
+            using Row = StatusPanelContainer;
+            if (state == StatusPanelStates::STATE_CONNECTING && text == Row::RETRYING)
                 connectionDropped(tr("The controller closed its connection to take the new settings. The "
                                      "application connects to it again at %1."));
-            else if (state == StatusPanelStates::STATE_BUSY && text == C::BUSY)
+            else if (state == StatusPanelStates::STATE_BUSY && text == Row::BUSY)
                 connectionDropped(tr("The controller closed its connection to take the new settings. The "
                                      "application tries %1 again shortly."));
-            else if (state == StatusPanelStates::STATE_BUSY && text == C::DEVICE_NOT_AVAILABLE)
+            else if (state == StatusPanelStates::STATE_BUSY && text == Row::DEVICE_NOT_AVAILABLE)
                 connectionDropped(tr("The controller no longer answers at %1 since it took the new settings. The "
                                      "application keeps trying."));
         });
