@@ -85,8 +85,7 @@ QFont makeLcdFont()
 
 const QFont &lcdFont()
 {
-    static const QFont font = makeLcdFont();
-    return font;
+    return PanelSimulatorView::displayFont();
 }
 
 QFont panelFont(double pixelSize, bool bold = false)
@@ -147,6 +146,38 @@ void drawMapPicture(QPainter &p, const QPointF &at, const QString &name)
 }
 
 } // namespace
+
+const QFont &PanelSimulatorView::displayFont()
+{
+    static const QFont font = makeLcdFont();
+    return font;
+}
+
+QList<PanelSimulatorView::DrawnLine> PanelSimulatorView::drawnLines(const SimArtText &text)
+{
+    QList<DrawnLine> drawn;
+    if (text.text.isEmpty())
+        return drawn;
+    const QFontMetricsF metrics(lcdFont());
+    // A field of several rows shows a line of its text in each.
+    const int rows = std::max(1, int(std::lround(text.rect.height() / G::ROW_HEIGHT)));
+    QRectF row(text.rect.topLeft(), QSizeF(text.rect.width(), text.rect.height() / rows));
+    for (const QString &line : simShownLines(text.text, rows)) {
+        const double width = metrics.horizontalAdvance(line);
+        double left = row.left();
+        if (text.align == SimAlign::Right)
+            left = row.right() - width;
+        else if (text.align == SimAlign::Centre)
+            left = row.left() + (row.width() - width) / 2;
+        // Centred on the row as drawText places a single line.
+        const double baseline = row.top() + (row.height() - metrics.height()) / 2 + metrics.ascent();
+        const QRectF advance(left, baseline - metrics.ascent(), width, metrics.height());
+        const QRectF ink = metrics.tightBoundingRect(line).translated(left, baseline);
+        drawn.append({line, row, advance, ink});
+        row.translate(0, row.height());
+    }
+    return drawn;
+}
 
 PanelSimulatorView::PanelSimulatorView(PanelSimulator *simulator, QWidget *parent)
     : QWidget(parent)
@@ -466,6 +497,9 @@ void PanelSimulatorView::drawDisplay(QPainter &p) const
         const double alpha = shownAlpha(clip.alpha);
         if (alpha <= 0)
             continue;
+        p.save();
+        if (!clip.window.isEmpty())
+            p.setClipRect(clip.window, Qt::IntersectClip);
         p.setOpacity(alpha);
         switch (clip.look) {
         case SimClipLook::Map:
@@ -474,12 +508,12 @@ void PanelSimulatorView::drawDisplay(QPainter &p) const
         case SimClipLook::VerticalBar:
             p.setPen(Qt::NoPen);
             p.setBrush(LCD_INK);
-            p.drawRect(QRectF(clip.rect.left(), glass.top(), 1.5, glass.height()));
+            p.drawRect(QRectF(clip.rect.left(), glass.top(), G::BAR_THICKNESS, glass.height()));
             break;
         case SimClipLook::HorizontalBar:
             p.setPen(Qt::NoPen);
             p.setBrush(LCD_INK);
-            p.drawRect(QRectF(glass.left(), clip.rect.top(), glass.width(), 1.5));
+            p.drawRect(QRectF(glass.left(), clip.rect.top(), glass.width(), G::BAR_THICKNESS));
             break;
         case SimClipLook::Highlight:
             p.setPen(QPen(LCD_INK, 1.4));
@@ -490,7 +524,7 @@ void PanelSimulatorView::drawDisplay(QPainter &p) const
             drawPowerCurve(p, clip);
             break;
         }
-        p.setOpacity(1);
+        p.restore();
     }
 
     // Over a map picture each text gets the lit glass behind it, so that no
@@ -505,18 +539,11 @@ void PanelSimulatorView::drawDisplay(QPainter &p) const
     p.setFont(lcdFont());
     p.setPen(LCD_INK);
     for (const SimTextObject &text : display.screenTexts()) {
-        if (text.text.isEmpty())
-            continue;
         const int flags = int(alignmentOf(text.align)) | Qt::TextSingleLine;
-        // A field of several rows shows a line of its text in each.
-        const int rows = std::max(1, int(std::lround(text.rect.height() / SimPanelGeometry::ROW_HEIGHT)));
-        const QStringList lines = simShownLines(text.text, rows);
-        QRectF row(text.rect.topLeft(), QSizeF(text.rect.width(), text.rect.height() / rows));
-        for (const QString &line : lines) {
+        for (const DrawnLine &line : drawnLines(text)) {
             if (overMap)
-                p.fillRect(p.boundingRect(row, flags, line).adjusted(-1, 0, 1, 0), glassTone);
-            p.drawText(row, flags, line);
-            row.translate(0, row.height());
+                p.fillRect(line.advance.adjusted(-1, 0, 1, 0), glassTone);
+            p.drawText(line.row, flags, line.text);
         }
     }
 

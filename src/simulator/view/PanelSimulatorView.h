@@ -33,6 +33,21 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
+    // How the display draws a text of a screen, in the panel's drawing
+    // units: for each line it shows, the row the line is drawn in (and cut
+    // to), the box the line's advance takes in that row and the box its
+    // glyphs' ink takes.
+    struct DrawnLine
+    {
+        QString text;
+        QRectF row;
+        QRectF advance;
+        QRectF ink;
+    };
+    static QList<DrawnLine> drawnLines(const SimArtText &text);
+    // The display's face, one character to a column of its grid.
+    static const QFont &displayFont();
+
     // A key's area in the panel's drawing units, and in this widget's.
     static QRectF keyArea(SimKey key);
     QRectF keyRect(SimKey key) const;
