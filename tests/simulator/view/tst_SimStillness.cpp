@@ -165,13 +165,14 @@ void TestSimStillness::changesTellThePartsTheyTouch()
     QCOMPARE(d.popupCount(), 0);
     told.clear();
 
-    // The status animation: every refresh a new picture of the display alone.
+    // The status animation: every refresh the next frame of its backdrop
+    // alone, its other objects unchanged.
     d.click(SimKey::Status);
     d.click(SimKey::Status);
     d.click(SimKey::Status);
     told.clear();
     d.tick(10);
-    QCOMPARE(told, QList<unsigned>(10, SimChange::Lcd));
+    QCOMPARE(told, QList<unsigned>(10, SimChange::Backdrop));
 }
 
 QTEST_GUILESS_MAIN(TestSimStillness)
