@@ -18,6 +18,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "controls/AppFonts.h"
 #include "simulator/engine/PanelSimulator.h"
 #include "simulator/rules/SimMapPictures.h"
 #include "simulator/rules/SimPowerCurves.h"
@@ -55,6 +56,42 @@ const KeyShape KEYS[] = {
     {SimKey::Status, QRectF(256, 298, 96, 30)},
 };
 
+// The name plate's two texts.
+struct PlateText
+{
+    const char *text;
+    QRectF room;
+    Qt::Alignment align;
+    double size;
+    bool bold;
+    double spacing;
+    QColor colour;
+};
+
+const PlateText NAME_PLATE[] = {
+    {"VANTREL", QRectF(36, 11, 160, 18), Qt::AlignLeft | Qt::AlignVCenter, 13, true, 2.5, QColor(0xdc, 0xde, 0xe2)},
+    {"CHARGE CONTROLLER", QRectF(180, 11, 172, 18), Qt::AlignRight | Qt::AlignVCenter, 8.5, false, 1.2,
+     QColor(0xc0, 0xc5, 0xcc)},
+};
+
+QFont plateFont(const PlateText &plate)
+{
+    QFont font = AppFonts::Panel(plate.size, plate.bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, plate.spacing);
+    return font;
+}
+
+// What a key's cap says; the arrows and soft keys show a sign instead.
+QString keyCaption(SimKey key)
+{
+    switch (key) {
+    case SimKey::Enter: return QStringLiteral("ENTER");
+    case SimKey::Status: return QStringLiteral("STATUS");
+    case SimKey::MainMenu: return QStringLiteral("MAIN MENU");
+    default: return {};
+    }
+}
+
 struct Lamp
 {
     const QString *name;
@@ -62,7 +99,9 @@ struct Lamp
     QColor colour;
 };
 
-const QColor LCD_UNLIT(0x55, 0x62, 0x4c);
+// The glass unlit is light enough for the ink to read at 4.5:1 with the
+// backlight off; lit, it reads at more than 12:1.
+const QColor LCD_UNLIT(0x8a, 0x98, 0x78);
 const QColor LCD_BACKLIGHT(0xc6, 0xf0, 0x5a);
 const QColor LCD_INK(0x15, 0x20, 0x0e);
 
@@ -89,13 +128,10 @@ const QFont &lcdFont()
     return PanelSimulatorView::displayFont();
 }
 
+// The application's face at a size in drawing units.
 QFont panelFont(double pixelSize, bool bold = false)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
-    font.setBold(bold);
-    return font;
+    return AppFonts::Panel(pixelSize, bold);
 }
 
 Qt::Alignment alignmentOf(SimAlign align)
@@ -349,6 +385,54 @@ std::optional<SimKey> PanelSimulatorView::keyAt(const QPointF &widgetPoint) cons
     return std::nullopt;
 }
 
+QList<PaintedTexts::Text> PanelSimulatorView::paintedTexts() const
+{
+    QList<PaintedTexts::Text> texts;
+    const QTransform toWidget = panelTransform();
+    const auto add = [&](const QString &text, const QRectF &drawn, const QRectF &room) {
+        if (!text.isEmpty())
+            texts.append({text, toWidget.mapRect(drawn), toWidget.mapRect(room)});
+    };
+    const auto placed = [&](const QFont &font, const QRectF &room, int flags, const QString &text) {
+        add(text, QFontMetricsF(font).boundingRect(room, flags, text), room);
+    };
+    // The name plate and the keys' captions, as drawBody() and drawKeys() place them.
+    for (const PlateText &plate : NAME_PLATE)
+        placed(plateFont(plate), plate.room, int(plate.align), QLatin1String(plate.text));
+    for (const KeyShape &shape : KEYS)
+        placed(panelFont(8.5, true), shape.area, Qt::AlignCenter, keyCaption(shape.key));
+    if (!_sim)
+        return texts;
+
+    // The display's texts, but where a popup hides them, and the popups'.
+    QList<QRectF> popups;
+    for (const SimPopup &popup : _sim->display().popups)
+        popups.append(QRectF(popup.centre - QPointF(75, 20), QSizeF(150, 40)));
+    for (const SimTextObject &text : _sim->display().screenTexts()) {
+        for (const DrawnLine &line : drawnLines(text)) {
+            const QRectF drawn = line.advance.intersected(line.row);
+            if (std::ranges::none_of(popups, [&](const QRectF &box) { return box.intersects(drawn); }))
+                add(line.text.trimmed().isEmpty() ? QString() : line.text, drawn, line.row);
+        }
+    }
+    for (const QRectF &box : popups)
+        placed(lcdFont(), box, Qt::AlignCenter, QStringLiteral("DATA SAVED"));
+
+    // The help title, and the help text's lines wholly in view.
+    placed(panelFont(helpPixels(12, 1.15), true), helpTitleRect(), Qt::AlignLeft | Qt::AlignVCenter,
+           _sim->helpTitle());
+    QTextLayout layout;
+    layOutHelp(layout);
+    const QString help = layout.text();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const QRectF drawn = QRectF(line.naturalTextRect()).translated(HELP_TEXT.topLeft() - QPointF(0, _helpOffset));
+        if (HELP_TEXT.contains(drawn))
+            add(help.mid(line.textStart(), line.textLength()).trimmed(), drawn, HELP_TEXT);
+    }
+    return texts;
+}
+
 // ---- Input ------------------------------------------------------------------
 
 void PanelSimulatorView::mousePressEvent(QMouseEvent *event)
@@ -463,11 +547,11 @@ void PanelSimulatorView::drawStaticParts()
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setTransform(panelTransform());
     drawBody(p);
-    // The help panel's page.
-    p.setPen(QPen(QColor(0xb9, 0xbb, 0xb5), 1));
-    p.setBrush(QColor(0xfb, 0xfb, 0xf8));
+    // The help panel's page, a field of the application's palette.
+    p.setPen(QPen(palette().color(QPalette::Mid), 1));
+    p.setBrush(palette().color(QPalette::Base));
     p.drawRoundedRect(HELP_PANEL, 8, 8);
-    p.setPen(QPen(QColor(0xd6, 0xd7, 0xd1), 1));
+    p.setPen(QPen(palette().color(QPalette::Mid), 1));
     p.drawLine(QPointF(HELP_PANEL.left() + 10, 44), QPointF(HELP_PANEL.right() - 10, 44));
     p.end();
 }
@@ -534,16 +618,11 @@ void PanelSimulatorView::drawBody(QPainter &p) const
     }
 
     // Name plate.
-    p.setPen(QColor(0xdc, 0xde, 0xe2));
-    QFont brand = panelFont(13, true);
-    brand.setLetterSpacing(QFont::AbsoluteSpacing, 2.5);
-    p.setFont(brand);
-    p.drawText(QRectF(36, 11, 160, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VANTREL"));
-    p.setPen(QColor(0x9a, 0xa0, 0xa8));
-    QFont sub = panelFont(7);
-    sub.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    p.setFont(sub);
-    p.drawText(QRectF(180, 11, 172, 18), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("CHARGE CONTROLLER"));
+    for (const PlateText &plate : NAME_PLATE) {
+        p.setPen(plate.colour);
+        p.setFont(plateFont(plate));
+        p.drawText(plate.room, plate.align, QLatin1String(plate.text));
+    }
 
     // Display bezel, recessed.
     QLinearGradient bezel(BEZEL.topLeft(), BEZEL.bottomLeft());
@@ -949,9 +1028,7 @@ void PanelSimulatorView::drawKeys(QPainter &p, const QRectF &area) const
         case SimKey::Status:
             p.setPen(QColor(0xe6, 0xe8, 0xeb));
             p.setFont(panelFont(8.5, true));
-            p.drawText(cap, Qt::AlignCenter, shape.key == SimKey::Enter ? QStringLiteral("ENTER")
-                                             : shape.key == SimKey::Status ? QStringLiteral("STATUS")
-                                                                            : QStringLiteral("MAIN MENU"));
+            p.drawText(cap, Qt::AlignCenter, keyCaption(shape.key));
             break;
         }
         if (!arrow.isEmpty())
@@ -979,28 +1056,27 @@ void PanelSimulatorView::drawPopups(QPainter &p)
     }
 }
 
-void PanelSimulatorView::drawHelp(QPainter &p)
+double PanelSimulatorView::helpPixels(double units, double share) const
 {
-    // The screen's title and help text on the help panel's page.
-    p.setPen(QColor(0x22, 0x2a, 0x33));
-    p.setFont(panelFont(12, true));
-    p.drawText(QRectF(HELP_PANEL.left() + 14, 14, HELP_PANEL.width() - 28, 28), Qt::AlignLeft | Qt::AlignVCenter,
-               _sim->helpTitle());
+    // Never smaller on the widget than the application's own text.
+    const double scale = panelTransform().m11();
+    return scale > 0 ? std::max(units, QFontInfo(font()).pixelSize() * share / scale) : units;
+}
 
-    // Newly applied scroll-bar settings show the text from its top.
-    const SimScrollBar &bar = _sim->display().scrollBar;
-    const QPair<int, int> settings(bar.index, bar.applyCount);
-    if (settings != _helpSettings) {
-        _helpSettings = settings;
-        _helpOffset = 0;
-    }
+QRectF PanelSimulatorView::helpTitleRect()
+{
+    return {HELP_PANEL.left() + 14, 14, HELP_PANEL.width() - 28, 28};
+}
 
+double PanelSimulatorView::layOutHelp(QTextLayout &layout) const
+{
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // Paragraphs of the help text break its lines.
-    QString help = _sim->helpText();
+    QString help = _sim ? _sim->helpText() : QString();
     help.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(help, panelFont(10.5));
+    layout.setText(help);
+    layout.setFont(panelFont(helpPixels(10.5, 1)));
     layout.setTextOption(option);
     layout.beginLayout();
     double height = 0;
@@ -1010,24 +1086,44 @@ void PanelSimulatorView::drawHelp(QPainter &p)
         height += line.height() + 1.5;
     }
     layout.endLayout();
+    return height;
+}
+
+void PanelSimulatorView::drawHelp(QPainter &p)
+{
+    // The screen's title and help text on the help panel's page.
+    p.setPen(palette().color(QPalette::Text));
+    p.setFont(panelFont(helpPixels(12, 1.15), true));
+    p.drawText(helpTitleRect(), Qt::AlignLeft | Qt::AlignVCenter, _sim->helpTitle());
+
+    // Newly applied scroll-bar settings show the text from its top.
+    const SimScrollBar &bar = _sim->display().scrollBar;
+    const QPair<int, int> settings(bar.index, bar.applyCount);
+    if (settings != _helpSettings) {
+        _helpSettings = settings;
+        _helpOffset = 0;
+    }
+
+    QTextLayout layout;
+    const double height = layOutHelp(layout);
     _helpRange = std::max(0.0, height - HELP_TEXT.height());
     _helpOffset = std::clamp(_helpOffset, 0.0, _helpRange);
 
     p.save();
     p.setClipRect(HELP_TEXT);
-    p.setPen(QColor(0x30, 0x33, 0x38));
+    p.setPen(palette().color(QPalette::Text));
     layout.draw(&p, HELP_TEXT.topLeft() - QPointF(0, _helpOffset));
     p.restore();
 
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xe8, 0xe9, 0xe4));
+    p.setBrush(palette().color(QPalette::Button));
     p.drawRoundedRect(HELP_TRACK, 4, 4);
     const double visible = height > 0 ? std::min(1.0, HELP_TEXT.height() / height) : 1.0;
     const double thumbHeight = HELP_TRACK.height() * visible;
     const double top = _helpRange > 0 ? (HELP_TRACK.height() - thumbHeight) * _helpOffset / _helpRange : 0;
     if (_helpRange <= 0)
         return; // all of the text is in view
-    p.setBrush(QColor(0xa4, 0xa8, 0xa0));
+    p.setBrush(palette().color(QPalette::Light));
     p.drawRoundedRect(QRectF(HELP_TRACK.left(), HELP_TRACK.top() + top, HELP_TRACK.width(), thumbHeight), 4, 4);
 }
 
@@ -1039,7 +1135,8 @@ PanelSimulatorPane::PanelSimulatorPane(QWidget *parent)
     , _view(new PanelSimulatorView(_sim, this))
     , _minimize(new QPushButton(QStringLiteral("Minimize"), this))
 {
-    _minimize->setFixedSize(100, 20);
+    // As large as its text in the application's font asks.
+    _minimize->resize(_minimize->sizeHint());
     _minimize->raise();
     connect(_minimize, &QPushButton::clicked, this, &PanelSimulatorPane::minimizeRequested);
 }
@@ -1047,7 +1144,7 @@ PanelSimulatorPane::PanelSimulatorPane(QWidget *parent)
 void PanelSimulatorPane::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.fillRect(event->rect(), QColor(0xee, 0xee, 0xee));
+    p.fillRect(event->rect(), palette().color(QPalette::Window));
 }
 
 void PanelSimulatorPane::resizeEvent(QResizeEvent *)

@@ -9,11 +9,13 @@
 #include <array>
 #include <optional>
 
+#include "controls/PaintedTexts.h"
 #include "simulator/engine/PanelSimulator.h"
 #include "simulator/engine/SimKeys.h"
 
 class QPainter;
 class QPushButton;
+class QTextLayout;
 
 // Draws the simulated front panel and its help panel, and turns the mouse
 // into the panel keys' press, leave and release (a click being a press and
@@ -22,8 +24,10 @@ class QPushButton;
 // while the view has focus. The view scales the panel picture to its size;
 // it only shows the simulator, which runs whether shown or not. It repaints
 // the parts of the panel that a change touched, and nothing while the
-// simulator is still.
-class PanelSimulatorView : public QWidget
+// simulator is still. It paints its ground, in the palette's window colour,
+// and its help panel in the palette's field colours; it tells where it
+// paints its texts (PaintedTexts), so a check of the window can judge them.
+class PanelSimulatorView : public QWidget, public PaintedTexts
 {
     Q_OBJECT
 
@@ -59,6 +63,8 @@ public:
     static QRectF keyArea(SimKey key);
     QRectF keyRect(SimKey key) const;
     QPointF toWidget(const QPointF &panelPoint) const;
+
+    QList<PaintedTexts::Text> paintedTexts() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -114,6 +120,12 @@ private:
     void drawKeys(QPainter &p, const QRectF &area) const;
     void drawPopups(QPainter &p);
     void drawHelp(QPainter &p);
+    // A size in drawing units, at least `share` of the application's text
+    // size on the widget; the help title's place; the help text laid out
+    // in its panel, and how tall it is.
+    double helpPixels(double units, double share) const;
+    static QRectF helpTitleRect();
+    double layOutHelp(QTextLayout &layout) const;
 
     QPointer<PanelSimulator> _sim;
     std::optional<SimKey> _hover;
@@ -139,9 +151,9 @@ private:
     mutable MovingCells _movingCells;
 };
 
-// The simulator as a dashboard hosts it: a new simulator that runs by
-// itself, its panel view centred over a light background filling the pane,
-// and a "Minimize" button whose click asks the host to hide the pane.
+// The simulator on a pane of its own: a new simulator that runs by itself,
+// its panel view centred on the palette's ground filling the pane, and a
+// "Minimize" button whose click asks the host to hide the pane.
 class PanelSimulatorPane : public QWidget
 {
     Q_OBJECT

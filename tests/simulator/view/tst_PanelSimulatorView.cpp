@@ -15,6 +15,8 @@ namespace {
 // Panel points to probe: the LCD away from its text, and each lamp's lens.
 const QPointF LCD_PROBE(301, 125);
 const QRectF G_LCD = SimPanelGeometry::lcdRect();
+// The display's glass with the backlight off: light enough for its ink.
+const QColor UNLIT_GLASS(0x8a, 0x98, 0x78);
 const QPointF RED_LAMP(158, 154);
 const QPointF YELLOW_ON_LAMP(230, 154);
 
@@ -129,7 +131,7 @@ void TestPanelSimulatorView::drawsTheFirstScreen()
     const QImage image = shot(view, QStringLiteral("panel-first-screen"));
     QCOMPARE(image.size(), QSize(760, 360) * image.devicePixelRatio());
     // Backlight at its start level 0.4 over the unlit glass.
-    QVERIFY(near(pixel(view, image, LCD_PROBE), mix(QColor(0x55, 0x62, 0x4c), QColor(0xc6, 0xf0, 0x5a), 0.4)));
+    QVERIFY(near(pixel(view, image, LCD_PROBE), mix(UNLIT_GLASS, QColor(0xc6, 0xf0, 0x5a), 0.4)));
     // Only the yellow-on lamp is lit after start-up.
     QVERIFY(pixel(view, image, YELLOW_ON_LAMP).red() > 200);
     QVERIFY(pixel(view, image, RED_LAMP).red() < 100);
@@ -154,7 +156,7 @@ void TestPanelSimulatorView::backlightOverlay()
     PanelSimulatorView view(&d.sim());
     view.resize(760, 360);
     const QImage image = shot(view, QStringLiteral("panel-backlight-%1").arg(int(level * 100)));
-    const QColor expected = level > 0 ? QColor(0xc6, 0xf0, 0x5a) : QColor(0x55, 0x62, 0x4c);
+    const QColor expected = level > 0 ? QColor(0xc6, 0xf0, 0x5a) : UNLIT_GLASS;
     QVERIFY2(near(pixel(view, image, LCD_PROBE), expected), qPrintable(pixel(view, image, LCD_PROBE).name()));
 }
 
@@ -190,7 +192,7 @@ void TestPanelSimulatorView::popupOverThePanel()
     const QImage image = shot(view, QStringLiteral("panel-data-saved"));
     // The popup is lit over an unlit display.
     QVERIFY(near(pixel(view, image, QPointF(130, 66)), QColor(0xc6, 0xf0, 0x5a)));
-    QVERIFY(near(pixel(view, image, LCD_PROBE), QColor(0x55, 0x62, 0x4c)));
+    QVERIFY(near(pixel(view, image, LCD_PROBE), UNLIT_GLASS));
 }
 
 void TestPanelSimulatorView::drawsDisplayObjects()
@@ -332,7 +334,7 @@ void TestPanelSimulatorView::paneRunsItsSimulatorWhileHidden()
     // It plays by itself from screen 1, shown or not.
     QTRY_VERIFY_WITH_TIMEOUT(sim->currentScreen() > 4, 3000);
     QCOMPARE(pane.minimizeButton()->text(), QStringLiteral("Minimize"));
-    QCOMPARE(pane.minimizeButton()->size(), QSize(100, 20));
+    QCOMPARE(pane.minimizeButton()->size(), pane.minimizeButton()->sizeHint());
     QSignalSpy minimized(&pane, &PanelSimulatorPane::minimizeRequested);
     pane.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pane));
