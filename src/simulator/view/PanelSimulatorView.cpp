@@ -410,7 +410,8 @@ QList<PaintedTexts::Text> PanelSimulatorView::paintedTexts() const
         popups.append(QRectF(popup.centre - QPointF(75, 20), QSizeF(150, 40)));
     for (const SimTextObject &text : _sim->display().screenTexts()) {
         for (const DrawnLine &line : drawnLines(text)) {
-            const QRectF drawn = line.advance.intersected(line.row);
+            // Where its glyphs go: across its advance, as high as their ink.
+            const QRectF drawn(line.advance.left(), line.ink.top(), line.advance.width(), line.ink.height());
             if (std::ranges::none_of(popups, [&](const QRectF &box) { return box.intersects(drawn); }))
                 add(line.text.trimmed().isEmpty() ? QString() : line.text, drawn, line.row);
         }

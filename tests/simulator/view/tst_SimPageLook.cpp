@@ -32,8 +32,8 @@ double contrast(QRgb a, QRgb b)
 }
 
 // How a text stands out in the picture: its ground is the middle of the
-// pixels of its box by luminance (glyphs take the lesser part of a box), its
-// ink the pixel that differs most from that ground.
+// pixels of a box around it by luminance (glyphs take the lesser part of
+// it), its ink the pixel that differs most from that ground.
 double readContrast(const QImage &picture, const QRect &box)
 {
     QList<QRgb> pixels;
@@ -109,8 +109,10 @@ void TestSimPageLook::everySizeAndTheme()
         if (texts.size() < 10)
             faults.append(where + QStringLiteral(": only %1 painted texts told").arg(texts.size()));
         for (const PaintedTexts::Text &text : texts) {
+            // The glyphs' box with some of the ground around it.
             const QRectF drawn = QRectF(view->mapTo(&window, text.drawn.topLeft().toPoint()), text.drawn.size());
-            const double ratio = readContrast(picture, drawn.toAlignedRect());
+            const double margin = std::max(2.0, drawn.height() * 0.3);
+            const double ratio = readContrast(picture, drawn.adjusted(-margin, -margin, margin, margin).toAlignedRect());
             if (ratio < NORMAL_TEXT)
                 faults.append(where + QStringLiteral(": \"%1\" reads at %2:1").arg(text.text).arg(ratio, 0, 'f', 2));
         }
