@@ -103,7 +103,8 @@ void TestSimPageLook::everySizeAndTheme()
         QCoreApplication::processEvents();
         const QImage picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
         ViewArtifacts::Save(picture, QStringLiteral("simulator-page-") + QString(where).replace(u' ', u'-'));
-        for (const LayoutCheck::Finding &f : LayoutCheck::Check(&window))
+        // The page as the dashboard holds it (the test's window is no real screen's).
+        for (const LayoutCheck::Finding &f : LayoutCheck::Check(page))
             faults.append(where + QStringLiteral(": \"%1\" %2").arg(f.text, f.problem));
         const QList<PaintedTexts::Text> texts = view->paintedTexts();
         if (texts.size() < 10)
