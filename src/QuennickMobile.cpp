@@ -339,9 +339,7 @@ void QuennickMobile::creationComplete()
     for (const VantrelConfiguration &entry : devices) {
         if (!entry.descriptor)
             continue;
-        const TvdModbusDescriptorIp &saved = *entry.descriptor;
-        openContainer(std::make_shared<TvdModbusDescriptorIp>(saved.unitDeviceId, saved.ipAddress, saved.unitName,
-                                                               saved.unitTypeText, saved.port()));
+        openContainer(TvdModbusDescriptorIp::Reopened(*entry.descriptor));
     }
     openStaticEntries();
     connect(_sysIfc, &ModbusIfc::deviceDetected, this, &QuennickMobile::handleDeviceDetected);

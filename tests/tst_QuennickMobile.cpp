@@ -28,6 +28,7 @@
 #include "controls/monitor.h"
 #include "dialogs/EULAShower.h"
 #include "dialogs/ExportSaveDialog.h"
+#include "modbus/ModbusCommSerialIfc.h"
 #include "modules/VantrelDataLogger.h"
 #include "support/DemoController.h"
 #include "support/FullDisk.h"
@@ -35,6 +36,7 @@
 #include "support/MemorySecretStore.h"
 #include "support/MessageBoxes.h"
 #include "support/ViewArtifacts.h"
+#include "utils/Amf3.h"
 #include "utils/ObjectSerializer.h"
 
 namespace {
@@ -207,6 +209,7 @@ private slots:
     void firstStartPollsBehindTheAgreement();
     void declineSavesAndEnds();
     void exitAppSavesAndRestartReopens();
+    void savedSerialDeviceIsKeptAndNeverReached();
     void disabledStaticEntryStaysDisabled();
     void removingAStaticDeviceAsksFirst();
     void singleViewAndBack();
@@ -368,6 +371,74 @@ void TestQuennickMobile::exitAppSavesAndRestartReopens()
     QVERIFY(saved);
     QCOMPARE(saved->system.keys(), (QList<quint32>{777, 12345678}));
     QCOMPARE(saved->system.value(777).descriptor->unitName, QStringLiteral("Barn"));
+}
+
+namespace {
+// The bytes of the device list entry saved under `id` in the settings file.
+QByteArray savedEntryBytes(const QString &settingsPath, quint32 id)
+{
+    QFile file(settingsPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const Amf3::DecodeResult raw = Amf3::decode(file.readAll());
+    const Amf3::ObjectPtr settings = raw.value ? raw.value->toObject() : nullptr;
+    const Amf3::ArrayPtr devices = settings ? settings->value(QStringLiteral("system")).toArray() : nullptr;
+    const Amf3::Value *entry = devices ? devices->find(QString::number(id)) : nullptr;
+    return entry ? Amf3::encode(*entry) : QByteArray();
+}
+} // namespace
+
+// A device saved as a serial one is listed as the file has it, is never
+// connected to (its address is a listening server's, which would see it) and
+// is saved back as it was read.
+void TestQuennickMobile::savedSerialDeviceIsKeptAndNeverReached()
+{
+    Rig rig;
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    connect(&server, &QTcpServer::newConnection, &server, [&] {
+        while (QTcpSocket *s = server.nextPendingConnection()) {
+            ++connections;
+            s->setParent(&server);
+        }
+    });
+
+    QuennickSettings settings = rig.reachingController();
+    VantrelConfiguration pump;
+    pump.descriptor = std::make_shared<TvdModbusDescriptorIp>(4242, QStringLiteral("127.0.0.1"),
+                                                              QStringLiteral("Pump house"), QStringLiteral("251"),
+                                                              QString::number(server.serverPort()),
+                                                              QList<uint>{1, 2}, QList<uint>{3, 4});
+    pump.descriptor->commType = QStringLiteral("SerialInterface");
+    pump.descriptor->unitAppBuild = 77;
+    pump.descriptor->unitNetBuild = 88;
+    pump.descriptor->unitLastLoginTime = QDateTime::fromMSecsSinceEpoch(1300000000000, Qt::UTC);
+    pump.chartType = QStringLiteral("Bar");
+    pump.enabled = true;
+    settings.system.insert(4242, pump);
+    rig.write(settings);
+    const QByteArray before = savedEntryBytes(rig.settingsPath(), 4242);
+    QVERIFY(!before.isEmpty());
+
+    QuennickMobile &app = rig.start();
+    const QString pumpKey = QStringLiteral("127.0.0.1:%1").arg(server.serverPort());
+    QTRY_VERIFY_WITH_TIMEOUT(app.container(pumpKey), WAIT_MS);
+    StatusPanelContainer *c = app.container(pumpKey);
+    QVERIFY(qobject_cast<ModbusCommSerialIfc *>(c->transport()));
+    QCOMPARE(QuennickMobile::panelOf(c)->DeviceID(), 4242u);
+    QCOMPARE(QuennickMobile::panelOf(c)->DeviceName(), QStringLiteral("Pump house"));
+
+    // While the controller beside it is found and monitored, the serial
+    // device stays where every device starts and nothing reaches the server.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
+    QCOMPARE(QuennickMobile::panelOf(c)->MiniState(), S::STATE_CONNECTING);
+    QVERIFY(!c->connected());
+    QCOMPARE(connections, 0);
+
+    rig.exitApp();
+    QCOMPARE(connections, 0);
+    QCOMPARE(savedEntryBytes(rig.settingsPath(), 4242), before);
 }
 
 void TestQuennickMobile::disabledStaticEntryStaysDisabled()

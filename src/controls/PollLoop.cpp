@@ -513,6 +513,7 @@ void PollLoop::handleTransactionEvent(StatusPanelContainer *c, const Transaction
         } catch (const std::exception &e) {
             t->SetError(QString::fromUtf8(e.what()));
         }
+        t->MarkTaken();
         c->statusPanel()->DataResponse(t);
     } else if (isQueuedType(type)) {
         queueTransaction(c, t);
@@ -542,6 +543,7 @@ void PollLoop::handleTransactionEvent(StatusPanelContainer *c, const Transaction
 void PollLoop::queueTransaction(StatusPanelContainer *c, const TransactionPtr &t)
 {
     c->transactionsPending.append(t);
+    t->MarkTaken();
     if (t->type() != Transaction::FILE_READ_REQUEST)
         showWriteProgress();
 }

@@ -327,6 +327,7 @@ void StatusPanel::SetState(const QString &state, const QVariant &value)
         startCountdown(value.toInt() / 1000);
     else if (effect.throb)
         startThrob();
+    emit stateChanged(state, value.toString());
 }
 
 void StatusPanel::startThrob()

@@ -12,6 +12,7 @@
 
 #include "controls/DashboardRanges.h"
 #include "controls/DashboardReadings.h"
+#include "controls/RegisterNumbers.h"
 #include "controls/ViewContext.h"
 
 class DashboardGauges;
@@ -43,8 +44,10 @@ public:
     static constexpr double ROW_HEIGHT = 30; // list-scale units
     static constexpr int COUNTDOWN_MS = 1000;
 
-    static inline const QList<uint> INITIAL_REQUEST{4101, 4130, 4131, 16387, 4210, 4245};
-    static inline const QList<uint> RUN_REQUEST{4115, 4116, 4117, 4118, 4119, 4130, 4131, 4210, 4120, 20482, 4137};
+    static inline const QList<uint> INITIAL_REQUEST{
+        4101, 4130, 4131, 16387, RegisterNumbers::UNIT_NAME, RegisterNumbers::BATTERY_NOMINAL_VOLTS};
+    static inline const QList<uint> RUN_REQUEST{4115, 4116, 4117, 4118, 4119, 4130, 4131, RegisterNumbers::UNIT_NAME,
+                                                4120, RegisterNumbers::IP_ADDRESS, RegisterNumbers::MODBUS_TCP_PORT};
     static inline const QString DELETE_TOOLTIP =
         QStringLiteral("Stop attempting to monitor this device and remove it from the list.");
 
@@ -133,6 +136,9 @@ public:
 signals:
     // The countdown of the waiting state ran out.
     void CountdownComplete();
+    // After every SetState: the state and the text it was given (empty for
+    // the state's own).
+    void stateChanged(const QString &state, const QString &text);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -234,10 +234,7 @@ void monitor::buildChildren()
     _simContainer = new QWidget(this);
     _simContainer->hide();
     _simBackground = new QWidget(_simContainer);
-    _simBackground->setAutoFillBackground(true);
-    QPalette palette = _simBackground->palette();
-    palette.setColor(QPalette::Window, QColor(0xEEEEEE));
-    _simBackground->setPalette(palette);
+    _simBackground->setAutoFillBackground(true); // the application's ground
     _simBackground->hide();
     _simulator = MakePanelSimulator(_simContainer);
 

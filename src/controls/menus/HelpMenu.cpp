@@ -1,5 +1,6 @@
 #include "controls/menus/HelpMenu.h"
 
+#include "controls/RegisterNumbers.h"
 #include "controls/menus/MenuTextArea.h"
 
 HelpMenu::HelpMenu(QWidget *parent)
@@ -21,7 +22,7 @@ QList<uint> HelpMenu::RequestFor(uint page)
 {
     switch (page) {
     case SUBMENU_INDEX:
-        return {41010, 41011, 4104, 4106, 4109, 4111, 4130, 4133, 4134, 4164};
+        return {41010, 41011, 4104, 4106, 4109, 4111, 4130, 4133, 4134, RegisterNumbers::MPPT_MODE};
     case SUBMENU_TUTORIAL:
         return {41200, 4130, 4132, 4138, 4140, 4275};
     default:
