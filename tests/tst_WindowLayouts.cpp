@@ -5,7 +5,8 @@
 // its file dialogs, the panel simulator, the write-progress box, the
 // Configuration dialog with five static entries, the log-items dialog, the
 // About box and the agreement) and checked for texts and buttons that are
-// cut, clipped, covered or off the screen; each is saved as a screenshot.
+// cut, clipped, covered or off the screen and for texts that do not stand out
+// from the ground painted behind them; each is saved as a screenshot.
 //
 // One process judges one configuration, named by the environment:
 //   VANTREL_LAYOUT_SCREEN  the screen, e.g. "1920x1080" (the default);
@@ -56,6 +57,7 @@
 #include "controls/monitor.h"
 #include "dialogs/EULAShower.h"
 #include "dialogs/WindGraphControlDialog.h"
+#include "support/ContrastCheck.h"
 #include "support/DemoController.h"
 #include "support/LayoutCheck.h"
 #include "support/LoopbackController.h"
@@ -118,13 +120,23 @@ Configuration configuration()
 }
 
 // Checks of the rendered window that run beside the layout check: each is
-// given the widget judged and its picture and reports what it finds in the
-// layout check's terms. A contrast check of texts against the ground drawn
-// behind them belongs here.
-using RenderedCheck = std::function<QList<LayoutCheck::Finding>(const QWidget &judged, const QImage &picture)>;
+// given the widget judged, the widget pictured (the judged one or one that
+// holds it) and its picture, and reports what it finds in the layout check's
+// terms.
+using RenderedCheck = std::function<QList<LayoutCheck::Finding>(const QWidget &judged, const QWidget &pictured,
+                                                                const QImage &picture)>;
 const QList<RenderedCheck> &renderedChecks()
 {
-    static const QList<RenderedCheck> checks;
+    static const QList<RenderedCheck> checks{
+        // Every visible text against the ground painted behind it.
+        [](const QWidget &judged, const QWidget &pictured, const QImage &picture) {
+            // The check reads the picture of the judged widget's window; a
+            // picture of a part of it would put the texts in the wrong place.
+            if (&pictured == judged.window())
+                return ContrastCheck::Check(&judged, picture);
+            return ContrastCheck::Check(&judged);
+        },
+    };
     return checks;
 }
 
@@ -203,7 +215,7 @@ struct Rig
             note(name, offScreen(window));
         const QImage picture = ViewArtifacts::Grab(*window);
         for (const RenderedCheck &check : renderedChecks())
-            note(name, check(part ? *part : *window, picture));
+            note(name, check(part ? *part : *window, *window, picture));
         QVERIFY(ViewArtifacts::Save(picture, shot));
     }
 
