@@ -86,19 +86,20 @@ protected:
     }
 };
 
-// Paints one text and tells where.
+// Paints one text, in a font of its own, and tells where.
 class Painted : public QWidget, public PaintedTexts
 {
 public:
-    Painted(QRgb ink, QWidget *parent)
+    Painted(QRgb ink, QWidget *parent, const QFont &drawnIn = AppFonts::Panel(13))
         : QWidget(parent)
         , _ink(ink)
+        , _font(drawnIn)
     {
         setMinimumSize(160, 40);
     }
     QList<Text> paintedTexts() const override
     {
-        const QFontMetrics fm(font());
+        const QFontMetrics fm(_font);
         return {{QStringLiteral("Volts"), QRectF(QPointF(10, 8), QSizeF(fm.size(0, QStringLiteral("Volts")))), {}}};
     }
 
@@ -108,12 +109,14 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), QColor(CREAM));
         p.setPen(QColor(_ink));
+        p.setFont(_font);
         const Text t = paintedTexts().first();
         p.drawText(t.drawn, Qt::AlignLeft | Qt::AlignTop, t.text);
     }
 
 private:
     QRgb _ink;
+    QFont _font;
 };
 
 } // namespace
@@ -261,6 +264,14 @@ void TestContrastCheck::findsTextsThatDoNotStandOut_data()
     }) << QStringLiteral("gauge: \"Volts\"");
     QTest::newRow("painted, readable") << GREEN << Build([](Window &w) { w.column->addWidget(new Painted(0x000000, &w.top)); })
                                        << QString();
+    // Small text painted by a widget whose own font is large: the small one
+    // needs 4.5:1 (grey on cream, 3.46:1).
+    QTest::newRow("painted small, the widget's font large") << GREEN << Build([](Window &w) {
+        auto *p = new Painted(0x808080, &w.top);
+        p->setObjectName(QStringLiteral("gauge"));
+        p->setFont(AppFonts::Panel(30));
+        w.column->addWidget(p);
+    }) << QStringLiteral("needs 4.5:1");
 }
 
 void TestContrastCheck::findsTextsThatDoNotStandOut()

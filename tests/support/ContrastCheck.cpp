@@ -314,11 +314,12 @@ public:
 private:
     void inspect(const QWidget *w)
     {
+        // A painted text is drawn in a font of the painter's choosing, not
+        // the widget's: its size is not told, so it is judged as normal text.
         if (auto *painted = dynamic_cast<const PaintedTexts *>(w)) {
             for (const PaintedTexts::Text &t : painted->paintedTexts())
                 if (!t.text.trimmed().isEmpty())
-                    texts.append({w, w, t.text, {t.drawn.toAlignedRect()}, w->font(), pixelsOf(w->font()),
-                                  w->font().bold()});
+                    texts.append({w, w, t.text, {t.drawn.toAlignedRect()}, w->font(), 0, false});
         }
         if (auto *label = qobject_cast<const QLabel *>(w))
             inspectLabel(label);

@@ -16,8 +16,8 @@ class QWidget;
 // (18 pt, or 14 pt bold) 3:1, the text of a disabled control 3:1. Labels,
 // buttons, check boxes, radio buttons, combo boxes, line edits, spin boxes,
 // group box titles, text edits, menu bar items and the texts a widget paints
-// itself and tells of through PaintedTexts are read; texts scrolled out of
-// view or hidden are not.
+// itself and tells of through PaintedTexts are read (those as normal text:
+// their size is not told); texts scrolled out of view or hidden are not.
 namespace ContrastCheck {
 
 // What the picture shows of one text.
