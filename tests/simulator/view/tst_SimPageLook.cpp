@@ -2,59 +2,15 @@
 
 #include <QImage>
 
-#include <algorithm>
-#include <cmath>
-
 #include "SimFixtures.h"
 #include "controls/AppStyle.h"
 #include "controls/PanelSimulatorHost.h"
 #include "simulator/view/PanelSimulatorView.h"
+#include "support/ContrastCheck.h"
 #include "support/LayoutCheck.h"
 #include "support/ViewArtifacts.h"
 
 namespace {
-
-// Relative luminance and contrast ratio as the accessibility guidelines
-// define them.
-double luminance(QRgb rgb)
-{
-    const auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// How a text stands out in the picture: its ground is the middle of the
-// pixels of a box around it by luminance (glyphs take the lesser part of
-// it), its ink the pixel that differs most from that ground.
-double readContrast(const QImage &picture, const QRect &box)
-{
-    QList<QRgb> pixels;
-    const QRect inside = box.intersected(picture.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            pixels.append(picture.pixel(x, y));
-    }
-    if (pixels.isEmpty())
-        return 0;
-    std::ranges::sort(pixels, {}, luminance);
-    const QRgb ground = pixels[pixels.size() / 2];
-    double best = 1;
-    for (QRgb pixel : std::as_const(pixels))
-        best = std::max(best, contrast(pixel, ground));
-    return best;
-}
-
-// Large text, 18 point or 14 point bold, needs 3:1; all other text 4.5:1.
-// The panel's texts are at most 13 units on panels drawn up to 2.5 times.
-constexpr double NORMAL_TEXT = 4.5;
 
 struct Size
 {
@@ -109,14 +65,9 @@ void TestSimPageLook::everySizeAndTheme()
         const QList<PaintedTexts::Text> texts = view->paintedTexts();
         if (texts.size() < 10)
             faults.append(where + QStringLiteral(": only %1 painted texts told").arg(texts.size()));
-        for (const PaintedTexts::Text &text : texts) {
-            // The glyphs' box with some of the ground around it.
-            const QRectF drawn = QRectF(view->mapTo(&window, text.drawn.topLeft().toPoint()), text.drawn.size());
-            const double margin = std::max(2.0, drawn.height() * 0.3);
-            const double ratio = readContrast(picture, drawn.adjusted(-margin, -margin, margin, margin).toAlignedRect());
-            if (ratio < NORMAL_TEXT)
-                faults.append(where + QStringLiteral(": \"%1\" reads at %2:1").arg(text.text).arg(ratio, 0, 'f', 2));
-        }
+        // Every text against the ground painted behind it.
+        for (const LayoutCheck::Finding &f : ContrastCheck::Check(page, picture))
+            faults.append(where + QStringLiteral(": \"%1\" %2").arg(f.text, f.problem));
         // Every key lies on the window, where a click reaches it.
         for (int k = 0; k < SimKeyMap::KEY_COUNT; ++k) {
             const QRect key = view->keyRect(static_cast<SimKey>(k)).toAlignedRect().translated(view->mapTo(&window, QPoint()));
