@@ -185,47 +185,69 @@ QRegion coveredAbove(const QWidget *w)
 }
 
 // The colour most of the area shows: pixels grouped by the upper five bits
-// of each channel, then the commonest colour of the largest group.
+// of each channel, then the commonest colour of the largest group; a tie goes
+// to the one seen first.
 QColor modeOf(const QImage &picture, const QRegion &area)
 {
     const auto keyOf = [](QRgb c) -> quint32 {
         return ((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3);
     };
-    const auto forEach = [&](auto &&visit) {
-        for (const QRect &r : area) {
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
-                for (int x = r.left(); x <= r.right(); ++x)
-                    visit(line[x] | 0xFF000000u);
-            }
-        }
-    };
-    // A small area holds few colours: counted in a short list.
-    const auto count = [](std::vector<std::pair<quint32, int>> &counts, quint32 key) {
-        for (auto &c : counts) {
-            if (c.first == key) {
-                ++c.second;
-                return;
-            }
-        }
-        counts.emplace_back(key, 1);
-    };
-    const auto commonest = [](const std::vector<std::pair<quint32, int>> &counts) {
-        return std::max_element(counts.cbegin(), counts.cend(),
-                                [](const auto &a, const auto &b) { return a.second < b.second; })
-            ->first;
-    };
-    std::vector<std::pair<quint32, int>> groups;
-    forEach([&](QRgb c) { count(groups, keyOf(c)); });
-    if (groups.empty())
+    qsizetype pixels = 0;
+    for (const QRect &r : area)
+        pixels += qsizetype(r.width()) * r.height();
+    if (pixels == 0)
         return {};
-    const quint32 key = commonest(groups);
-    std::vector<std::pair<quint32, int>> colours;
-    forEach([&](QRgb c) {
-        if (keyOf(c) == key)
-            count(colours, c);
-    });
-    return QColor::fromRgb(commonest(colours));
+    // One pass, counted in tables kept from call to call (every cell of every
+    // text asks) and left empty again: one of every group, and an open
+    // addressed one of the colours seen, at least twice the pixels.
+    static std::vector<int> perGroup(1u << 15, 0);
+    static std::vector<QRgb> colourAt;
+    static std::vector<int> countAt;
+    std::size_t tableSize = 64;
+    while (tableSize < std::size_t(2 * pixels))
+        tableSize <<= 1;
+    if (countAt.size() < tableSize) {
+        colourAt.resize(tableSize);
+        countAt.resize(tableSize, 0);
+    }
+    static std::vector<quint32> groups;      // in the order first seen
+    static std::vector<std::size_t> colours; // where they are counted, in the order first seen
+    groups.clear();
+    colours.clear();
+    for (const QRect &r : area) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QRgb c = line[x] | 0xFF000000u;
+                const quint32 key = keyOf(c);
+                if (perGroup[key]++ == 0)
+                    groups.push_back(key);
+                std::size_t i = (c * 2654435761u) & (tableSize - 1);
+                while (countAt[i] != 0 && colourAt[i] != c)
+                    i = (i + 1) & (tableSize - 1);
+                if (countAt[i]++ == 0) {
+                    colourAt[i] = c;
+                    colours.push_back(i);
+                }
+            }
+        }
+    }
+    quint32 group = groups.front();
+    for (quint32 k : groups)
+        if (perGroup[k] > perGroup[group])
+            group = k;
+    for (quint32 k : groups)
+        perGroup[k] = 0;
+    QRgb best = 0;
+    int bestCount = 0;
+    for (std::size_t i : colours) {
+        if (keyOf(colourAt[i]) == group && countAt[i] > bestCount) {
+            best = colourAt[i];
+            bestCount = countAt[i];
+        }
+        countAt[i] = 0;
+    }
+    return QColor::fromRgb(best);
 }
 
 bool standsOut(QRgb pixel, const QColor &ground)
