@@ -750,6 +750,10 @@ void StatusPanel::showAspectChildren()
     } else if (_aspect == STATUS_PANEL_ASPECT_MEDIUM || _aspect == STATUS_PANEL_ASPECT_LARGE) {
         layOutDashboard();
     }
+    // A closed dashboard keeps its state, not its menu: opening it again
+    // makes a new one.
+    if (_aspect != STATUS_PANEL_ASPECT_MEDIUM && _aspect != STATUS_PANEL_ASPECT_LARGE)
+        _monitor->ReleaseMenu();
     update();
 }
 
