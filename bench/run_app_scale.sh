@@ -7,7 +7,9 @@
 # DASHBOARDS=0, it opens every device's dashboard once and closes it again
 # and prints the same figures (case=dashboards_closed) with the time one
 # dashboard took to open. Each size runs RUNS times; the medians follow.
-#   bench/run_app_scale.sh [build dir]      NS, SECONDS_RUN, BASE, RUNS, DASHBOARDS to change
+# The controllers' values drift once a second, as working ones' do (LIVE=0
+# keeps them still).
+#   bench/run_app_scale.sh [build dir]      NS, SECONDS_RUN, BASE, RUNS, DASHBOARDS, LIVE to change
 set -euo pipefail
 build=${1:-build}
 . "$(dirname "$0")/script_support.sh"
@@ -17,6 +19,8 @@ BASE=${BASE:-16400}
 RUNS=${RUNS:-3}
 options=()
 [ "${DASHBOARDS:-1}" = 1 ] && options+=(--dashboards)
+live=()
+[ "${LIVE:-1}" = 1 ] && live+=(--live)
 
 field() { # case, name: that figure of every run of the case
   grep "case=$1 " "$out/runs" | sed -n "s/.* $2=\([0-9.]*\).*/\1/p"
@@ -25,7 +29,8 @@ field() { # case, name: that figure of every run of the case
 for n in $NS; do
   : >"$out/runs"
   for run in $(seq 1 "$RUNS"); do
-    "$build/bench/poll_scale_server" --port "$BASE" --controllers "$n" --seconds $((SECONDS_RUN * 2 + 300)) >/dev/null &
+    "$build/bench/poll_scale_server" --port "$BASE" --controllers "$n" --seconds $((SECONDS_RUN * 2 + 300)) \
+      "${live[@]}" >/dev/null &
     server=$!
     sleep 1
     QT_QPA_PLATFORM=offscreen "$build/bench/app_scale" --port "$BASE" --devices "$n" --seconds "$SECONDS_RUN" \
