@@ -54,6 +54,35 @@ void runValues(FakeRoot &root, double watts, double kWh, uint stage, const QStri
     root.registers[4137] = 502;
 }
 
+// A row whose reads were answered in both phases after its cache told it of
+// a change once: from then on it reads only after a change.
+struct SettledRow
+{
+    StatusPanel panel;
+    FakeRoot root{&panel};
+    SharedTicker &ticker = SharedTicker::Every(250);
+
+    SettledRow()
+    {
+        listRow(panel, 0);
+        runValues(root, 500, 1, 4, QStringLiteral("Shed"), QStringLiteral("10.0.0.5"));
+        panel.Activate(true, 250);
+        panel.ValuesChanged(4119, 4119);
+        ticker.TickNow();
+        ticker.TickNow();
+    }
+
+    // The reads that `cause` and the ticks after it bring.
+    qsizetype readsAfter(const std::function<void()> &cause, int ticks)
+    {
+        const qsizetype before = root.reads.size();
+        cause();
+        for (int tick = 0; tick < ticks; ++tick)
+            ticker.TickNow();
+        return root.reads.size() - before;
+    }
+};
+
 } // namespace
 
 class TestStatusPanel : public QObject
@@ -251,69 +280,39 @@ void TestStatusPanel::readsOnlyWhenItsWordsChange()
     QFETCH(uint, first);
     QFETCH(uint, last);
     QFETCH(bool, reads);
-    StatusPanel panel;
-    FakeRoot root(&panel);
-    listRow(panel, 0);
-    runValues(root, 500, 1, 4, QStringLiteral("Shed"), QStringLiteral("10.0.0.5"));
-    panel.Activate(true, 250);
-    SharedTicker &ticker = SharedTicker::Every(250);
-    // Both phases answered; from the first change told on, a tick with
-    // nothing new reads nothing and the panel leaves the ticker.
-    panel.ValuesChanged(4119, 4119);
-    ticker.TickNow();
-    ticker.TickNow();
-    QCOMPARE(panel.CommState(), StatusPanel::STATE_RUN);
-    QVERIFY(!panel.WantsRead());
-    QVERIFY(!ticker.Contains(&panel));
-    const qsizetype settled = root.reads.size();
-    ticker.TickNow();
-    QCOMPARE(root.reads.size(), settled);
+    SettledRow row;
+    QCOMPARE(row.panel.CommState(), StatusPanel::STATE_RUN);
+    QVERIFY(!row.panel.WantsRead());
+    QVERIFY(!row.ticker.Contains(&row.panel));
+    QCOMPARE(row.readsAfter([] {}, 3), 0);
 
-    panel.ValuesChanged(first, last);
-    QCOMPARE(ticker.Contains(&panel), reads);
-    for (int tick = 0; tick < 3; ++tick)
-        ticker.TickNow();
-    QCOMPARE(root.reads.size(), settled + (reads ? 1 : 0));
+    row.panel.ValuesChanged(first, last);
+    QCOMPARE(row.ticker.Contains(&row.panel), reads);
+    QCOMPARE(row.readsAfter([] {}, 3), reads ? 1 : 0);
     if (reads)
-        QCOMPARE(root.reads.last(), StatusPanel::RUN_REQUEST);
+        QCOMPARE(row.root.reads.last(), StatusPanel::RUN_REQUEST);
 }
 
 // A read that gets no answer is asked again on every tick; a new connection,
 // another aspect and a state text over the values each ask for one read.
 void TestStatusPanel::asksAgainUntilAnswered()
 {
-    StatusPanel panel;
-    FakeRoot root(&panel);
-    listRow(panel, 0);
-    runValues(root, 500, 1, 4, QStringLiteral("Shed"), QStringLiteral("10.0.0.5"));
-    panel.Activate(true, 250);
-    panel.ValuesChanged(4119, 4119);
-    SharedTicker &ticker = SharedTicker::Every(250);
-    ticker.TickNow();
-    ticker.TickNow();
-    QVERIFY(!panel.WantsRead());
-
-    const auto readsAfter = [&](const std::function<void()> &cause, int ticks) {
-        const qsizetype before = root.reads.size();
-        cause();
-        for (int tick = 0; tick < ticks; ++tick)
-            ticker.TickNow();
-        return root.reads.size() - before;
-    };
-    root.valid = false;
-    QCOMPARE(readsAfter([&] { panel.ValuesChanged(4115, 4115); }, 3), 3);
-    root.valid = true;
-    QCOMPARE(readsAfter([] {}, 3), 1);
+    SettledRow row;
+    StatusPanel &panel = row.panel;
+    row.root.valid = false;
+    QCOMPARE(row.readsAfter([&] { panel.ValuesChanged(4115, 4115); }, 3), 3);
+    row.root.valid = true;
+    QCOMPARE(row.readsAfter([] {}, 3), 1);
     // The first phase, then the run phase.
-    QCOMPARE(readsAfter([&] { panel.Reset(); }, 3), 2);
-    QCOMPARE(root.reads.at(root.reads.size() - 2), StatusPanel::INITIAL_REQUEST);
-    QCOMPARE(readsAfter([&] { panel.SetState(S::STATE_MONITORING); }, 3), 1);
+    QCOMPARE(row.readsAfter([&] { panel.Reset(); }, 3), 2);
+    QCOMPARE(row.root.reads.at(row.root.reads.size() - 2), StatusPanel::INITIAL_REQUEST);
+    QCOMPARE(row.readsAfter([&] { panel.SetState(S::STATE_MONITORING); }, 3), 1);
     QVERIFY(panel.Info1Html().contains(QStringLiteral("kWh")));
-    QCOMPARE(readsAfter([&] { panel.setAspect(S::STATUS_PANEL_ASPECT_SMALL); }, 3), 1);
+    QCOMPARE(row.readsAfter([&] { panel.setAspect(S::STATUS_PANEL_ASPECT_SMALL); }, 3), 1);
     // Stopped, it reads nothing whatever changes.
     panel.Activate(false);
     QVERIFY(!panel.WantsRead());
-    QCOMPARE(readsAfter([&] { panel.ValuesChanged(4115, 4115); }, 3), 0);
+    QCOMPARE(row.readsAfter([&] { panel.ValuesChanged(4115, 4115); }, 3), 0);
 }
 
 void TestStatusPanel::runPhaseFillsTheRow()
