@@ -481,6 +481,8 @@ void StatusPanel::handleReadTimer()
 {
     const uint phase = _comm_state;
     _answered = false;
+    // What the answer brings may ask for the next read itself.
+    _stale = false;
     TransactionPtr transaction = Transaction::Make(Transaction::READ_REQUEST);
     transaction->SetTarget(this);
     QVariantList request;
@@ -492,10 +494,9 @@ void StatusPanel::handleReadTimer()
     VantrelEvent::Dispatch(this, event);
     // Unanswered (the cache is not valid yet), or answered in the first phase
     // (the run phase reads next), it asks again on the next tick.
-    if (_answered && _comm_state == phase) {
-        _stale = false;
-        followTicker();
-    }
+    if (!_answered || _comm_state != phase)
+        _stale = true;
+    followTicker();
 }
 
 void StatusPanel::DataResponse(const TransactionPtr &transaction)
@@ -531,7 +532,10 @@ void StatusPanel::SetDataValues(const QVariantList &values)
         return;
     _answered = true;
     if ((_aspect == STATUS_PANEL_ASPECT_MEDIUM || _aspect == STATUS_PANEL_ASPECT_LARGE) && _gauges)
-        _gauges->ApplyRunValues(values);
+        // A maximum grows one step per answer: the next tick reads again
+        // until it covers the value, whether or not the value changes.
+        if (_gauges->ApplyRunValues(values))
+            markStale();
     applyAlerts(values.at(5), values.at(6));
     if (_aspect == STATUS_PANEL_ASPECT_MINI) {
         setInfo1(StatusPanelText::EnergyText(values.at(3).toDouble()));
