@@ -18,6 +18,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFontInfo>
 #include <QFile>
 #include <QFileDialog>
@@ -597,6 +598,15 @@ int main(int argc, char **argv)
         qFatal("cannot write %s", qPrintable(file));
     json.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.toLocal8Bit());
+    // The file dialogs open in the home folder and are judged on its path: one
+    // of a known length, wherever the checkout lies.
+    const QByteArray home = platform.filePath(QStringLiteral("home")).toLocal8Bit();
+    if (!QDir().mkpath(QString::fromLocal8Bit(home)))
+        qFatal("cannot make %s", home.constData());
+    qputenv("HOME", home);
+    qputenv("XDG_DATA_HOME", home + "/.local/share");
+    qputenv("XDG_CONFIG_HOME", home + "/.config");
+    qputenv("XDG_CACHE_HOME", home + "/.cache");
 
     QApplication application(argc, argv);
     application.setAttribute(Qt::AA_Use96Dpi, true);
