@@ -1,14 +1,15 @@
 // The whole application at scale: the application window (offscreen) with N
 // saved devices on 127.0.0.1 ports BASE .. BASE+N-1, as a user's settings
 // file would list them, served by poll_scale_server. It prints how long the
-// window took to paint its device list after start, then, once every first
-// sweep is done, the CPU, wake-ups and memory of the whole process over S
-// seconds with the list shown.
+// window took to paint its device list after start, then, two seconds after
+// every first sweep is done, the CPU, wake-ups and memory of the whole
+// process over S seconds with the list shown.
 //
 // With --dashboards it then opens every device's dashboard once, as a click
 // on its row's View button does, and closes it again with its Minimize
 // button; it notes how long each took from the click until its gauges were
-// painted, and measures the same figures once more over S seconds.
+// painted, and two seconds later measures the same figures once more over S
+// seconds.
 //
 //   app_scale --port BASE --devices N --seconds S [--dashboards]
 //   bench/run_app_scale.sh build
@@ -76,6 +77,10 @@ protected:
 private:
     const StatusPanel *_panel;
 };
+
+// Waited before each measured window: what a change of view sets off is
+// over by then.
+constexpr int SETTLE_MS = 2000;
 
 void runFor(int ms)
 {
@@ -215,6 +220,9 @@ int main(int argc, char *argv[])
         }
         runFor(100);
     }
+    // The rows have shown their first readings, and each case is measured
+    // after the same settling time.
+    runFor(SETTLE_MS);
     measure("list", count, windowSeconds,
             QStringLiteral(" start_to_list_painted_ms=%1").arg(paint.atMs - startMs));
 
@@ -224,7 +232,7 @@ int main(int argc, char *argv[])
             return 1;
         // What the closed dashboards let go of is gone once their menus
         // have seen their last tick.
-        runFor(2000);
+        runFor(SETTLE_MS);
         measure("dashboards_closed", count, windowSeconds,
                 QStringLiteral(" open_ms_median=%1 open_ms_max=%2")
                     .arg(median(*openMs), 0, 'f', 1)

@@ -3,12 +3,12 @@
 # loopback controllers and app_scale starts the application (offscreen) with
 # N saved devices; it prints the time to the first paint of the device list
 # and the CPU, wake-ups and memory of the whole process over SECONDS_RUN
-# seconds once every first sweep is done (case=list). Then, unless
-# DASHBOARDS=0, it opens every device's dashboard once and closes it again
-# and prints the same figures (case=dashboards_closed) with the time one
-# dashboard took to open. Each size runs RUNS times; the medians follow.
-# The controllers' values drift once a second, as working ones' do (LIVE=0
-# keeps them still).
+# seconds, from two seconds after every first sweep is done (case=list).
+# Then, unless DASHBOARDS=0, it opens every device's dashboard once and
+# closes it again and prints the same figures two seconds later
+# (case=dashboards_closed) with the time one dashboard took to open. Each
+# size runs RUNS times; the medians follow. The controllers' values drift
+# once a second, as working ones' do (LIVE=0 keeps them still).
 #   bench/run_app_scale.sh [build dir]      NS, SECONDS_RUN, BASE, RUNS, DASHBOARDS, LIVE to change
 set -euo pipefail
 build=${1:-build}
