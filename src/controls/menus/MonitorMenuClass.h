@@ -83,6 +83,9 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    // Nobody sees a hidden menu: its refresh timer rests until it is shown.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
     TransactionPtr generateDataRequest(QObject *target, const QList<uint> &registers) const;
     TransactionPtr generateWriteRequest(QObject *target, const WritePayload &payload) const;
@@ -128,5 +131,6 @@ private:
 
     bool _childrenBuilt = false;
     bool _retired = false;
+    bool _restingWhileHidden = false;
     QList<std::weak_ptr<Transaction>> _sent;
 };
