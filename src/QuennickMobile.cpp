@@ -33,6 +33,7 @@
 #include "events/VantrelSwitchPanelEvent.h"
 #include "modbus/ModbusCommIfc.h"
 #include "modbus/ModbusPort.h"
+#include "modules/LogWriter.h"
 #include "modules/VantrelDataLogger.h"
 #include "utils/KeychainSecretStore.h"
 #include "utils/ObjectSerializer.h"
@@ -155,6 +156,7 @@ QuennickMobile::QuennickMobile(const Environment &environment, QWidget *parent)
 
     _sysIfc = new ModbusIfc(_environment.detectPort, this);
     _exportDialogs = std::make_shared<ExportSaveDialog>(this);
+    _logWriter = std::make_shared<LogWriter>();
 
     if (!_appSettings.EULAAccepted)
         showAgreement();
@@ -478,6 +480,7 @@ StatusPanelContainer *QuennickMobile::openContainer(const TvdModbusDescriptorIpP
     c->logger()->setStorageDirectory(ObjectSerializer::StorageDirectory());
     c->logger()->setExportFileChooser(_exportDialogs);
     c->logger()->setReporter([this](const QString &text) { tell(text); });
+    c->logger()->setWriter(_logWriter);
     _statusPanels.append(c);
     listen(c);
     layOutList();
@@ -870,6 +873,8 @@ void QuennickMobile::endLogging()
     for (StatusPanelContainer *c : containers())
         if (c->logger()->logging())
             c->logger()->EndLogging();
+    // In the files before the application goes, and what went wrong told.
+    _logWriter->Flush();
 }
 
 void QuennickMobile::shutDown()
