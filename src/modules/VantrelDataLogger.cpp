@@ -185,8 +185,8 @@ struct VantrelDataLogger::Close
 
     CloseOutcome write();
     ManifestDay readManifestDay(const QString &path, CloseReport &told) const;
-    Appended writeRegisterFiles(const QString &dir, qint64 described, CloseReport &told);
-    void writeManifest(const QString &path, const ManifestDay &day, CloseReport &told);
+    Appended writeRegisterFiles(const QString &dir, qint64 described, CloseReport &told) const;
+    void writeManifest(const QString &path, const ManifestDay &day, CloseReport &told) const;
 };
 
 struct VantrelDataLogger::CloseOutcome
@@ -396,7 +396,7 @@ ManifestDay VantrelDataLogger::Close::readManifestDay(const QString &path, Close
 // other grow: it is kept aside and replaced by one cut back to the offset, as
 // is a file that ends in part of a sample. An append that does not go through
 // whole is taken back.
-Appended VantrelDataLogger::Close::writeRegisterFiles(const QString &dir, qint64 described, CloseReport &told)
+Appended VantrelDataLogger::Close::writeRegisterFiles(const QString &dir, qint64 described, CloseReport &told) const
 {
     using File = CloseReport::File;
     using Step = CloseReport::Step;
@@ -471,7 +471,7 @@ Appended VantrelDataLogger::Close::writeRegisterFiles(const QString &dir, qint64
 // back, so the file is never left worse than it was. A file that does not
 // read to its end is kept aside and replaced by one holding every manifest
 // that reads.
-void VantrelDataLogger::Close::writeManifest(const QString &path, const ManifestDay &day, CloseReport &told)
+void VantrelDataLogger::Close::writeManifest(const QString &path, const ManifestDay &day, CloseReport &told) const
 {
     using File = CloseReport::File;
     using Step = CloseReport::Step;

@@ -60,11 +60,14 @@ public:
         _changed.notify_all();
     }
     // Lets the held write go, from another thread, once `due` says so (or
-    // release is called): for a test whose own thread is about to wait for it.
-    void releaseWhen(std::function<bool()> due)
+    // release is called): for a test whose own thread is about to wait for
+    // it. Past `most` it goes anyway, so that a thread that blocks on
+    // something else instead (a fault) is not held for ever.
+    void releaseWhen(std::function<bool()> due, std::chrono::milliseconds most = std::chrono::seconds(20))
     {
-        _releaser = std::thread([this, due = std::move(due)] {
-            while (!_stop && !due())
+        _releaser = std::thread([this, due = std::move(due), most] {
+            const auto until = std::chrono::steady_clock::now() + most;
+            while (!_stop && !due() && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             release();
         });
