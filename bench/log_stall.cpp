@@ -12,9 +12,11 @@
 // within the tick, on the window's thread (no writer).
 //
 // Printed: the longest logging tick (the handler alone) on close ticks and
-// on the others, and the probe's worst lateness in the 500 ms after each
-// close tick (the tick itself and the closes' results coming back) and in the
-// rest of the run, which shows what the machine's own load adds.
+// on the others; the probe's worst lateness in the 500 ms after each close
+// tick (the tick itself and the closes' results coming back) and in the rest
+// of the run, which shows what the machine's own load adds; and the most CPU
+// time the thread spent between two probe ticks in the same two stretches,
+// which is the thread's own work that held the loop up, whatever the load.
 
 #include "QuennickSettings.h"
 #include "controls/PollLoop.h"
@@ -32,6 +34,8 @@
 #include <QTimeZone>
 #include <QTimer>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -45,6 +49,14 @@ constexpr qint64 AFTER_CLOSE_NS = 500 * 1000000LL;
 double ms(qint64 ns)
 {
     return double(ns) / 1e6;
+}
+
+// CPU time of the calling thread, user and system.
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
 double median(std::vector<qint64> v)
@@ -150,15 +162,22 @@ int main(int argc, char *argv[])
     probe.setTimerType(Qt::PreciseTimer);
     probe.setInterval(int(PROBE_NS / 1000000));
     qint64 last = -1;
+    qint64 lastCpu = 0;
+    qint64 busyAfterClose = 0, busyElsewhere = 0;
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const qint64 t = clock.nsecsElapsed();
+        const qint64 cpu = threadCpuNs();
         if (last >= 0) {
             const qint64 late = std::max<qint64>(0, t - last - PROBE_NS);
             // A gap that reaches into a close window is the close's.
-            qint64 &worst = closeWindowEnd >= 0 && last <= closeWindowEnd ? lateAfterClose : lateElsewhere;
+            const bool afterClose = closeWindowEnd >= 0 && last <= closeWindowEnd;
+            qint64 &worst = afterClose ? lateAfterClose : lateElsewhere;
             worst = std::max(worst, late);
+            qint64 &busiest = afterClose ? busyAfterClose : busyElsewhere;
+            busiest = std::max(busiest, cpu - lastCpu);
         }
         last = t;
+        lastCpu = cpu;
     });
 
     logTimer.start(interval);
@@ -177,12 +196,13 @@ int main(int argc, char *argv[])
 
     std::printf("log_stall: mode=%s devices=%d closes=%zu interval_ms=%d tick_close_max_ms=%.3f "
                 "tick_close_median_ms=%.3f tick_plain_max_ms=%.3f stall_close_max_ms=%.3f stall_other_max_ms=%.3f "
-                "manifests=%lld told=%d\n",
+                "busy_close_max_ms=%.3f busy_other_max_ms=%.3f manifests=%lld told=%d\n",
                 sync ? "sync" : "writer", devices, closeTicks.size(), interval,
                 closeTicks.empty() ? 0.0 : ms(*std::max_element(closeTicks.begin(), closeTicks.end())),
                 median(closeTicks),
                 plainTicks.empty() ? 0.0 : ms(*std::max_element(plainTicks.begin(), plainTicks.end())),
-                ms(lateAfterClose), ms(lateElsewhere), static_cast<long long>(ranges), told);
+                ms(lateAfterClose), ms(lateElsewhere), ms(busyAfterClose), ms(busyElsewhere),
+                static_cast<long long>(ranges), told);
     std::fflush(stdout);
     // One manifest per device: every close folded into the one before.
     return ranges == devices && told == 0 ? 0 : 1;

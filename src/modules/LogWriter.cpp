@@ -1,16 +1,11 @@
 #include "LogWriter.h"
 
-#include <QThread>
-
 #include <atomic>
 #include <utility>
 
-LogWriter::LogWriter(QObject *parent) : QObject(parent)
-{
-    _thread = QThread::create([this] { run(); });
-    _thread->setObjectName(QStringLiteral("log writer"));
-    _thread->start();
-}
+// A plain thread: it needs no event loop, and its end is seen by the tools
+// that look for races.
+LogWriter::LogWriter(QObject *parent) : QObject(parent), _thread([this] { run(); }) {}
 
 LogWriter::~LogWriter()
 {
@@ -19,8 +14,7 @@ LogWriter::~LogWriter()
         _stopping = true;
     }
     _jobs.notify_all();
-    _thread->wait();
-    delete _thread;
+    _thread.join();
 }
 
 quint64 LogWriter::NewOwner()

@@ -7,8 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-
-class QThread;
+#include <thread>
 
 // Writes the data loggers' segment closes on a thread of its own, so that the
 // window's thread only hands them over and never waits on the disk while
@@ -74,5 +73,5 @@ private:
     std::deque<Done> _done;
     bool _deliveryPosted = false;
     bool _stopping = false;
-    QThread *_thread = nullptr;
+    std::thread _thread; // last: it starts once the rest is made
 };
