@@ -47,7 +47,7 @@ void TestLogWriter::jobsRunInOrderAndTellOnTheWritersThread()
         writer.Submit(n % 2 ? a : b, [&journal, &told, n] {
             journal.note(n);
             return LogWriter::Done([&told, n] {
-                QCOMPARE(QThread::currentThread(), qApp->thread());
+                QCOMPARE(QThread::currentThread(), QCoreApplication::instance()->thread());
                 told.append(n);
             });
         });
