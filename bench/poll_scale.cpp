@@ -113,10 +113,10 @@ int main(int argc, char *argv[])
         const double wall = double(clock.elapsed() - startMs) / 1000.0;
         std::printf("poll_scale: devices=%d views=%d first_sweeps_s=%.2f window_s=%.2f requests=%ld lost=%ld "
                     "cpu_user=%.4fs cpu_sys=%.4fs cpu_total=%.4fs cpu_per_req=%.1fus core_share=%.2f%% "
-                    "rss_after_sweeps_kb=%ld rss_end_kb=%ld maxrss_kb=%ld\n",
+                    "rss_after_sweeps_kb=%ld rss_end_kb=%ld maxrss_kb=%ld wakeups=%ld\n",
                     count, int(views), double(startMs) / 1000.0, wall, requests, lost - startLost, user, sys, user + sys,
                     requests ? (user + sys) / double(requests) * 1e6 : 0.0, (user + sys) / wall * 100.0,
-                    rssAfterSweep, residentKb(), end.ru_maxrss);
+                    rssAfterSweep, residentKb(), end.ru_maxrss, end.ru_nvcsw - start.ru_nvcsw);
         std::fflush(stdout);
         app.exit(lost - startLost == 0 ? 0 : 1);
     });

@@ -8,21 +8,27 @@
 #
 # ANCHOR=1 sets the libmodbus anchor beside it, in the same run, REPS times
 # per size: the poll engine once more against the anchor's server (so that
-# both clients talk to the same server), then the anchor's run_poller.sh in
-# its sequential (batch) and poll() modes; medians and ratios are printed.
+# both clients talk to the same server), then the anchor's mb_poller in its
+# sequential (batch) and poll() modes; medians and ratios are printed. The
+# anchor's server takes at most 300 ports in one select() set, so N
+# controllers are served by as many of its servers as it takes, each with at
+# most ANCHOR_PORTS consecutive ports.
 #
 #   bench/run_poll_scale.sh [build dir]
-#     NS, SECONDS_RUN, BASE, REPS, VIEWS, ANCHOR to change; ANCHORS, the
-#     anchor programs, is ../shared/anchors beside the project's top folder
-#     unless given, ANCHORS_BIN where their Makefile builds them.
+#     NS (1 16 64 256 1000), SECONDS_RUN, BASE, REPS, VIEWS, ANCHOR to
+#     change; ANCHORS, the anchor programs, is ../shared/anchors beside the
+#     project's top folder unless given, ANCHORS_BIN where their Makefile
+#     builds them. The load of the machine is printed before each size:
+#     compare CPU per request (user and system time), not wall time.
 set -euo pipefail
 build=${1:-build}
 . "$(dirname "$0")/script_support.sh"
 ANCHORS_BIN=${ANCHORS_BIN:-/tmp/anchors-bin}
-NS=${NS:-"1 16 64 256"}
+NS=${NS:-"1 16 64 256 1000"}
 SECONDS_RUN=${SECONDS_RUN:-20}
 BASE=${BASE:-15400}
 REPS=${REPS:-1}
+ANCHOR_PORTS=${ANCHOR_PORTS:-250}
 
 perRequest() { sed -n 's/.*cpu_per_req=\([0-9.]*\)us.*/\1/p'; }
 
@@ -37,8 +43,14 @@ poll() { # tag, devices, poll_scale options...
   else
     echo "$tag: poll_scale N=$n $* failed"
   fi
-  kill "$server" 2>/dev/null || true
-  wait "$server" 2>/dev/null || true
+  stopServers
+}
+
+stopServers() {
+  # shellcheck disable=SC2086 # one or more process ids
+  kill $server 2>/dev/null || true
+  # shellcheck disable=SC2086
+  wait $server 2>/dev/null || true
   server=
 }
 
@@ -48,13 +60,35 @@ ownServer() { # devices
 }
 
 anchorServer() { # devices; registers up to the network block
-  "$ANCHORS_BIN/mb_server" --port "$BASE" --nports "$1" --regs 20500 --seconds $((SECONDS_RUN + 90)) --quiet &
-  server=$!
+  local n=$1 first=0 ports
+  server=
+  while [ "$first" -lt "$n" ]; do
+    ports=$((n - first < ANCHOR_PORTS ? n - first : ANCHOR_PORTS))
+    "$ANCHORS_BIN/mb_server" --port $((BASE + first)) --nports "$ports" --regs 20500 \
+      --seconds $((SECONDS_RUN + 90)) --quiet &
+    server="$server $!"
+    first=$((first + ports))
+  done
+}
+
+anchorPoll() { # mode, devices
+  local mode=$1 n=$2
+  anchorServer "$n"
+  sleep 1
+  if "$ANCHORS_BIN/mb_poller" --port "$BASE" --conns "$n" --seconds "$SECONDS_RUN" --mode "$mode" \
+    >"$out/run" 2>&1; then
+    sed "s/^/libmodbus $mode: /" "$out/run"
+    perRequest <"$out/run" >>"$out/${mode}_$n"
+  else
+    echo "libmodbus: mb_poller N=$n --mode $mode failed:"
+    sed 's/^/  /' "$out/run"
+  fi
+  stopServers
 }
 
 anchor=${ANCHOR:-0}
 if [ "$anchor" = 1 ]; then
-  if [ ! -x "$ANCHORS/run_poller.sh" ]; then
+  if [ ! -f "$ANCHORS/Makefile" ]; then
     echo "no anchor at $ANCHORS (set ANCHORS)" >&2
     exit 1
   fi
@@ -62,6 +96,7 @@ if [ "$anchor" = 1 ]; then
 fi
 
 for n in $NS; do
+  echo "--- N=$n, load: $(uptime | sed 's/.*load average/load average/')"
   for rep in $(seq 1 "$REPS"); do
     ownServer "$n"
     poll ours "$n"
@@ -72,10 +107,8 @@ for n in $NS; do
     if [ "$anchor" = 1 ]; then
       anchorServer "$n"
       poll ours-libmodbus-server "$n"
-      NS=$n MODES="batch poll" SECONDS_RUN=$SECONDS_RUN BASE=$((BASE + 1000)) REPS=1 OUT="$out/anchor" \
-        "$ANCHORS/run_poller.sh" | tee "$out/anchor_run" | sed 's/^/libmodbus: /'
       for mode in batch poll; do
-        awk -v m=$mode '$1 == m {print $10}' "$out/anchor_run" >>"$out/${mode}_$n"
+        anchorPoll "$mode" "$n"
       done
     fi
   done

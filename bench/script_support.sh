@@ -4,11 +4,13 @@
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ANCHORS=${ANCHORS:-$root/../shared/anchors}
 
-# A scratch folder and, in `server`, a server of the run's: both go at exit.
+# A scratch folder and, in `server`, the servers of the run's (one or more
+# process ids): both go at exit.
 out=$(mktemp -d)
 server=
 cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null || true
+  # shellcheck disable=SC2086 # one or more process ids
+  [ -n "$server" ] && kill $server 2>/dev/null || true
   rm -rf "$out"
 }
 trap cleanup EXIT

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTimeZone>
 
 #include <unistd.h>
@@ -22,6 +23,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -39,14 +42,55 @@ void check(bool condition)
         __builtin_trap();
 }
 
+// Whether files can be made and written under `dir`: a directory that exists
+// but is not writable would make every input fail as if it were a finding.
+bool writable(const QString &dir)
+{
+    const QString probe = dir + QStringLiteral("/probe");
+    QFile f(probe);
+    const bool ok = QDir().mkpath(dir) && f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("x", 1) == 1
+                 && f.flush();
+    f.close();
+    QFile::remove(probe);
+    return ok;
+}
+
 // The log directory of this process, in memory where there is such a file
-// system; gone when the run ends.
+// system that takes files, else in the temporary directory; gone when the
+// run ends. Empty when neither takes files.
 struct StoreRoot
 {
-    QString path = (QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath())
-                 + QStringLiteral("/vantrel-fuzz-log-") + QString::number(getpid());
-    ~StoreRoot() { QDir(path).removeRecursively(); }
+    QString path;
+    QStringList tried;
+
+    StoreRoot()
+    {
+        const QString name = QStringLiteral("/vantrel-fuzz-log-") + QString::number(getpid());
+        for (const QString &base : {QStringLiteral("/dev/shm"), QDir::tempPath()}) {
+            // An empty base (the temporary directory when TMPDIR names none)
+            // would be the working directory.
+            if (base.isEmpty() || tried.contains(base) || !QDir(base).exists())
+                continue;
+            tried.append(base);
+            if (writable(base + name)) {
+                path = base + name;
+                return;
+            }
+            QDir(base + name).removeRecursively();
+        }
+    }
+    ~StoreRoot()
+    {
+        if (!path.isEmpty())
+            QDir(path).removeRecursively();
+    }
 };
+
+const StoreRoot &store()
+{
+    static const StoreRoot root;
+    return root;
+}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -103,14 +147,25 @@ void checkRegisterReader(const QByteArray &bytes, const LogStore::ManifestFile &
 
 } // namespace
 
+// Before any input: without a directory to write the logs in, say so and
+// stop rather than fail on every input.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    if (store().path.isEmpty()) {
+        std::fprintf(stderr, "fuzz_log_reader: no directory to write logs in (tried %s); point TMPDIR at one\n",
+                     qPrintable(store().tried.join(QStringLiteral(", "))));
+        std::exit(1);
+    }
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     static int argc = 1;
     static char name[] = "fuzz_log_reader";
     static char *argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    static const StoreRoot store;
-    const QString &root = store.path;
+    const QString &root = store().path;
 
     const Parts parts = split(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     const LogStore::ManifestFile file = LogStore::parseManifests(parts.manifests);

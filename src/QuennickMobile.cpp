@@ -13,13 +13,16 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "SettingsStorage.h"
+#include "controls/AppFonts.h"
 #include "controls/AppStyle.h"
 #include "controls/PollLoop.h"
 #include "controls/StatusPanel.h"
 #include "controls/StatusPanelAdapter.h"
 #include "controls/VantrelNameWindow.h"
+#include "controls/ViewRescale.h"
 #include "controls/WriteProgressBox.h"
 #include "controls/menus/OfflineAbout.h"
 #include "controls/menus/OfflineConfig.h"
@@ -105,15 +108,19 @@ QuennickMobile::QuennickMobile(const Environment &environment, QWidget *parent)
     _Closing = false;
     setWindowTitle(QStringLiteral("Vantrel Charge Controller Monitor"));
 
-    // Start-up, first half: scale factors, settings, timers.
+    // Start-up, first half: scale factors, settings, timers. The window is
+    // to take the screen's available area; its frame is known once it is
+    // shown, and the first settled size chooses the factors again.
     QScreen *screen = QGuiApplication::primaryScreen();
-    const int width = _environment.screenWidth > 0 ? _environment.screenWidth
-                                                   : (screen ? screen->geometry().width() : WINDOW_SIZE.width());
-    const Scale scale = ScaleFor(width);
+    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), WINDOW_SIZE);
+    const int screenWidth = _environment.screenWidth > 0 ? _environment.screenWidth
+                                                         : (screen ? screen->geometry().width() : WINDOW_SIZE.width());
+    const Scale scale =
+        _environment.screenWidth > 0 ? ScaleFor(screenWidth) : ScaleForWindow(available.width());
     _Scaling = scale.scaling;
     _ScalingList = scale.list;
     _ScalingText = scale.text;
-    _views = ViewContext(scale, _appSettings, width, MakerSite());
+    _views = ViewContext(scale, _appSettings, screenWidth, MakerSite());
 
     ObjectSerializer::SetStorageDirectory(_environment.storageDirectory);
     SecretStore *secrets = _environment.secrets;
@@ -139,7 +146,6 @@ QuennickMobile::QuennickMobile(const Environment &environment, QWidget *parent)
     cnvsApp = canvas;
     cnvsApp->setObjectName(QStringLiteral("cnvsApp"));
     setCentralWidget(cnvsApp);
-    cnvsApp->installEventFilter(this);
     // Rows below the window are scrolled to; the canvas shows through.
     _deviceList = new QScrollArea(cnvsApp);
     _deviceList->setObjectName(QStringLiteral("deviceList"));
@@ -155,16 +161,21 @@ QuennickMobile::QuennickMobile(const Environment &environment, QWidget *parent)
     _modbus_write_modal->Follow(_poll.get());
 
     _sysIfc = new ModbusIfc(_environment.detectPort, this);
+    if (_environment.detectClock)
+        _sysIfc->setClock(_environment.detectClock);
     _exportDialogs = std::make_shared<ExportSaveDialog>(this);
     _logWriter = std::make_shared<LogWriter>();
 
     if (!_appSettings.EULAAccepted)
         showAgreement();
 
-    QSize size(qRound(WINDOW_SIZE.width() * _Scaling), qRound(WINDOW_SIZE.height() * _Scaling));
-    if (screen)
-        size = size.boundedTo(screen->availableGeometry().size());
-    resize(size);
+    _settle = new QTimer(this);
+    _settle->setSingleShot(true);
+    _settle->setInterval(SETTLE_MS);
+    connect(_settle, &QTimer::timeout, this, &QuennickMobile::windowSettled);
+    setMinimumSize(SMALLEST_WINDOW.boundedTo(available.size()));
+    resize(QSize(qRound(WINDOW_SIZE.width() * _Scaling), qRound(WINDOW_SIZE.height() * _Scaling))
+               .boundedTo(available.size()));
 }
 
 QuennickMobile::~QuennickMobile()
@@ -192,6 +203,21 @@ QuennickMobile::Scale QuennickMobile::ScaleFor(int w)
     if (w > 1919)
         return {2.4, 3, 2.4};
     return {};
+}
+
+QuennickMobile::Scale QuennickMobile::ScaleForWindow(int w)
+{
+    if (w < 800)
+        return {0.6, 1.1, 0.8};
+    if (w < 960)
+        return {1, 2, 1.2};
+    if (w < 1024)
+        return {1.2, 2.1, 1.3};
+    if (w < 1280)
+        return {1.3, 2.2, 1.4};
+    if (w < 1920)
+        return {1.6, 2.6, 2};
+    return {2.4, 3, 2.4};
 }
 
 QString QuennickMobile::GetAppVersion()
@@ -291,36 +317,44 @@ void QuennickMobile::showEvent(QShowEvent *event)
     if (!_created) {
         _created = true;
         QMetaObject::invokeMethod(this, &QuennickMobile::creationComplete, Qt::QueuedConnection);
+        // Framed now: the window is fitted into the screen once it settles.
+        _settle->start();
     }
+}
+
+void QuennickMobile::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    // Each step of a drag starts the wait again.
+    if (_created)
+        _settle->start();
 }
 
 void QuennickMobile::creationComplete()
 {
     if (_ended)
         return;
-    if (_eulaWindow) {
+    if (_eulaWindow)
         _eulaWindow->show();
-        _eulaWindow->move(geometry().center() - _eulaWindow->rect().center());
-    }
 
     const QList<VantrelConfiguration> devices = _appSettings.system.values();
     for (const VantrelConfiguration &entry : devices) {
         if (!entry.descriptor)
             continue;
-        const TvdModbusDescriptorIp &saved = *entry.descriptor;
-        openContainer(std::make_shared<TvdModbusDescriptorIp>(saved.unitDeviceId, saved.ipAddress, saved.unitName,
-                                                               saved.unitTypeText, saved.port()));
+        openContainer(TvdModbusDescriptorIp::Reopened(*entry.descriptor));
     }
     openStaticEntries();
     connect(_sysIfc, &ModbusIfc::deviceDetected, this, &QuennickMobile::handleDeviceDetected);
+    connect(_sysIfc, &ModbusIfc::deviceSilent, this, &QuennickMobile::handleDeviceSilent);
     connect(_sysIfc, &ModbusIfc::detectionLimitReached, this, [this](int limit) {
-        tell(tr("More than %1 controllers have announced themselves. The first %1 are listed; announcements "
-                "from further addresses are ignored until the application is started again.")
+        tell(tr("More than %1 controllers have announced themselves. %1 that answer are listed, the most the "
+                "application takes. Another is listed when it announces itself again after one of them was "
+                "removed; any can be added as a static address.")
                  .arg(limit));
     });
     autoDetectSetup();
-    layOutList();
     makeMenu();
+    layOutList();
 
     _nameWindow = new VantrelNameWindow(_views, cnvsApp);
     _nameWindow->setGeometry(0, 0, _views.Scaled(VantrelNameWindow::PLATE.width()),
@@ -333,6 +367,7 @@ void QuennickMobile::creationComplete()
                                                       switchPanels(e.toPanel);
                                                   });
 
+    placeAgreement();
     for (const QString &text : std::exchange(_startMessages, {}))
         showMessage(text);
 }
@@ -343,11 +378,7 @@ void QuennickMobile::makeMenu()
     _menu->setObjectName(MENU_STYLE);
     _menu->setNativeMenuBar(false);
     _menu->setStyleSheet(MENU_SHEET);
-    QFont font = _menu->font();
-    font.setPixelSize(qMax(1, qRound(MENU_FONT * _ScalingText)));
-    _menu->setFont(font);
     _menuDef = _menu->addMenu(MENU_APPLICATION);
-    _menuDef->setFont(font);
     const QList<QPair<QString, QString>> items{{QStringLiteral("Configuration"), MENU_CONFIGURATION},
                                                {QStringLiteral("About"), MENU_ABOUT},
                                                {QStringLiteral("Exit App"), MENU_EXIT_APP}};
@@ -357,9 +388,66 @@ void QuennickMobile::makeMenu()
         action->setData(id);
         connect(action, &QAction::triggered, this, [this, id = id] { openDialog(id); });
     }
-    _menu->setGeometry(0, 0, cnvsApp->width(), qRound(MENU_HEIGHT * _ScalingList));
+    layOutMenuBar();
     _menu->show();
     _menu->raise();
+}
+
+int QuennickMobile::menuBarHeight() const
+{
+    return _menu ? _menu->height() : qRound(MENU_HEIGHT * _ScalingList);
+}
+
+QRect QuennickMobile::overlayPlace(int height, bool low) const
+{
+    // The edges a row's texts lie between, in the canvas: its top, the menu
+    // bar's foot, every row's foot, its bottom.
+    const int full = cnvsApp->height();
+    QList<int> edges{0};
+    const int pitch = qRound(ROW_PITCH * _ScalingList);
+    const int offset = _deviceList->verticalScrollBar()->value();
+    for (int y = menuBarHeight() - offset; y < full && pitch > 0; y += pitch)
+        if (y > 0)
+            edges.append(y);
+    edges.append(full);
+    int top = 0;
+    int bottom = full;
+    int best = -1;
+    for (int t : std::as_const(edges)) {
+        const auto b = std::find_if(edges.cbegin(), edges.cend(), [&](int e) { return e - t >= height; });
+        if (b == edges.cend())
+            break;
+        // Centred, or lowest.
+        const int miss = low ? full - *b : qAbs((t + *b) / 2 - full / 2);
+        if (best < 0 || miss < best || (low && miss == best)) {
+            best = miss;
+            top = t;
+            bottom = *b;
+        }
+    }
+    return QRect(cnvsApp->mapToGlobal(QPoint(0, top)), QSize(cnvsApp->width(), bottom - top));
+}
+
+void QuennickMobile::placeAgreement()
+{
+    if (!_eulaWindow || !_created)
+        return;
+    // The lower part of the window: the first rows stay in view above it.
+    const int height = qMax(_eulaWindow->minimumSizeHint().height(), cnvsApp->height() / 2);
+    _eulaWindow->PlaceOver(overlayPlace(qMin(height, cnvsApp->height()), true));
+}
+
+void QuennickMobile::layOutMenuBar()
+{
+    if (!_menu)
+        return;
+    QFont font = _menu->font();
+    font.setPixelSize(qMax(1, qRound(MENU_FONT * _ScalingText)));
+    _menu->setFont(font);
+    _menuDef->setFont(font);
+    // The bar's measure, or as much more as its font needs.
+    _menu->setGeometry(0, 0, cnvsApp->width(),
+                       qMax(qRound(MENU_HEIGHT * _ScalingList), _menu->sizeHint().height()));
 }
 
 // The agreement.
@@ -539,10 +627,35 @@ void QuennickMobile::autoDetectSetup()
 
 void QuennickMobile::handleDeviceDetected(const QString &address, quint16 port)
 {
-    if (!_appSettings.autoDetect)
+    StatusPanelContainer *c = nullptr;
+    if (_appSettings.autoDetect)
+        c = openContainer(std::make_shared<TvdModbusDescriptorIp>(0, address, DETECTED_NAME, DETECTED_TYPE,
+                                                                  QString::number(port)));
+    if (!c) {
+        _sysIfc->DeviceLeft(address); // listed already, or not at all: it takes no place
         return;
-    openContainer(std::make_shared<TvdModbusDescriptorIp>(0, address, DETECTED_NAME, DETECTED_TYPE,
-                                                          QString::number(port)));
+    }
+    _announced.insert(address, c);
+    // The first valid reply makes it a controller: it keeps its place.
+    connect(c, &StatusPanelContainer::rxEvent, this, [this, address] { _sysIfc->DeviceAnswered(address); },
+            Qt::SingleShotConnection);
+}
+
+void QuennickMobile::handleDeviceSilent(const QString &address)
+{
+    StatusPanelContainer *c = _announced.value(address);
+    // One the user has made a static entry of meanwhile stays.
+    if (!c || staticEntryOf(c->key()) >= 0)
+        return;
+    const bool shown = showsDashboard(c);
+    stopDevice(c);
+    panelOf(c)->hide();
+    forget(c);
+    if (shown) {
+        showList();
+        _poll->HideWriteProgress();
+    }
+    layOutList();
 }
 
 void QuennickMobile::CloseAll()
@@ -564,6 +677,12 @@ void QuennickMobile::stopDevice(StatusPanelContainer *c)
 
 void QuennickMobile::forget(StatusPanelContainer *c)
 {
+    for (auto it = _announced.begin(); it != _announced.end(); ++it)
+        if (it.value() == c) {
+            _sysIfc->DeviceLeft(it.key());
+            _announced.erase(it);
+            break;
+        }
     _statusPanels.removeAll(c);
     _poll->Remove(c);
     c->disconnect(this);
@@ -587,7 +706,7 @@ void QuennickMobile::placeDeviceList()
         return;
     }
     // Under the menu bar, the rows one pitch apart.
-    const int top = qRound(MENU_HEIGHT * _ScalingList);
+    const int top = menuBarHeight();
     const QRect list(0, top, cnvsApp->width(), qMax(0, cnvsApp->height() - top));
     const int needed = pitch * int(containers().size());
     const bool scrolls = needed > list.height();
@@ -695,14 +814,77 @@ void QuennickMobile::leaveDashboardOf(StatusPanelContainer *c, bool tellUser)
     showList();
 }
 
-bool QuennickMobile::eventFilter(QObject *watched, QEvent *event)
+void QuennickMobile::windowSettled()
 {
-    if (watched == cnvsApp && event->type() == QEvent::Resize) {
-        if (_menu)
-            _menu->resize(cnvsApp->width(), _menu->height());
-        layOutList();
+    if (_ended)
+        return;
+    fitIntoScreen();
+    const Scale scale = _environment.screenWidth > 0 ? _views.scale : ScaleForWindow(frameGeometry().width());
+    const bool rescaled = !(scale == _views.scale);
+    if (!rescaled && size() == _laidOutSize) {
+        emit laidOut();
+        return;
     }
-    return QMainWindow::eventFilter(watched, event);
+    _laidOutSize = size();
+    if (_environment.screenWidth <= 0)
+        _views.screenWidth = frameGeometry().width();
+    if (rescaled)
+        applyScale(scale);
+    layOutMenuBar();
+    layOutList();
+    placeAgreement();
+    ++_settledLayouts;
+    emit laidOut();
+}
+
+void QuennickMobile::fitIntoScreen()
+{
+    const QScreen *s = screen();
+    if (!s)
+        return;
+    const QRect available = s->availableGeometry();
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    const QSize room = available.size().shrunkBy(frame);
+    setMinimumSize(SMALLEST_WINDOW.boundedTo(room));
+    // The window manager keeps these inside the screen itself.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QSize fitted = size().boundedTo(room);
+    if (fitted != size())
+        resize(fitted);
+    // The frame, title bar included, inside the available area as the window
+    // opens; where the user puts it later is the user's.
+    if (std::exchange(_placedOnScreen, true))
+        return;
+    const QSize whole = fitted.grownBy(frame);
+    const QPoint at(qBound(available.left(), outer.left(), available.right() + 1 - whole.width()),
+                    qBound(available.top(), outer.top(), available.bottom() + 1 - whole.height()));
+    if (at != outer.topLeft())
+        move(at);
+}
+
+void QuennickMobile::applyScale(const Scale &scale)
+{
+    _Scaling = scale.scaling;
+    _ScalingList = scale.list;
+    _ScalingText = scale.text;
+    _views.scale = scale;
+    // Every widget without a font of its own follows.
+    QApplication::setFont(AppFonts::Default(scale.text));
+    ViewRescale::FollowApplicationFont(this);
+    if (_nameWindow) {
+        _nameWindow->Rescale(_views);
+        _nameWindow->setGeometry(0, 0, _views.Scaled(VantrelNameWindow::PLATE.width()),
+                                 _views.Scaled(VantrelNameWindow::PLATE.height()));
+    }
+    for (StatusPanelContainer *c : containers()) {
+        StatusPanel *panel = panelOf(c);
+        panel->SetCornerCover(_views.Scaled(VantrelNameWindow::PLATE.height()));
+        panel->Rescale(_views);
+    }
 }
 
 // The menu and its dialogs.
@@ -745,7 +927,7 @@ void QuennickMobile::openDialog(const QString &id)
         return;
     }
     _offlineActiveMenu = dialog;
-    dialog->PopUp(this);
+    dialog->PopUp([this](int height) { return overlayPlace(qMin(height, cnvsApp->height())); });
 }
 
 // The user's requests.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -24,14 +25,16 @@ class QMenuBar;
 class QLockFile;
 class QMessageBox;
 class QScrollArea;
+class QTimer;
 class SecretStore;
 class SettingsStorage;
 class StatusPanel;
 class VantrelNameWindow;
 class WriteProgressBox;
 
-// The application object and its one window. At start it chooses the scale
-// factors, reads the settings, holds the user at the end-user agreement
+// The application object and its one window. It chooses the scale factors
+// from the room the window has (at start, and again once a resize has
+// settled, laying every view out anew), reads the settings, holds the user at the end-user agreement
 // (while the devices are already polled behind it) and opens a device
 // container for every saved device, every static entry and every announcing
 // controller. It shows the devices as a list of status rows or one device's
@@ -54,8 +57,12 @@ public:
         quint16 detectPort = ModbusIfc::DETECT_PORT; // where announcements are heard; 0: any free port
         PollTimings timings;
         SecretStore *secrets = nullptr; // not owned; null: the desktop's secret store
-        int screenWidth = 0;            // 0: the main screen's
+        // A main screen this wide: the factors are chosen from it once, as
+        // the window's size would on a screen of that width that it fills.
+        // 0: the factors follow the space the window has.
+        int screenWidth = 0;
         QUrl makerSite; // opened from the About dialog's logo; empty: an example address
+        ModbusIfc::Clock detectClock; // measures announced devices' silence; empty: the monotonic clock
     };
 
     static inline const QString MENU_STYLE = QStringLiteral("menuStyle");
@@ -94,10 +101,21 @@ public:
     // The factors for a main screen `width` pixels wide; the widths between
     // the bands (799, 959, 1023, 1279, 1919) keep the initial ones.
     static Scale ScaleFor(int width);
+    // The factors for a window `width` pixels wide, its frame included, as
+    // for a screen of that width; a width between two bands takes the lower
+    // band's, so that one pixel more never makes the views smaller.
+    static Scale ScaleForWindow(int width);
+    // How long the window's size has to stay the same before the views are
+    // laid out for it: a drag is laid out once, when it ends.
+    static constexpr int SETTLE_MS = 200;
+    // The smallest window, frame excluded, where the screen leaves room.
+    static constexpr QSize SMALLEST_WINDOW{800, 600};
 
-    // Scale factors chosen from the screen width at start: layout (positions
-    // and sizes), list (row heights and offsets) and text (font sizes). The
-    // dashboard scale is never changed. Views copy them when they are made.
+    // Scale factors chosen from the space the window has, at start and
+    // whenever its size settles: layout (positions and sizes), list (row
+    // heights and offsets) and text (font sizes). The dashboard scale is
+    // never changed. Views copy them when they are made and are handed the
+    // new ones when they change.
     static inline double _Scaling = 1;
     static inline double _ScalingList = 2;
     static inline double _ScalingText = 1;
@@ -143,6 +161,8 @@ public:
     // The scrolling list that holds the status panels (and, in the single
     // view, the one dashboard shown).
     QScrollArea *deviceList() const { return _deviceList; }
+    // How many times the views were laid out for a settled window size.
+    int SettledLayouts() const { return _settledLayouts; }
 
     // Opens the dialog of a menu item id ("configuration", "about", "exitapp").
     void openDialog(const QString &id);
@@ -150,11 +170,14 @@ public:
 signals:
     // The application is over: main leaves its event loop with this code.
     void ended(int exitCode);
+    // The window's size settled and every view is laid out for it (anew,
+    // when the size or the factors changed).
+    void laidOut();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Start-up.
@@ -171,6 +194,7 @@ private:
     void openStaticEntries();
     bool disabledByStaticEntry(const QString &key) const;
     void handleDeviceDetected(const QString &address, quint16 port);
+    void handleDeviceSilent(const QString &address);
     void listen(StatusPanelContainer *c);
     void layOutList();
     void forget(StatusPanelContainer *c);
@@ -178,6 +202,19 @@ private:
     int staticEntryOf(const QString &deviceIp) const;
 
     // Views.
+    // The window's size stayed the same for SETTLE_MS: it is kept inside the
+    // screen, the factors are chosen for it and the views laid out once.
+    void windowSettled();
+    void fitIntoScreen();
+    void applyScale(const Scale &scale);
+    void layOutMenuBar();
+    int menuBarHeight() const;
+    // Where an overlay `height` pixels tall lies over the window (global
+    // coordinates): across the whole window, its edges on the edges of the
+    // list's rows, so every row it leaves in view is whole. Centred, or as
+    // low as it goes.
+    QRect overlayPlace(int height, bool low = false) const;
+    void placeAgreement();
     QRect panelArea() const;
     void placeDeviceList();
     bool showsDashboard(const StatusPanelContainer *c) const;
@@ -226,6 +263,8 @@ private:
     bool _singleView = false;
     QString _aspect;
     ModbusIfc *_sysIfc = nullptr;
+    // The containers opened for announcements, by the announcing address.
+    QHash<QString, QPointer<StatusPanelContainer>> _announced;
     QPointer<EULAShower> _eulaWindow;
     QPointer<OfflineMenuClass> _offlineActiveMenu;
     QPointer<StatusPanelContainer> _spToRemove;
@@ -236,6 +275,11 @@ private:
     std::shared_ptr<LogWriter> _logWriter;
     QStringList _startMessages;
     QStringList _shutDownNotes;
+    QTimer *_settle = nullptr;
+    // The client size and factors the views were last laid out for.
+    QSize _laidOutSize;
+    int _settledLayouts = 0;
+    bool _placedOnScreen = false;
     bool _created = false;
     bool _shuttingDown = false;
     bool _ended = false;

@@ -38,6 +38,8 @@ private slots:
     void findsWhatCannotBeRead_data();
     void findsWhatCannotBeRead();
     void scrolledTextsCountAsReachable();
+    void aWindowStaysOnItsScreen();
+    void anOverlayLeavesWholeTexts();
 };
 
 void TestLayoutCheck::findsWhatCannotBeRead_data()
@@ -113,6 +115,23 @@ void TestLayoutCheck::findsWhatCannotBeRead_data()
         icon->setPixmap(QPixmap(20, 20));
         icon->setGeometry(150, 150, 20, 20);
     }) << QString();
+    QTest::newRow("button without a text cut by the parent's edge") << Build([](QWidget &w) {
+        auto *bar = new QWidget(&w);
+        bar->setObjectName(QStringLiteral("bar"));
+        bar->setGeometry(0, 0, 100, 30);
+        auto *b = new QPushButton(bar);
+        b->setObjectName(QStringLiteral("remove"));
+        b->setGeometry(90, 5, 20, 20);
+    }) << QStringLiteral("bar/remove: \"remove\" button cut by the edge of TestWindow/bar");
+    QTest::newRow("button covered by a widget above") << Build([](QWidget &w) {
+        auto *b = new QPushButton(&w);
+        b->setToolTip(QStringLiteral("Shrink"));
+        b->setGeometry(10, 10, 20, 20);
+        auto *pane = new QWidget(&w);
+        pane->setObjectName(QStringLiteral("pane"));
+        pane->setAutoFillBackground(true);
+        pane->setGeometry(0, 0, 25, 40);
+    }) << QStringLiteral("\"Shrink\" button covered by TestWindow/pane");
     QTest::newRow("painted texts that run together") << Build([](QWidget &w) {
         auto *p = new Painted(&w);
         p->setObjectName(QStringLiteral("gauge"));
@@ -174,6 +193,52 @@ void TestLayoutCheck::scrolledTextsCountAsReachable()
     QCoreApplication::processEvents();
     QVERIFY2(problems(window).contains(QStringLiteral("wide: \"Disable\" cut by the edge")),
              qPrintable(problems(window)));
+}
+
+void TestLayoutCheck::aWindowStaysOnItsScreen()
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("TestWindow"));
+    const QRect screen = window.screen()->availableGeometry();
+    window.setGeometry(QRect(screen.topLeft() + QPoint(20, 20), QSize(200, 100)));
+    window.show();
+    QCoreApplication::processEvents();
+    QVERIFY2(problems(window).isEmpty(), qPrintable(problems(window)));
+    // Its frame past the bottom edge, as a client area as tall as the screen leaves it.
+    window.setGeometry(QRect(screen.topLeft() + QPoint(20, 20), QSize(200, screen.height())));
+    QCoreApplication::processEvents();
+    QVERIFY2(problems(window).contains(QStringLiteral("TestWindow: \"\" the window at")), qPrintable(problems(window)));
+}
+
+// A pop-up over a row: the texts it hides whole or leaves whole pass, the
+// one it cuts through does not.
+void TestLayoutCheck::anOverlayLeavesWholeTexts()
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("TestWindow"));
+    const QPoint at = window.screen()->availableGeometry().topLeft() + QPoint(40, 40);
+    window.setGeometry(QRect(at, QSize(400, 100)));
+    auto *left = new QLabel(QStringLiteral("DEMO"), &window);
+    left->setObjectName(QStringLiteral("name"));
+    left->setGeometry(10, 10, 80, 30);
+    auto *right = new QPushButton(QStringLiteral("View"), &window);
+    right->setObjectName(QStringLiteral("view"));
+    right->setGeometry(300, 10, 80, 30);
+    window.show();
+    QWidget overlay(nullptr, Qt::FramelessWindowHint);
+    overlay.setObjectName(QStringLiteral("overlay"));
+    // Over the middle: both whole.
+    overlay.setGeometry(QRect(window.mapToGlobal(QPoint(100, 0)), QSize(190, 100)));
+    overlay.show();
+    QCoreApplication::processEvents();
+    QString seen = LayoutCheck::Describe(LayoutCheck::CheckOverlay(&window, &overlay));
+    QVERIFY2(seen.isEmpty(), qPrintable(seen));
+    // Reaching over half of the button.
+    overlay.setGeometry(QRect(window.mapToGlobal(QPoint(100, 0)), QSize(240, 100)));
+    QCoreApplication::processEvents();
+    seen = LayoutCheck::Describe(LayoutCheck::CheckOverlay(&window, &overlay));
+    QVERIFY2(seen.contains(QStringLiteral("view: \"View\" button cut by the overlay overlay")), qPrintable(seen));
+    QVERIFY2(!seen.contains(QStringLiteral("DEMO")), qPrintable(seen));
 }
 
 QTEST_MAIN(TestLayoutCheck)

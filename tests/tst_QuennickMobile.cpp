@@ -29,6 +29,7 @@
 #include "controls/monitor.h"
 #include "dialogs/EULAShower.h"
 #include "dialogs/ExportSaveDialog.h"
+#include "modbus/ModbusCommSerialIfc.h"
 #include "modules/LogStore.h"
 #include "modules/LogWriter.h"
 #include "modules/VantrelDataLogger.h"
@@ -39,6 +40,7 @@
 #include "support/MemorySecretStore.h"
 #include "support/MessageBoxes.h"
 #include "support/ViewArtifacts.h"
+#include "utils/Amf3.h"
 #include "utils/ObjectSerializer.h"
 
 namespace {
@@ -106,6 +108,7 @@ struct Rig
     LoopbackController controller;
     std::unique_ptr<QuennickMobile> app;
     std::unique_ptr<QSignalSpy> ended;
+    ModbusIfc::Clock detectClock; // empty: the monotonic clock
 
     Rig()
     {
@@ -137,6 +140,7 @@ struct Rig
         env.timings.progressMs = 20;
         env.timings.reconnectMs = 300;
         env.timings.replyTimeoutMs = 500;
+        env.detectClock = detectClock;
         app = std::make_unique<QuennickMobile>(env);
         ended = std::make_unique<QSignalSpy>(app.get(), &QuennickMobile::ended);
         app->resize(800, 600);
@@ -209,12 +213,13 @@ private slots:
     void firstStartPollsBehindTheAgreement();
     void declineSavesAndEnds();
     void exitAppSavesAndRestartReopens();
+    void savedSerialDeviceIsKeptAndNeverReached();
     void disabledStaticEntryStaysDisabled();
     void removingAStaticDeviceAsksFirst();
     void singleViewAndBack();
     void rowSaysWhyItCannotMonitor_data();
     void rowSaysWhyItCannotMonitor();
-    void discoveryIsBounded();
+    void silentAnnouncersGiveWayToARealController();
     void exportThroughTheWindow();
     void damagedSettingsFileIsKeptAside();
     void anOddSettingCostsThatSettingOnly();
@@ -371,6 +376,74 @@ void TestQuennickMobile::exitAppSavesAndRestartReopens()
     QVERIFY(saved);
     QCOMPARE(saved->system.keys(), (QList<quint32>{777, 12345678}));
     QCOMPARE(saved->system.value(777).descriptor->unitName, QStringLiteral("Barn"));
+}
+
+namespace {
+// The bytes of the device list entry saved under `id` in the settings file.
+QByteArray savedEntryBytes(const QString &settingsPath, quint32 id)
+{
+    QFile file(settingsPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const Amf3::DecodeResult raw = Amf3::decode(file.readAll());
+    const Amf3::ObjectPtr settings = raw.value ? raw.value->toObject() : nullptr;
+    const Amf3::ArrayPtr devices = settings ? settings->value(QStringLiteral("system")).toArray() : nullptr;
+    const Amf3::Value *entry = devices ? devices->find(QString::number(id)) : nullptr;
+    return entry ? Amf3::encode(*entry) : QByteArray();
+}
+} // namespace
+
+// A device saved as a serial one is listed as the file has it, is never
+// connected to (its address is a listening server's, which would see it) and
+// is saved back as it was read.
+void TestQuennickMobile::savedSerialDeviceIsKeptAndNeverReached()
+{
+    Rig rig;
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    connect(&server, &QTcpServer::newConnection, &server, [&] {
+        while (QTcpSocket *s = server.nextPendingConnection()) {
+            ++connections;
+            s->setParent(&server);
+        }
+    });
+
+    QuennickSettings settings = rig.reachingController();
+    VantrelConfiguration pump;
+    pump.descriptor = std::make_shared<TvdModbusDescriptorIp>(4242, QStringLiteral("127.0.0.1"),
+                                                              QStringLiteral("Pump house"), QStringLiteral("251"),
+                                                              QString::number(server.serverPort()),
+                                                              QList<uint>{1, 2}, QList<uint>{3, 4});
+    pump.descriptor->commType = QStringLiteral("SerialInterface");
+    pump.descriptor->unitAppBuild = 77;
+    pump.descriptor->unitNetBuild = 88;
+    pump.descriptor->unitLastLoginTime = QDateTime::fromMSecsSinceEpoch(1300000000000, Qt::UTC);
+    pump.chartType = QStringLiteral("Bar");
+    pump.enabled = true;
+    settings.system.insert(4242, pump);
+    rig.write(settings);
+    const QByteArray before = savedEntryBytes(rig.settingsPath(), 4242);
+    QVERIFY(!before.isEmpty());
+
+    QuennickMobile &app = rig.start();
+    const QString pumpKey = QStringLiteral("127.0.0.1:%1").arg(server.serverPort());
+    QTRY_VERIFY_WITH_TIMEOUT(app.container(pumpKey), WAIT_MS);
+    StatusPanelContainer *c = app.container(pumpKey);
+    QVERIFY(qobject_cast<ModbusCommSerialIfc *>(c->transport()));
+    QCOMPARE(QuennickMobile::panelOf(c)->DeviceID(), 4242u);
+    QCOMPARE(QuennickMobile::panelOf(c)->DeviceName(), QStringLiteral("Pump house"));
+
+    // While the controller beside it is found and monitored, the serial
+    // device stays where every device starts and nothing reaches the server.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
+    QCOMPARE(QuennickMobile::panelOf(c)->MiniState(), S::STATE_CONNECTING);
+    QVERIFY(!c->connected());
+    QCOMPARE(connections, 0);
+
+    rig.exitApp();
+    QCOMPARE(connections, 0);
+    QCOMPARE(savedEntryBytes(rig.settingsPath(), 4242), before);
 }
 
 void TestQuennickMobile::disabledStaticEntryStaysDisabled()
@@ -549,9 +622,16 @@ void TestQuennickMobile::rowSaysWhyItCannotMonitor()
     QCOMPARE(panel->StateText(), QStringLiteral("Monitoring..."));
 }
 
-void TestQuennickMobile::discoveryIsBounded()
+// 300 senders announce ports where nothing answers, then the real
+// controller announces. The silent ones fill the list's places and leave
+// the list once they have been silent for the silence limit; the
+// controller, announcing again as controllers do, is then found. Nobody is
+// told of a limit: no place was ever held by a controller that answered.
+void TestQuennickMobile::silentAnnouncersGiveWayToARealController()
 {
     Rig rig;
+    qint64 clock = 0;
+    rig.detectClock = [&clock] { return clock; };
     rig.write(Rig::accepted());
     QuennickMobile &app = rig.start();
     QTRY_VERIFY_WITH_TIMEOUT(app.listener()->isListening(), WAIT_MS);
@@ -564,8 +644,8 @@ void TestQuennickMobile::discoveryIsBounded()
         return n;
     };
 
-    // 300 controllers, each from its own loopback address; nothing answers
-    // on the port they announce.
+    // Each from its own loopback address; nothing answers on the port they
+    // announce.
     for (int n = 0; n < 300; ++n) {
         QUdpSocket sender;
         QVERIFY(sender.bind(QHostAddress(QStringLiteral("127.0.%1.%2").arg(1 + n / 200).arg(n % 200 + 1)), 0));
@@ -574,14 +654,36 @@ void TestQuennickMobile::discoveryIsBounded()
         // One at a time, so no datagram is lost to a full socket buffer.
         if (n < ModbusIfc::MAX_DETECTED)
             QTRY_COMPARE_WITH_TIMEOUT(app.containers().size(), n + 1, WAIT_MS);
-        else if (n == ModbusIfc::MAX_DETECTED)
-            QTRY_COMPARE_WITH_TIMEOUT(told(), 1, WAIT_MS);
-        else
-            QTest::qWait(1);
     }
-    QTest::qWait(200);
+    rig.announce();
     QCOMPARE(app.containers().size(), ModbusIfc::MAX_DETECTED);
-    QCOMPARE(told(), 1);
+    QVERIFY(!app.container(rig.key()));
+
+    clock += ModbusIfc::SILENCE_LIMIT_MS - 1;
+    app.listener()->ExpireSilent();
+    QCOMPARE(app.containers().size(), ModbusIfc::MAX_DETECTED);
+    clock += 1;
+    app.listener()->ExpireSilent();
+    QCOMPARE(app.containers().size(), 0);
+
+    // Found on its next announcement, within six minutes of the clock.
+    clock += 30 * 1000;
+    rig.announce();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), 4 * WAIT_MS);
+    QVERIFY(clock < 6 * 60 * 1000);
+    QCOMPARE(app.listener()->answeredCount(), 1);
+    QCOMPARE(told(), 0);
+    QVERIFY(app._appSettings.system.contains(12345678));
+    QCOMPARE(app._appSettings.system.size(), 1);
+
+    // Answered, it keeps its place however long; removed, it gives it up.
+    clock += 10 * ModbusIfc::SILENCE_LIMIT_MS;
+    app.listener()->ExpireSilent();
+    QVERIFY(app.container(rig.key()));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.panel()->RemoveButton()->isVisible(), WAIT_MS);
+    rig.panel()->RemoveButton()->click();
+    QVERIFY(!app.container(rig.key()));
+    QCOMPARE(app.listener()->listedCount(), 0);
 }
 
 void TestQuennickMobile::exportThroughTheWindow()

@@ -199,8 +199,23 @@ ChartGeometry ChartLayout::Compute(const ChartModel &model, const ChartScale &sc
     left += metrics.yLabelWidth + TICK_LENGTH + 2;
     g.plot = QRectF(QPointF(left, top), QPointF(qMax(left, right), bottom));
 
-    for (const double v : scale.ticks())
-        g.ticks.append({g.yOf(v), v});
+    // Labels at least a text's height and a gap apart: every k-th tick, k a
+    // divisor of the steps, so the range's ends keep theirs.
+    const QList<double> values = scale.ticks();
+    qsizetype stride = 1;
+    if (values.size() > 2 && metrics.textHeight > 0) {
+        const qsizetype steps = values.size() - 1;
+        const qreal spacing = qAbs(g.yOf(values.at(1)) - g.yOf(values.at(0)));
+        stride = steps;
+        for (qsizetype k = 1; k < steps; ++k) {
+            if (steps % k == 0 && spacing * k >= metrics.textHeight + LABEL_GAP) {
+                stride = k;
+                break;
+            }
+        }
+    }
+    for (qsizetype i = 0; i < values.size(); i += stride)
+        g.ticks.append({g.yOf(values.at(i)), values.at(i)});
 
     const qsizetype categories = model.categoryCount();
     g.categoryWidth = categories > 0 ? g.plot.width() / categories : 0;

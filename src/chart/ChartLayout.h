@@ -108,6 +108,8 @@ public:
     static constexpr qreal MARGIN = 10;
     static constexpr qreal GAP = 6;
     static constexpr qreal TICK_LENGTH = 4;
+    // The least room between two y axis labels.
+    static constexpr qreal LABEL_GAP = 2;
     static constexpr qreal SWATCH = 12;
     static constexpr qreal KEY_SPACING = 16;
     // Share of a category's width that its bars take together.

@@ -221,6 +221,7 @@ bool DashboardGauges::ApplyRunValues(const QVariantList &values)
 
 bool DashboardGauges::ApplyReadings(const DashboardReadings &r)
 {
+    _last = r;
     bool grew = _ranges.GrowPower(r.powerWatts);
     SetGaugeValue(POWER, r.powerWatts);
     SetGaugeValue(INPUT_VOLTS, r.inputVolts);

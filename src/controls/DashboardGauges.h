@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "controls/DashboardRanges.h"
 #include "controls/DashboardReadings.h"
@@ -54,7 +55,10 @@ public:
     // maximum grew; a short response changes nothing.
     bool ApplyRunValues(const QVariantList &values);
     bool ApplyReadings(const DashboardReadings &readings);
+    // The readings applied last, if any.
+    const std::optional<DashboardReadings> &LastReadings() const { return _last; }
 
+    double Scaling() const { return _scaling; }
     QRect MonitorGeometry() const;
     QRect MinimizeGeometry() const;
     vuMeterExtended *gauge(Gauge g) const { return _gauges[g]; }
@@ -76,6 +80,7 @@ private:
     std::array<AuxLamp *, 2> _lamps{};
     QWidget *_faceplate = nullptr;
     QImage _powerDial;
+    std::optional<DashboardReadings> _last;
     bool _laidOut = false;
     bool _layOutPending = false;
 };

@@ -10,11 +10,13 @@ namespace {
 // The simulator tab's page: the simulator and its view come into being the
 // first time the page is shown, so that dashboards whose tab nobody opens
 // carry no simulator at all. From then on it runs by itself, also while
-// hidden, as long as the page lives.
+// hidden, as long as the page lives. The page and its view take the
+// application's palette and font: the dark ground of the other views, and a
+// help panel that reads as their fields do.
 class PanelSimulatorPage : public QWidget
 {
 public:
-    explicit PanelSimulatorPage(QWidget *parent) : QWidget(parent) {}
+    explicit PanelSimulatorPage(QWidget *parent) : QWidget(parent) { setAutoFillBackground(true); }
 
 protected:
     void showEvent(QShowEvent *event) override

@@ -151,7 +151,8 @@ void PollLoop::Add(StatusPanelContainer *c)
     connect(c, &C::rxEvent, this, [this, c](const ModbusResponsePtr &reply) {
         guarded([&] { sysIfcDataHandler(c, reply); });
     });
-    connect(c, &C::requestLost, this, [this, c] { guarded([&] { handleRequestLost(c); }); });
+    connect(c, &C::requestLost, this,
+            [this, c](ModbusPort::Loss why) { guarded([&] { handleRequestLost(c, why); }); });
     connect(c, &C::transactionEvent, this, [this, c](const TransactionPtr &t) {
         guarded([&] { handleTransactionEvent(c, t); });
     });
@@ -394,11 +395,16 @@ void PollLoop::finishFirstSweep(StatusPanelContainer *c)
     c->setActiveState(C::A_STATE_DYNAMIC_POLL);
 }
 
-void PollLoop::handleRequestLost(StatusPanelContainer *c)
+void PollLoop::handleRequestLost(StatusPanelContainer *c, ModbusPort::Loss why)
 {
     if (c->transactionActive() == 0)
         return;
     c->setTransactionActive(0);
+    // The close or I/O error that follows at once ends the transaction in
+    // flight with the ones still queued, in one message; the next
+    // connection starts its sweep over.
+    if (why == ModbusPort::Loss::ConnectionLost)
+        return;
     switch (c->activeState()) {
     case C::A_STATE_DYNAMIC_POLL:
         // One block that never gets an answer must not hold up the rest of
@@ -409,7 +415,12 @@ void PollLoop::handleRequestLost(StatusPanelContainer *c)
     case C::A_STATE_DYNAMIC_WRITE:
     case C::A_STATE_DYNAMIC_READ_FILE:
     case C::A_STATE_DYNAMIC_WRITE_FILE:
-        failPending(c, tr("%1 got no reply from the controller; it may not have taken effect.").arg(describePending(c)));
+        failPending(c, why == ModbusPort::Loss::MalformedReply
+                           ? tr("%1 got a reply from the controller that could not be read; it may not have taken "
+                                "effect.")
+                                 .arg(describePending(c))
+                           : tr("%1 got no reply from the controller; it may not have taken effect.")
+                                 .arg(describePending(c)));
         return;
     default:
         // The version block and the first sweep's blocks are asked again: the
@@ -502,6 +513,7 @@ void PollLoop::handleTransactionEvent(StatusPanelContainer *c, const Transaction
         } catch (const std::exception &e) {
             t->SetError(QString::fromUtf8(e.what()));
         }
+        t->MarkTaken();
         c->statusPanel()->DataResponse(t);
     } else if (isQueuedType(type)) {
         queueTransaction(c, t);
@@ -531,6 +543,7 @@ void PollLoop::handleTransactionEvent(StatusPanelContainer *c, const Transaction
 void PollLoop::queueTransaction(StatusPanelContainer *c, const TransactionPtr &t)
 {
     c->transactionsPending.append(t);
+    t->MarkTaken();
     if (t->type() != Transaction::FILE_READ_REQUEST)
         showWriteProgress();
 }

@@ -91,7 +91,7 @@ private:
     void sysIfcDataHandler(StatusPanelContainer *c, const ModbusResponsePtr &reply);
     void storeBlock(StatusPanelContainer *c, const ModbusResponse &reply);
     void finishFirstSweep(StatusPanelContainer *c);
-    void handleRequestLost(StatusPanelContainer *c);
+    void handleRequestLost(StatusPanelContainer *c, ModbusPort::Loss why);
     void handleTransactionEvent(StatusPanelContainer *c, const TransactionPtr &transaction);
     void handleDataLoggingEnable(StatusPanelContainer *c);
     void handleConnectionLost(StatusPanelContainer *c);

@@ -86,8 +86,10 @@ SM_DurationEntry::SM_DurationEntry(QWidget *parent)
     row->addWidget(timeStepper);
     row->addStretch(1);
 
-    for (QLineEdit *field : {hourText, minuteText, secondText})
+    for (QLineEdit *field : {hourText, minuteText, secondText}) {
         field->installEventFilter(this);
+        connect(field, &QLineEdit::textEdited, this, &SM_DurationEntry::edited);
+    }
     connect(hourText, &QLineEdit::textChanged, this, [this] { _hour = std::min(number(hourText), MAX_HOUR); });
 
     _focused = hourText;
@@ -136,9 +138,56 @@ int SM_DurationEntry::totalSeconds() const
 {
     // A field still being typed in counts as it reads.
     const int h = std::min(number(hourText), MAX_HOUR);
-    const int m = std::min(_focused == minuteText ? number(minuteText) : _minute, MAX_PART);
-    const int s = std::min(_focused == secondText ? number(secondText) : _second, MAX_PART);
-    return bounded(h * 3600 + m * 60 + s);
+    const int m = _focused == minuteText ? number(minuteText) : _minute;
+    const int s = _focused == secondText ? number(secondText) : _second;
+    return h * 3600 + m * 60 + s;
+}
+
+SM_DurationEntry::Entry SM_DurationEntry::entryState() const
+{
+    for (const QLineEdit *field : {hourText, minuteText, secondText})
+        if ((field != secondText || _showSeconds) && field->text().isEmpty())
+            return Entry::EmptyField;
+    for (const QLineEdit *field : {minuteText, secondText})
+        if ((field != secondText || _showSeconds) && number(field) > MAX_PART)
+            return Entry::PartAbove59;
+    const int total = totalSeconds();
+    if (_maximum && total > *_maximum)
+        return Entry::AboveMaximum;
+    if (_minimum && total < *_minimum)
+        return Entry::BelowMinimum;
+    return Entry::Complete;
+}
+
+QString SM_DurationEntry::Shown(int seconds) const
+{
+    QString text = twoDigits(seconds / 3600) + u':' + twoDigits((seconds / 60) % 60);
+    if (_showSeconds || seconds % 60 != 0)
+        text += u':' + twoDigits(seconds % 60);
+    return text;
+}
+
+QString SM_DurationEntry::EntryProblem() const
+{
+    const QString name = accessibleName().isEmpty() ? UNNAMED : accessibleName();
+    switch (entryState()) {
+    case Entry::Complete:
+        return {};
+    case Entry::EmptyField: {
+        const QLineEdit *empty = hourText->text().isEmpty() ? hourText : minuteText->text().isEmpty() ? minuteText : secondText;
+        return EMPTY_FIELD.arg(name, empty == hourText ? tr("hours") : empty == minuteText ? tr("minutes") : tr("seconds"));
+    }
+    case Entry::PartAbove59: {
+        const bool minutes = number(minuteText) > MAX_PART;
+        return PART_ABOVE_59.arg(name, minutes ? tr("minutes") : tr("seconds"),
+                                 (minutes ? minuteText : secondText)->text());
+    }
+    case Entry::AboveMaximum:
+        return ABOVE_MAXIMUM.arg(name, Shown(totalSeconds()), Shown(*_maximum));
+    case Entry::BelowMinimum:
+        return BELOW_MINIMUM.arg(name, Shown(totalSeconds()), Shown(*_minimum));
+    }
+    return {};
 }
 
 void SM_DurationEntry::setTotalSeconds(int seconds)
@@ -175,13 +224,14 @@ void SM_DurationEntry::showFields()
 
 void SM_DurationEntry::takeTyped(QLineEdit *field)
 {
-    if (field == minuteText)
-        _minute = std::min(number(minuteText), MAX_PART);
-    else if (field == secondText)
-        _second = std::min(number(secondText), MAX_PART);
-    else
+    // Taken as typed: a part above 59 stays for entryState to name. An
+    // empty field stays empty.
+    if (field != minuteText && field != secondText)
         return;
-    field->setText(twoDigits(field == minuteText ? _minute : _second));
+    int &part = field == minuteText ? _minute : _second;
+    part = number(field);
+    if (!field->text().isEmpty())
+        field->setText(twoDigits(part));
 }
 
 void SM_DurationEntry::focus(QLineEdit *field)

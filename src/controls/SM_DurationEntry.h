@@ -17,15 +17,26 @@ class QLabel;
 // duration within the bounds set.
 //
 // Typed text is taken as it stands: digits only, two at most. What is read
-// back (totalSeconds, totalMinutes) is always a duration the control could
-// show: minutes and seconds above 59 count as 59, and the total lies within
-// the bounds, so a caller can encode it as it is. Assigning a total applies
-// no bounds; the next step or read does.
+// back (totalSeconds, totalMinutes) is the duration as the fields show it,
+// never brought into range behind the user's back; entryState tells whether
+// it may be written: every field shown holds a number, minutes and seconds
+// run to 59, and the total lies within the bounds. Assigning a total applies
+// no bounds either; the next step does.
 class SM_DurationEntry : public QWidget
 {
     Q_OBJECT
 
 public:
+    enum class Entry { Complete, EmptyField, PartAbove59, AboveMaximum, BelowMinimum };
+
+    // The sentences of EntryProblem: %1 the control's accessible name; then
+    // the field's name, or the duration shown and the bound.
+    static inline const QString EMPTY_FIELD = QStringLiteral("%1 is not complete: its %2 field is empty.");
+    static inline const QString PART_ABOVE_59 = QStringLiteral("%1: %2 run from 00 to 59, not %3.");
+    static inline const QString ABOVE_MAXIMUM = QStringLiteral("%1 %2 is above its maximum of %3.");
+    static inline const QString BELOW_MINIMUM = QStringLiteral("%1 %2 is below its minimum of %3.");
+    static inline const QString UNNAMED = QStringLiteral("The duration");
+
     struct TimeValue
     {
         int hour = 0;
@@ -62,6 +73,13 @@ public:
     std::optional<int> maximumSeconds() const { return _maximum; }
     std::optional<int> minimumSeconds() const { return _minimum; }
 
+    // Whether the duration shown may be written, and why not.
+    Entry entryState() const;
+    QString EntryProblem() const;
+    // A duration in seconds as the fields show one: hh:mm, or hh:mm:ss when
+    // the seconds are shown or not 0.
+    QString Shown(int seconds) const;
+
     QLineEdit *hourText = nullptr;
     QLineEdit *minuteText = nullptr;
     QLineEdit *secondText = nullptr;
@@ -78,6 +96,8 @@ signals:
     // After every step, by the stepper or a key; typing and assignments
     // send nothing.
     void changed();
+    // After every change of a field's text by the user.
+    void edited();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -33,6 +33,19 @@ constexpr double ICON = 20;
 constexpr double DELETE_SIZE = 25;
 constexpr double VIEW_W = 30;
 constexpr double VIEW_H = 15;
+// Font sizes in points, times the text scale.
+constexpr double ROW_LABEL_POINTS = 10;
+constexpr double INFO_POINTS = 9;
+constexpr double COUNTDOWN_POINTS = 14;
+
+void setPoints(QWidget *w, double points)
+{
+    if (!w)
+        return;
+    QFont font = w->font();
+    font.setPointSizeF(points);
+    w->setFont(font);
+}
 
 const QColor ROW_TEXT(0xEEEEEE);
 
@@ -82,14 +95,14 @@ StatusPanel::StatusPanel(const ViewContext &context, QWidget *parent)
 {
 
     // Bottom to top; the band and the icon are drawn by the panel itself.
-    _rowLabel = rowText(this, 10 * _ScalingText);
+    _rowLabel = rowText(this, ROW_LABEL_POINTS * _ScalingText);
     QFont bold = _rowLabel->font();
     bold.setBold(true);
     _rowLabel->setFont(bold);
     _rowLabel->setAlignment(Qt::AlignCenter);
     _rowLabel->setText(QStringLiteral("Reading"));
-    _info1 = rowText(this, 9 * _ScalingText);
-    _info2 = rowText(this, 9 * _ScalingText);
+    _info1 = rowText(this, INFO_POINTS * _ScalingText);
+    _info2 = rowText(this, INFO_POINTS * _ScalingText);
     _viewButton = new QPushButton(QStringLiteral("View"), this);
     _viewButton->hide();
     connect(_viewButton, &QPushButton::clicked, this, [this] {
@@ -146,18 +159,53 @@ void StatusPanel::ensureTile()
     _tilePicture = new QLabel(this);
     _tilePicture->hide();
     _tilePicture->setPixmap(ViewArt::RowIcon(_iconStatus, listScaled(ICON) * 3));
-    _countdownFigure = rowText(this, 14 * _ScalingText);
+    _countdownFigure = rowText(this, COUNTDOWN_POINTS * _ScalingText);
     _countdownFigure->setTextFormat(Qt::PlainText);
     _countdownFigure->setAlignment(Qt::AlignCenter);
     _countdownFigure->setText(_countdownText);
-    _tileUpper = rowText(this, 10 * _ScalingText);
+    _tileUpper = rowText(this, ROW_LABEL_POINTS * _ScalingText);
     _tileUpper->setTextFormat(Qt::PlainText);
     _tileUpper->setText(_tileUpperText);
-    _tileLower = rowText(this, 9 * _ScalingText);
+    _tileLower = rowText(this, INFO_POINTS * _ScalingText);
     _tileLower->setText(RichText::ForDisplay(_stateText, _ScalingText, leastTextPixels()));
     for (QWidget *w : {static_cast<QWidget *>(_tilePicture), static_cast<QWidget *>(_countdownFigure),
                        static_cast<QWidget *>(_tileUpper), static_cast<QWidget *>(_tileLower)})
         w->stackUnder(_monitor);
+}
+
+void StatusPanel::Rescale(const ViewContext &context)
+{
+    const bool same = context.scale == _context.scale;
+    _context = context;
+    if (same)
+        return;
+    _Scaling = context.scale.scaling;
+    _ScalingList = context.scale.list;
+    _ScalingText = context.scale.text;
+    applyFonts();
+    _icon = ViewArt::RowIcon(_iconStatus, listScaled(ICON));
+    if (_tilePicture)
+        _tilePicture->setPixmap(ViewArt::RowIcon(_iconStatus, listScaled(ICON) * 3));
+    _offsetChanged = true;
+    requestLayout();
+}
+
+void StatusPanel::applyFonts()
+{
+    setPoints(_rowLabel, ROW_LABEL_POINTS * _ScalingText);
+    setPoints(_info1, INFO_POINTS * _ScalingText);
+    setPoints(_info2, INFO_POINTS * _ScalingText);
+    setPoints(_countdownFigure, COUNTDOWN_POINTS * _ScalingText);
+    setPoints(_tileUpper, ROW_LABEL_POINTS * _ScalingText);
+    setPoints(_tileLower, INFO_POINTS * _ScalingText);
+    // The texts carry sizes of their own, converted for the new factors.
+    const double least = leastTextPixels();
+    _info1->setText(RichText::ForDisplay(_info1Html, _ScalingText, least));
+    _info2->setText(RichText::ForDisplay(_info2Html, _ScalingText, least));
+    if (_tileLower)
+        _tileLower->setText(RichText::ForDisplay(_stateText, _ScalingText, least));
+    // The row label is rebuilt by the layout pass.
+    _rowLabel->clear();
 }
 
 DashboardRanges &StatusPanel::ranges()
@@ -279,6 +327,7 @@ void StatusPanel::SetState(const QString &state, const QVariant &value)
         startCountdown(value.toInt() / 1000);
     else if (effect.throb)
         startThrob();
+    emit stateChanged(state, value.toString());
 }
 
 void StatusPanel::startThrob()
@@ -612,6 +661,11 @@ void StatusPanel::layoutPass()
             layOutRow();
         else if (_aspect == STATUS_PANEL_ASPECT_SMALL)
             layOutTile();
+        else if (_gauges && _faceFitted && !faceFits()) {
+            // The same menu and page, in the new place and size.
+            fitFace();
+            placeDashboard();
+        }
     }
     _offsetChanged = false;
 }
@@ -676,9 +730,17 @@ void StatusPanel::layOutTile()
     _tileLower->setGeometry(textLeft, h / 2, qMax(0, w - gap - textLeft), h / 2 - gap);
 }
 
+bool StatusPanel::faceFits() const
+{
+    return _fittedRoom == _area.size() && _fittedScaling == _Scaling && _fittedCover == _cornerCover;
+}
+
 void StatusPanel::fitFace()
 {
     _faceFitted = true;
+    _fittedRoom = _area.size();
+    _fittedScaling = _Scaling;
+    _fittedCover = _cornerCover;
     const QSize face = DashboardGauges::FACEPLATE_SIZE;
     // The name plate lies over the window's top-left corner; the energy
     // gauge's title begins this far down the face.
@@ -692,35 +754,45 @@ void StatusPanel::fitFace()
     else
         scale = std::min(scale, room.height() / double(face.height()));
     scale = std::max(scale, 0.5);
-    if (scale < _Scaling) {
+    if (scale != _gauges->Scaling()) {
         const DashboardRanges kept = _gauges->Ranges();
+        _carried = _gauges->LastReadings();
+        const bool shown = _gauges->isVisible();
         delete _gauges;
         _gauges = new DashboardGauges(scale, this);
         _gauges->Ranges() = kept;
-        _gauges->hide();
+        _gauges->setVisible(shown);
         _gauges->stackUnder(_minimize);
-        _monitor->SetScaling(scale);
     }
+    _monitor->Rescale(_context, scale);
     const int top = plate > 0 ? std::max(0, int(std::ceil(plate - ENERGY_TITLE_TOP * scale))) : 0;
     _faceAt = QPoint(std::max(0, (room.width() - _gauges->width()) / 2), top);
 }
 
 void StatusPanel::layOutDashboard()
 {
-    if (!_faceFitted)
+    if (!_faceFitted || !faceFits())
         fitFace();
-    _gauges->setGeometry(QRect(_faceAt, _gauges->size()));
-    _gauges->LayOut();
+    placeDashboard();
     _gauges->show();
-    _monitor->setGeometry(rect());
-    _monitor->SetViewGeometry(_gauges->MonitorGeometry().translated(_faceAt));
     _monitor->activate();
     _monitor->show();
     _monitor->raise();
+    _minimize->show();
+}
+
+void StatusPanel::placeDashboard()
+{
+    _gauges->setGeometry(QRect(_faceAt, _gauges->size()));
+    _gauges->LayOut();
+    if (const std::optional<DashboardReadings> carried = std::exchange(_carried, std::nullopt))
+        _gauges->ApplyReadings(*carried);
+    _monitor->setGeometry(rect());
+    _monitor->SetCornerCover(_cornerCover);
+    _monitor->SetViewGeometry(_gauges->MonitorGeometry().translated(_faceAt));
     // Its measures, or as much more as its label needs, about the same centre.
     QRect minimize = _gauges->MinimizeGeometry().translated(_faceAt);
     const QSize needed = _minimize->sizeHint().expandedTo(minimize.size());
     minimize = QRect(QPoint(minimize.center().x() - needed.width() / 2, minimize.top()), needed);
     _minimize->setGeometry(minimize);
-    _minimize->show();
 }

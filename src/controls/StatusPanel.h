@@ -5,10 +5,14 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <optional>
+
 #include "controls/StatusPanelStates.h"
 #include "controls/menus/Transaction.h"
 
 #include "controls/DashboardRanges.h"
+#include "controls/DashboardReadings.h"
+#include "controls/RegisterNumbers.h"
 #include "controls/ViewContext.h"
 
 class DashboardGauges;
@@ -40,8 +44,10 @@ public:
     static constexpr double ROW_HEIGHT = 30; // list-scale units
     static constexpr int COUNTDOWN_MS = 1000;
 
-    static inline const QList<uint> INITIAL_REQUEST{4101, 4130, 4131, 16387, 4210, 4245};
-    static inline const QList<uint> RUN_REQUEST{4115, 4116, 4117, 4118, 4119, 4130, 4131, 4210, 4120, 20482, 4137};
+    static inline const QList<uint> INITIAL_REQUEST{
+        4101, 4130, 4131, 16387, RegisterNumbers::UNIT_NAME, RegisterNumbers::BATTERY_NOMINAL_VOLTS};
+    static inline const QList<uint> RUN_REQUEST{4115, 4116, 4117, 4118, 4119, 4130, 4131, RegisterNumbers::UNIT_NAME,
+                                                4120, RegisterNumbers::IP_ADDRESS, RegisterNumbers::MODBUS_TCP_PORT};
     static inline const QString DELETE_TOOLTIP =
         QStringLiteral("Stop attempting to monitor this device and remove it from the list.");
 
@@ -51,6 +57,10 @@ public:
     ~StatusPanel() override;
 
     const ViewContext &Context() const { return _context; }
+    // New factors (the window's size settled on another band): the row, the
+    // tile and the dashboard are laid out again with them; what the
+    // dashboard's menu shows stays.
+    void Rescale(const ViewContext &context);
 
     QString ipAddress() const { return _ipAddressPort; }
     void setIpAddress(const QString &key) { _ipAddressPort = key; }
@@ -126,6 +136,9 @@ public:
 signals:
     // The countdown of the waiting state ran out.
     void CountdownComplete();
+    // After every SetState: the state and the text it was given (empty for
+    // the state's own).
+    void stateChanged(const QString &state, const QString &text);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -143,10 +156,15 @@ private:
     void layOutRow();
     void layOutTile();
     void layOutDashboard();
-    // The dashboard's scale and place in the area, chosen when it is first
-    // laid out: the layout scale, or less where the area is too small, and
-    // room at the top for the name plate.
+    // The face, the monitor view and the Minimize button where fitFace put them.
+    void placeDashboard();
+    // The dashboard's scale and place in the area: the layout scale, or less
+    // where the area is too small, and room at the top for the name plate.
+    // Chosen when it is first laid out and again when the area or the
+    // factors change.
     void fitFace();
+    bool faceFits() const;
+    void applyFonts();
     void showAspectChildren();
     void setInfo1(const QString &html);
     void setInfo2(const QString &html);
@@ -203,8 +221,15 @@ private:
     uint _readInterval = 0; // 0: not reading
     bool _throbbing = false;
     bool _faceFitted = false;
+    // What the face was fitted for: the area's size, the layout scale and
+    // the corner cover.
+    QSize _fittedRoom;
+    double _fittedScaling = 0;
+    int _fittedCover = 0;
     int _cornerCover = 0;
     QPoint _faceAt;
+    // What a face made anew at another scale shows until the next response.
+    std::optional<DashboardReadings> _carried;
     qreal _iconOpacity = 1;
     QPixmap _icon;
     QRect _iconRect;

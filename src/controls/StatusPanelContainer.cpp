@@ -122,14 +122,16 @@ void StatusPanelContainer::handleRx(const ModbusResponsePtr &data)
     emit rxEvent(data);
 }
 
-void StatusPanelContainer::handleRequestLost()
+void StatusPanelContainer::handleRequestLost(ModbusPort::Loss why)
 {
     // A controller that answers too late or with what cannot be read would
     // otherwise leave its row at "Connecting" with no word why; the first
-    // sweep goes on asking all the same.
-    if (_activeState == A_STATE_INITIAL && ++_lostInFirstSweep == K_LOST_BEFORE_REASON)
+    // sweep goes on asking all the same. A connection that ends says so
+    // itself, with the close or error that follows.
+    if (why != ModbusPort::Loss::ConnectionLost && _activeState == A_STATE_INITIAL
+        && ++_lostInFirstSweep == K_LOST_BEFORE_REASON)
         _statusPanel->SetState(StatusPanelStates::STATE_ERROR, NO_VALID_REPLY.arg(_key.toHtmlEscaped()));
-    emit requestLost();
+    emit requestLost(why);
 }
 
 void StatusPanelContainer::handleClosed()

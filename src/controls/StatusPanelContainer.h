@@ -9,10 +9,10 @@
 
 #include "controls/DevicePanel.h"
 #include "modbus/ModbusMessage.h"
+#include "modbus/ModbusPort.h"
 #include "controls/TvdModbusDescriptor.h"
 
 class ModbusCommIfc;
-class ModbusPort;
 class VantrelDataDictionary;
 class VantrelDataLogger;
 class VantrelVersionLimiter;
@@ -121,7 +121,7 @@ signals:
     void countdownComplete();
     // Relayed from the port.
     void rxEvent(const ModbusResponsePtr &data);
-    void requestLost();
+    void requestLost(ModbusPort::Loss why);
     void connectedEvent();
     // `retrying`: a new attempt was made at once (the panel shows
     // "Retrying"); otherwise the container waits for its reconnect timer.
@@ -133,7 +133,7 @@ private:
     void handleClosed();
     void handleIoError(const QString &message);
     void handleRx(const ModbusResponsePtr &data);
-    void handleRequestLost();
+    void handleRequestLost(ModbusPort::Loss why);
     void handleReconnectTimer();
     void startReconnectTimer();
 

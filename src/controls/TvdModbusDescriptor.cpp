@@ -25,3 +25,12 @@ TvdModbusDescriptorIp::TvdModbusDescriptorIp(double deviceId, QString address, Q
     , _port(std::move(port))
 {
 }
+
+std::shared_ptr<TvdModbusDescriptorIp> TvdModbusDescriptorIp::Reopened(const TvdModbusDescriptorIp &saved)
+{
+    auto d = std::make_shared<TvdModbusDescriptorIp>(saved.unitDeviceId, saved.ipAddress, saved.unitName,
+                                                     saved.unitTypeText, saved.port());
+    if (saved.commType == ModbusCommIfcFactory::IFC_SERIAL_COMM)
+        d->commType = saved.commType;
+    return d;
+}

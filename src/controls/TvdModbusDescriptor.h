@@ -45,6 +45,11 @@ public:
                                    QString port = DEFAULT_PORT, QList<uint> netRev = {},
                                    QList<uint> appRev = {});
 
+    // The descriptor a saved device is opened with: its id, address, name,
+    // type and port, over TCP unless it was saved as a serial device, which
+    // stays one (and is never reached).
+    static std::shared_ptr<TvdModbusDescriptorIp> Reopened(const TvdModbusDescriptorIp &saved);
+
     // An IPv4 address or a host name.
     QString ipAddress;
 

@@ -1,5 +1,6 @@
 #include "VantrelDataDictionary.h"
 
+#include "controls/RegisterNumbers.h"
 #include "errors/UnknownRegisterError.h"
 
 #include <QLocale>
@@ -312,7 +313,7 @@ QVariant VantrelDataDictionary::ModbusRegion::Decode(const RegisterEntry &entry)
 VantrelDataDictionary::VantrelDataDictionary()
     : _registerMap{ModbusRegion(RegisterTables::main(), 4101, 283),
                    ModbusRegion(RegisterTables::version(), 16385, 6),
-                   ModbusRegion(RegisterTables::network(), 20481, 11)}
+                   ModbusRegion(RegisterTables::network(), RegisterNumbers::NETWORK_SETTINGS, 11)}
 {
 }
 

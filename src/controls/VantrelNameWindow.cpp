@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QtMath>
 
 #include "controls/AppFonts.h"
 #include "controls/ThemeColor.h"
@@ -73,6 +74,21 @@ void VantrelNameWindow::refreshScaling()
     _scalingText = _context.scale.text;
 }
 
+void VantrelNameWindow::Rescale(const ViewContext &context)
+{
+    _context = context;
+    refreshScaling();
+    layOut();
+    fitName();
+    update();
+}
+
+int VantrelNameWindow::BevelInset(QSize size)
+{
+    // The metal border and the rounding of the glass inside it.
+    return ViewArt::NAME_PLATE_BORDER + qCeil(ViewArt::NamePlateRadius(size) / 2);
+}
+
 void VantrelNameWindow::AddVantrel(const QString &name)
 {
     if (!_names.contains(name))
@@ -115,7 +131,10 @@ void VantrelNameWindow::color(quint32 rgb)
 
 void VantrelNameWindow::layOut()
 {
-    _label->setGeometry(0, 0, int(width() * 0.8), height());
+    // 80 % of the plate's width, the text clear of the bevel.
+    const int inset = BevelInset(size());
+    _label->setGeometry(inset, ViewArt::NAME_PLATE_BORDER, qMax(0, int(width() * 0.8) - inset),
+                        qMax(0, height() - 2 * ViewArt::NAME_PLATE_BORDER));
     auto *drop = static_cast<ArrowButton *>(_drop);
     drop->arrowSize = qMax(6, int(DROP_SIZE * _scaling));
     const int side = drop->arrowSize + 2 * HIT_MARGIN;

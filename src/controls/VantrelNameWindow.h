@@ -34,6 +34,11 @@ public:
     QString VantrelName() const { return _name; }
     void SetVantrelName(const QString &name);
 
+    // New factors: the plate's parts and the name are laid out again.
+    void Rescale(const ViewContext &context);
+    // How far the plate's bevel reaches in from its edges at `size`.
+    static int BevelInset(QSize size);
+
     // An operation rather than a property: stores the colour and derives the
     // text colour from it.
     void color(quint32 rgb);

@@ -207,7 +207,7 @@ QPixmap drawDeleteButtonSkin(ButtonSkin skin, int size)
 
 QPixmap drawNamePlate(QSize size)
 {
-    return frame(size, 6, qMin(size.width(), size.height()) * 0.18, 90);
+    return frame(size, ViewArt::NAME_PLATE_BORDER, ViewArt::NamePlateRadius(size), 90);
 }
 
 QPixmap drawDropArrow(int size, bool highlighted)
@@ -363,6 +363,11 @@ QPixmap RowIcon(const QString &status, int size)
 QPixmap DeleteButtonSkin(ButtonSkin skin, int size)
 {
     return cached(key("DeleteButtonSkin", int(skin), size), [&] { return drawDeleteButtonSkin(skin, size); });
+}
+
+double NamePlateRadius(QSize size)
+{
+    return qMin(size.width(), size.height()) * 0.18;
 }
 
 QPixmap NamePlate(QSize size)

@@ -18,6 +18,9 @@ QPixmap DeleteButtonSkin(ButtonSkin skin, int size);
 // The name switcher's plate: a bevelled frame that lets the theme colour
 // show through its middle.
 QPixmap NamePlate(QSize size);
+// The width of the plate's metal border and the rounding of its corners.
+constexpr int NAME_PLATE_BORDER = 6;
+double NamePlateRadius(QSize size);
 QPixmap DropArrow(int size, bool highlighted);
 
 // Monitor view parts. The panel and the grow pane are frames with a

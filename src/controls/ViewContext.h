@@ -6,9 +6,9 @@
 
 struct QuennickSettings;
 
-// The layout factors chosen from the main screen's width: layout (positions
-// and sizes), list (row heights, menu bar height, list offsets) and text
-// (font sizes).
+// The layout factors chosen from the width the window has: layout
+// (positions and sizes), list (row heights, menu bar height, list offsets)
+// and text (font sizes).
 struct ViewScale
 {
     double scaling = 1;
@@ -18,9 +18,11 @@ struct ViewScale
 };
 
 // What a view takes from the application when it is made: the scale factors,
-// the main screen's width (some measures follow it), the live settings record
-// and the maker's web site. The root makes one and hands it down; a view made
-// on its own (a test) gets the initial factors and a record of its own.
+// the width they were chosen for (the main screen's, or the window's with its
+// frame; some measures follow it), the live settings record and the maker's
+// web site. The root makes one and hands it down, and hands the views a new
+// one when the window's size settles on other factors; a view made on its
+// own (a test) gets the initial factors and a record of its own.
 class ViewContext
 {
 public:

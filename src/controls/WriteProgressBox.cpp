@@ -23,7 +23,7 @@ WriteProgressBox::WriteProgressBox(QWidget *parent)
     _bar->setValue(0);
     _bar->setTextVisible(false);
     layout->addWidget(_bar);
-    setFixedSize(300, 80);
+    fitToFont();
     hide();
     if (parent)
         parent->installEventFilter(this);
@@ -34,6 +34,7 @@ void WriteProgressBox::Follow(PollLoop *loop)
     connect(loop, &PollLoop::writeProgressShown, this, [this](bool visible) {
         _bar->setValue(0);
         if (visible) {
+            fitToFont();
             place();
             show();
             raise();
@@ -52,6 +53,24 @@ bool WriteProgressBox::eventFilter(QObject *watched, QEvent *event)
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         place();
     return QWidget::eventFilter(watched, event);
+}
+
+void WriteProgressBox::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        fitToFont();
+        place();
+    }
+}
+
+void WriteProgressBox::fitToFont()
+{
+    // Measured anew: the layout keeps what it measured in the old font.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->ensurePolished();
+    layout()->invalidate();
+    setFixedSize(layout()->sizeHint().expandedTo(LEAST));
 }
 
 void WriteProgressBox::place()

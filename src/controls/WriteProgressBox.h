@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QWidget>
 
 class PollLoop;
@@ -12,6 +13,8 @@ class WriteProgressBox : public QWidget
     Q_OBJECT
 
 public:
+    static constexpr QSize LEAST{300, 80};
+
     explicit WriteProgressBox(QWidget *parent = nullptr);
 
     // Shows, steps and hides with the poll loop's write progress.
@@ -20,9 +23,12 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void place();
+    // Its least size, or as much more as its font needs.
+    void fitToFont();
 
     QProgressBar *_bar;
 };

@@ -132,13 +132,28 @@ monitor::monitor(const ViewContext &context, QWidget *parent)
 
 monitor::~monitor() = default;
 
-void monitor::SetScaling(double scaling)
+void monitor::Rescale(const ViewContext &context, double scaling)
 {
-    if (_built || scaling <= 0 || scaling == _Scaling)
+    ViewContext next = context;
+    if (scaling > 0 && context.scale.scaling > 0 && scaling != context.scale.scaling) {
+        next.scale.text = context.scale.text * scaling / context.scale.scaling;
+        next.scale.scaling = scaling;
+    }
+    const bool changed = !(next.scale == _context.scale);
+    _context = next;
+    _Scaling = next.scale.scaling;
+    if (!changed || !_built)
         return;
-    _context.scale.text *= scaling / _Scaling;
-    _context.scale.scaling = scaling;
-    _Scaling = scaling;
+    const int size = scaled(ALERT_ICON);
+    for (QWidget *box : {_alertBox1, _alertBox2}) {
+        for (QLabel *icon : box->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            const quint32 id = icon->property("alertId").toUInt();
+            icon->setPixmap(ViewArt::AlertIcon(_alerts.GetIcon(id), size));
+            icon->resize(size, size);
+        }
+    }
+    if (_monitorCurrentMenu)
+        _monitorCurrentMenu->Rescale(_context);
 }
 
 int monitor::scaled(double v) const
@@ -207,10 +222,7 @@ void monitor::buildChildren()
     _simContainer = new QWidget(this);
     _simContainer->hide();
     _simBackground = new QWidget(_simContainer);
-    _simBackground->setAutoFillBackground(true);
-    QPalette palette = _simBackground->palette();
-    palette.setColor(QPalette::Window, QColor(0xEEEEEE));
-    _simBackground->setPalette(palette);
+    _simBackground->setAutoFillBackground(true); // the application's ground
     _simBackground->hide();
     _simulator = MakePanelSimulator(_simContainer);
 
@@ -244,8 +256,16 @@ QRect monitor::menuRect(bool grown) const
 {
     if (!grown)
         return _view;
+    // Below the shrink button, which the menu would otherwise lie over.
     const QRect pane = growPaneRect(true);
-    return QRect(_view.x(), pane.y() + scaled(10), _view.width(), _view.bottom() + 1 - (pane.y() + scaled(10)));
+    const int top = pane.y() + qMax(scaled(10), shrinkRect().bottom() + 1);
+    return QRect(_view.x(), top, _view.width(), _view.bottom() + 1 - top);
+}
+
+QRect monitor::shrinkRect() const
+{
+    const int hit = scaled(SHRINK) + 2 * SHRINK_HIT_MARGIN;
+    return QRect(growPaneRect(true).width() - hit - scaled(4), scaled(4), hit, hit);
 }
 
 void monitor::SetViewGeometry(const QRect &view)
@@ -275,15 +295,24 @@ void monitor::SetViewGeometry(const QRect &view)
 
     if (_slide->state() != QAbstractAnimation::Running)
         _growPane->setGeometry(growPaneRect(_growPaneShow));
-    const int hit = scaled(SHRINK) + 2 * SHRINK_HIT_MARGIN;
-    _shrink->setGeometry(_growPane->width() - hit - scaled(4), scaled(4), hit, hit);
+    _shrink->setGeometry(shrinkRect());
 
     const QSize box(scaled(ALERT_BOX.width()), scaled(ALERT_BOX.height()));
     _alertBox2->setGeometry(view.right() + 1 - box.width(), view.y() - box.height() - S10, box.width(), box.height());
     _alertBox1->setGeometry(_alertBox2->x() - box.width(), _alertBox2->y(), box.width(), box.height());
+    layOutAlertBox(_alertBox1);
+    layOutAlertBox(_alertBox2);
 
     if (_monitorCurrentMenu)
         _monitorCurrentMenu->setGeometry(menuRect(_growPaneShow && !GrowPaneSliding()));
+    displayUpdate();
+}
+
+void monitor::SetCornerCover(int height)
+{
+    if (height == _cornerCover)
+        return;
+    _cornerCover = qMax(0, height);
     displayUpdate();
 }
 
@@ -489,7 +518,9 @@ void monitor::displayUpdate()
     _background->update();
     _simContainer->setGeometry(rect());
     _simBackground->setGeometry(_simContainer->rect());
-    _simulator->setGeometry(_simContainer->rect());
+    // Its ground covers the dashboard; the panel itself keeps clear of the
+    // name plate.
+    _simulator->setGeometry(_simContainer->rect().adjusted(0, qMin(_cornerCover, height()), 0, 0));
     const QSize minimize(scaled(SIM_MINIMIZE.width()), scaled(SIM_MINIMIZE.height()));
     _simMinimize->setGeometry((width() - minimize.width()) / 2, 0, minimize.width(), minimize.height());
     updateMask();

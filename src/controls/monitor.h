@@ -55,13 +55,18 @@ public:
     // The rectangle, in this widget's coordinates, that the menus take. The
     // first call builds the children.
     void SetViewGeometry(const QRect &view);
-    // The dashboard's own scale when it is smaller than the layout scale (a
-    // window too small for it); the menus' texts shrink with it. Only before
-    // the children are built.
-    void SetScaling(double scaling);
+    // The factors, and the dashboard's own layout scale when it is smaller
+    // than the context's (a window too small for it): the menus' texts
+    // shrink with it. Once the children are built, the alert icons and the
+    // menu shown are laid out again; the next SetViewGeometry places the rest.
+    void Rescale(const ViewContext &context, double scaling);
     double Scaling() const { return _Scaling; }
     bool ChildrenBuilt() const { return _built; }
     QRect ViewGeometry() const { return _view; }
+
+    // How far down the window's top-left corner is covered (by the name
+    // plate): the panel simulator begins below it.
+    void SetCornerCover(int height);
 
     // Presses the first top button: a new Status menu on page 1.
     void activate();
@@ -122,6 +127,8 @@ private:
     void updateMask();
     QRect growPaneRect(bool show) const;
     QRect menuRect(bool grown) const;
+    // The shrink button's place on the grow pane.
+    QRect shrinkRect() const;
     int scaled(double v) const;
     quint32 settingsThemeColor() const;
 
@@ -130,6 +137,7 @@ private:
     bool _built = false;
     QString _aspect = ASPECT_MEDIUM;
     QRect _view;
+    int _cornerCover = 0;
     quint32 _color = 0x00FF00;
     quint32 _textColor = 0x000000;
     VantrelError _alerts;

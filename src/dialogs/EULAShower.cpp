@@ -56,6 +56,33 @@ QSize EULAShower::sizeHint() const
     return size;
 }
 
+void EULAShower::PlaceOver(const QRect &frame)
+{
+    _place = frame;
+    applyPlace();
+}
+
+void EULAShower::applyPlace()
+{
+    if (_place.isEmpty())
+        return;
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame = isVisible() ? QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                                  outer.right() - inner.right(), outer.bottom() - inner.bottom())
+                                       : QMargins();
+    const QRect client = _place.marginsRemoved(frame);
+    setGeometry(QRect(client.topLeft(), client.size().expandedTo(minimumSizeHint())));
+}
+
+void EULAShower::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Framed by now, or once the window manager has answered.
+    applyPlace();
+    QTimer::singleShot(0, this, &EULAShower::applyPlace);
+}
+
 void EULAShower::reject()
 {
 }

@@ -26,6 +26,10 @@ public:
     // the screen.
     QSize sizeHint() const override;
 
+    // Puts the dialog, its frame included, over `frame` (global coordinates);
+    // once it is shown the window manager's frame is known and taken off.
+    void PlaceOver(const QRect &frame);
+
 signals:
     // "EULA_ACCEPT" and "EULA_DECLINE".
     void eulaAccept();
@@ -36,10 +40,15 @@ public slots:
     // agreement up until one of the buttons is pressed.
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void loadText(const QString &path);
+    void applyPlace();
 
     QTextEdit *_eulaTxt;
     QPushButton *_acceptBtn;
     QPushButton *_declineBtn;
+    QRect _place;
 };

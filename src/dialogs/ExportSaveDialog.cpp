@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 
+#include "dialogs/FileDialogFit.h"
 #include "modules/LogExportJob.h"
 
 void ExportSaveDialog::ChooseSaveFile(const QString &title, const QString &proposed, Chosen chosen)
@@ -24,6 +25,7 @@ void ExportSaveDialog::ChooseSaveFile(const QString &title, const QString &propo
         chosen(result == QDialog::Accepted && !files.isEmpty() ? files.first() : QString());
     });
     dialog->open();
+    FitFileDialog(dialog);
 }
 
 QString ExportSaveDialog::Message(const QString &path, qint64 bytes)

@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include "dialogs/FileDialogFit.h"
+
 void ProfileFileDialog::ChooseSaveFile(const QString &title, const QString &proposedPath, Chosen chosen)
 {
     _save.ChooseSaveFile(title, proposedPath, std::move(chosen));
@@ -19,4 +21,5 @@ void ProfileFileDialog::ChooseOpenFile(const QString &title, const QString &dire
         chosen(result == QDialog::Accepted && !files.isEmpty() ? files.first() : QString());
     });
     dialog->open();
+    FitFileDialog(dialog);
 }

@@ -18,6 +18,7 @@
 #include "controls/ThemeColor.h"
 #include "controls/menus/config/ConfigMenuGroup.h"
 #include "controls/menus/config/ConfigMenuLocal.h"
+#include "controls/menus/config/ConfigStepper.h"
 #include "controls/menus/OfflineArt.h"
 #include "dialogs/ProfileFileDialog.h"
 #include "utils/FileWriter.h"
@@ -207,7 +208,11 @@ QList<QSpinBox *> WindGraphControlDialog::buildRow(WindProfile::Axis axis)
 {
     QList<QSpinBox *> row;
     for (int k = 0; k < WindProfile::POINTS; ++k) {
-        auto *s = new QSpinBox(this);
+        // A number typed past a point's range is refused with the bound, not
+        // cut to its first digits.
+        auto *s = new ConfigStepper(this);
+        s->setAccessibleName((axis == WindProfile::Axis::Amps ? tr("Amps of point %1") : tr("Volts of point %1")).arg(k));
+        connect(s->Signals(), &ConfigEntrySignals::refused, this, [this](const QString &why) { message(why); });
         dress(s);
         s->setRange(WindProfile::Minimum(axis, k), WindProfile::Maximum(axis, k));
         s->setSingleStep(1);
@@ -267,12 +272,14 @@ void WindGraphControlDialog::sendRead(uint address, const QString &waiting)
     if (!parentObject)
         return;
     TransactionPtr t = generateFileReadRequest(this, WindProfile::DEVICE, WindProfile::POINTS, address);
-    SendTransaction(t, parentObject);
-    // Nobody took it (no device behind the menu): asked again next tick.
-    if (t.use_count() == 1)
-        return;
+    // Waiting before it goes: the answer may come within the dispatch.
+    const QString before = _state;
     _read = t;
     _state = waiting;
+    SendTransaction(t, parentObject);
+    // Nobody took it (no device behind the menu): asked again next tick.
+    if (!t->Taken() && _state == waiting)
+        _state = before;
 }
 
 void WindGraphControlDialog::SetDataValues(const QVariantList &values)
@@ -365,11 +372,23 @@ WindProfile WindGraphControlDialog::Curve() const
     return curve;
 }
 
-void WindGraphControlDialog::takeTypedValues()
+bool WindGraphControlDialog::takeTypedValues()
 {
-    // A number typed but not yet taken counts, through the change rule.
+    // A number typed past its range, standing or refused as the press took
+    // the focus, stops what would go out; one typed within it counts,
+    // through the change rule.
+    QStringList refused;
+    for (QSpinBox *s : _aSliders + _vSliders)
+        if (auto *entry = dynamic_cast<ConfigStepper *>(s))
+            for (const QString &why : {entry->TypedRefusal(), entry->TakeRefusal()})
+                if (!why.isEmpty())
+                    refused.append(why);
     for (QSpinBox *s : _aSliders + _vSliders)
         ConfigMenuGroup::Stepper(s);
+    if (refused.isEmpty())
+        return true;
+    message(refused.join(u'\n'), ConfigMenuGroup::NOTHING_WRITTEN);
+    return false;
 }
 
 // Drawing.
@@ -482,8 +501,7 @@ void WindGraphControlDialog::updateCommit()
 
 void WindGraphControlDialog::handleCommitButton()
 {
-    takeTypedValues();
-    if (!CurveKnown() || !parentObject)
+    if (!takeTypedValues() || !CurveKnown() || !parentObject)
         return;
     const WindProfile curve = Curve();
     // Amps first, then volts, as the controller takes them.
@@ -493,11 +511,12 @@ void WindGraphControlDialog::handleCommitButton()
         generateFileWriteRequest(this, WindProfile::DEVICE, WindProfile::VOLTS_ADDRESS, byteValues(curve.volts));
     _problem->hide();
     _warning->hide();
-    SendTransaction(amps, parentObject);
-    SendTransaction(volts, parentObject);
+    // Known before they go: an answer may come within the dispatch.
     _ampsWrite = amps;
     _voltsWrite = volts;
-    if (amps.use_count() == 1 || volts.use_count() == 1) {
+    SendTransaction(amps, parentObject);
+    SendTransaction(volts, parentObject);
+    if (!amps->Taken() || !volts->Taken()) {
         _warning->show();
         showProblem(tr("The wind profile was not sent: the Vantrel is not connected. Press Commit to send it again."));
     }
@@ -553,7 +572,8 @@ void WindGraphControlDialog::selectHandler(const QString &path)
 
 void WindGraphControlDialog::handleSaveButton()
 {
-    takeTypedValues();
+    if (!takeTypedValues())
+        return;
     const QString proposed =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Data.csv"));
     const QPointer<WindGraphControlDialog> self(this);

@@ -121,7 +121,7 @@ private:
     void horizontalLimtsCheck(int point);
     void verticalLimtsCheck(int point);
     void limitsCheck(QList<QSpinBox *> &row, int point);
-    void takeTypedValues();
+    bool takeTypedValues();
     void rollOverHandler(int point);
     void rollOutHandler(int point);
     void requestRedraw();

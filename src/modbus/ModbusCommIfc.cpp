@@ -1,6 +1,7 @@
 #include "ModbusCommIfc.h"
 
 #include "ModbusCommIfcHttp.h"
+#include "ModbusCommSerialIfc.h"
 #include "ModbusCommSocketIfc.h"
 #include "ModbusError.h"
 
@@ -23,7 +24,9 @@ ModbusCommIfc *ModbusCommIfcFactory::GetIfc(const TvdModbusDescriptorPtr &descri
             return new ModbusCommIfcHttp(relay, parent);
         throw ModbusError(ModbusError::UNKNOWN_CLASS);
     }
-    if (type == IFC_SERIAL_COMM || type == IFC_PIPE_COMM)
+    if (type == IFC_SERIAL_COMM)
+        return new ModbusCommSerialIfc(descriptor, parent);
+    if (type == IFC_PIPE_COMM)
         throw ModbusError(ModbusError::UNSUPPORTED_CLASS);
     throw ModbusError(ModbusError::UNKNOWN_CLASS);
 }

@@ -4,9 +4,15 @@
 #include <QNetworkInterface>
 #include <QUdpSocket>
 
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
 ModbusIfc::ModbusIfc(quint16 listenPort, QObject *parent)
     : QObject(parent), _listenPort(listenPort), _networkSource(&ModbusIfc::LocalNetworks)
 {
+    _silenceTimer.setSingleShot(true);
+    connect(&_silenceTimer, &QTimer::timeout, this, &ModbusIfc::ExpireSilent);
 }
 
 ModbusIfc::~ModbusIfc() = default;
@@ -63,6 +69,67 @@ QStringList ModbusIfc::detectedIps() const
     return _detectedIps;
 }
 
+void ModbusIfc::DeviceAnswered(const QString &address)
+{
+    if (_unanswered.remove(address))
+        _answered.insert(address);
+}
+
+void ModbusIfc::DeviceLeft(const QString &address)
+{
+    _unanswered.remove(address);
+    _answered.remove(address);
+}
+
+void ModbusIfc::setClock(Clock clock)
+{
+    _clock = std::move(clock);
+    _silenceTimer.stop();
+    armSilenceTimer();
+}
+
+qint64 ModbusIfc::now() const
+{
+    if (_clock)
+        return _clock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void ModbusIfc::ExpireSilent()
+{
+    const qint64 t = now();
+    QStringList silent;
+    for (auto it = _unanswered.cbegin(); it != _unanswered.cend(); ++it)
+        if (t - it->at >= SILENCE_LIMIT_MS)
+            silent.append(it.key());
+    // In the order they were reported.
+    std::sort(silent.begin(), silent.end(), [this](const QString &a, const QString &b) {
+        return _unanswered.value(a).order < _unanswered.value(b).order;
+    });
+    for (const QString &address : silent)
+        _unanswered.remove(address);
+    const QPointer<ModbusIfc> self(this);
+    for (const QString &address : silent) {
+        emit deviceSilent(address);
+        if (!self)
+            return;
+    }
+    armSilenceTimer();
+}
+
+void ModbusIfc::armSilenceTimer()
+{
+    // On a clock of the caller's the caller drives the checks.
+    if (_clock || _unanswered.isEmpty() || _silenceTimer.isActive())
+        return;
+    qint64 first = std::numeric_limits<qint64>::max();
+    for (const Reported &r : _unanswered)
+        first = std::min(first, r.at);
+    const qint64 left = std::clamp<qint64>(first + SILENCE_LIMIT_MS - now(), 0, SILENCE_LIMIT_MS);
+    _silenceTimer.start(int(left));
+}
+
 void ModbusIfc::setNetworkSource(NetworkSource source)
 {
     _networkSource = source ? std::move(source) : NetworkSource(&ModbusIfc::LocalNetworks);
@@ -107,9 +174,10 @@ void ModbusIfc::handleDatagram(const QHostAddress &sender, const QByteArray &dat
     const QString text = address.toString();
     if (_heard.contains(text))
         return;
-    // Past the limit, once told, a new sender costs no more than the look-up above.
-    const bool full = _detectedIps.size() >= MAX_DETECTED;
-    if (full && _limitReported)
+    // With every place held by a device that answered, once told, a new
+    // sender costs no more than the look-up above.
+    const bool full = listedCount() >= MAX_DETECTED;
+    if (full && (_limitReported || answeredCount() < MAX_DETECTED))
         return;
 
     // A malformed or foreign datagram is dropped without marking its sender
@@ -127,6 +195,8 @@ void ModbusIfc::handleDatagram(const QHostAddress &sender, const QByteArray &dat
     }
     _detectedIps.append(text);
     _heard.insert(text);
+    _unanswered.insert(text, {now(), ++_reports});
+    armSilenceTimer();
     emit deviceDetected(text, port);
 }
 

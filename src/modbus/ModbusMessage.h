@@ -131,6 +131,9 @@ class RspException : public ModbusResponse
 {
 public:
     static inline const QString TYPE_EXCEPTION_RESP = QStringLiteral("ExceptionResponse");
+    // The whole answer: the MBAP header, the function with its exception bit
+    // and the exception code.
+    static constexpr int SIZE = 9;
 
     using ModbusResponse::ModbusResponse;
     QString getType() const override { return TYPE_EXCEPTION_RESP; }

@@ -10,30 +10,41 @@
 #include <utility>
 
 ModbusPort::ModbusPort(ModbusCommIfc *commIfc, int timeoutMs, QObject *parent)
+    : ModbusPort(commIfc, timeoutMs, ReplyDeadlines::forThisThread(), parent)
+{
+}
+
+ModbusPort::ModbusPort(ModbusCommIfc *commIfc, int timeoutMs, std::shared_ptr<ReplyDeadlines> deadlines,
+                       QObject *parent)
     : QObject(parent)
     , _commIfc(commIfc)
     , _timeoutMs(timeoutMs)
+    , _deadlines(deadlines ? std::move(deadlines) : ReplyDeadlines::forThisThread())
+    , _replyDue([this] { handleTimeout(); })
+    , _updateDue([this] {
+        _frames.clear(); // an unfinished answer would swallow the next one
+        failUpdate(UPDATE_NO_REPLY);
+    })
 {
-    _transactionTimeout.setSingleShot(true);
-    _transactionTimeout.setTimerType(Qt::PreciseTimer);
-    connect(&_transactionTimeout, &QTimer::timeout, this, &ModbusPort::handleTimeout);
     _delayTmr.setSingleShot(true);
     _delayTmr.setInterval(UPDATE_START_DELAY_MS);
     connect(&_delayTmr, &QTimer::timeout, this, &ModbusPort::sendUpdateStart);
-    _updateTimeout.setSingleShot(true);
-    _updateTimeout.setTimerType(Qt::PreciseTimer);
-    connect(&_updateTimeout, &QTimer::timeout, this, [this] {
-        _frames.clear(); // an unfinished answer would swallow the next one
-        failUpdate(UPDATE_NO_REPLY);
-    });
 
     connect(_commIfc, &ModbusCommIfc::ioErrorEvent, this, [this](const QString &message) {
+        const QPointer<ModbusPort> self(this);
+        handleConnectionEnd();
+        if (!self)
+            return;
         _connectionStatus = false;
         emit ioErrorEvent(message);
     });
     connect(_commIfc, &ModbusCommIfc::dataEvent, this, &ModbusPort::handleData);
     // A security error changes nothing and goes no further.
     connect(_commIfc, &ModbusCommIfc::closedEvent, this, [this] {
+        const QPointer<ModbusPort> self(this);
+        handleConnectionEnd();
+        if (!self)
+            return;
         _connectionStatus = false;
         emit closedEvent();
     });
@@ -131,15 +142,14 @@ void ModbusPort::startTransaction(const ModbusCommand &cmd)
 {
     _busy = true;
     _outstanding = Outstanding::of(cmd);
+    _frames.await(_outstanding.transactionId, _outstanding.function);
     try {
         _commIfc->write(cmd.bytes());
     } catch (...) {
         _busy = false;
         throw;
     }
-    _deadline.setRemainingTime(_timeoutMs, Qt::PreciseTimer);
-    if (!_transactionTimeout.isActive())
-        _transactionTimeout.start(_timeoutMs);
+    _deadlines->start(_replyDue, _timeoutMs);
 }
 
 bool ModbusPort::RequestHoldingRegisters(uint, uint registerNumber, uint count)
@@ -210,21 +220,22 @@ void ModbusPort::handleFrame(const QByteArray &frame)
         endTransaction();
         emit rxEvent(reply);
     } else {
-        loseTransaction();
+        loseTransaction(Loss::MalformedReply);
     }
 }
 
-// An answer must come from the unit asked and carry what its own fields
-// announce: an exception its code, a register read exactly the registers
-// asked for, a register write the echo of the request's start address and
-// count, a device-file read at least the bytes its length byte gives.
+// An answer must come from the unit asked and be exactly as long as its own
+// fields make it: an exception its function and code and nothing more, a
+// register read exactly the registers asked for, a register write the echo
+// of the request's start address and count, a device-file read the bytes
+// its length byte gives (all bytes after its header when that is 0).
 bool ModbusPort::answersRequest(const ModbusResponse &reply) const
 {
     const QByteArray &frame = reply.frame();
     if (quint8(frame[6]) != _outstanding.unit)
         return false;
     if (reply.isException())
-        return frame.size() >= 9;
+        return frame.size() == RspException::SIZE;
     switch (reply.funcCode()) {
     case READ_HOLDING_REGISTERS: {
         const auto &read = static_cast<const RspReadHoldingRegisters &>(reply);
@@ -238,7 +249,7 @@ bool ModbusPort::answersRequest(const ModbusResponse &reply) const
     }
     case RspReadInternal::FUNCTION: {
         const auto &file = static_cast<const RspReadInternal &>(reply);
-        return file.dataLength() == 0 || file.carriedLength() >= int(file.dataLength());
+        return file.dataLength() == 0 || file.carriedLength() == int(file.dataLength());
     }
     default:
         return true;
@@ -247,26 +258,32 @@ bool ModbusPort::answersRequest(const ModbusResponse &reply) const
 
 void ModbusPort::endTransaction()
 {
+    _deadlines->stop(_replyDue);
     _lock = false;
     _busy = false;
 }
 
-void ModbusPort::loseTransaction()
+void ModbusPort::loseTransaction(Loss why)
 {
     endTransaction();
     _frames.clear();
-    emit requestLost();
+    emit requestLost(why);
 }
 
 void ModbusPort::handleTimeout()
 {
-    if (!_busy)
-        return;
-    if (!_deadline.hasExpired()) {
-        _transactionTimeout.start(int(std::max<qint64>(1, _deadline.remainingTime())));
-        return;
+    if (_busy)
+        loseTransaction(Loss::NoReply);
+}
+
+void ModbusPort::handleConnectionEnd()
+{
+    if (_updateMachine) {
+        _frames.clear();
+        failUpdate(UPDATE_ERROR);
+    } else if (_busy) {
+        loseTransaction(Loss::ConnectionLost);
     }
-    loseTransaction();
 }
 
 // ---- firmware update ------------------------------------------------------
@@ -281,7 +298,7 @@ bool ModbusPort::CommandFirmwareUpdate(uint, quint32 region, const QByteArray &i
         return false;
     }
     _delayTmr.stop();
-    _updateTimeout.stop();
+    _deadlines->stop(_updateDue);
     _updateMachine = std::move(machine);
     const CmdFirmwareUpdatePrepare prepare = _updateMachine->getUpdatePrepareCmd();
     try {
@@ -305,8 +322,9 @@ bool ModbusPort::answersUpdate(const QByteArray &frame) const
 void ModbusPort::sendUpdateCommand(const ModbusCommand &cmd)
 {
     _updateOutstanding = Outstanding::of(cmd);
+    _frames.await(_updateOutstanding.transactionId, _updateOutstanding.function);
     _commIfc->write(cmd.bytes());
-    _updateTimeout.start(_timeoutMs);
+    _deadlines->start(_updateDue, _timeoutMs);
 }
 
 void ModbusPort::handleUpdateFrame(const QByteArray &frame)
@@ -314,7 +332,7 @@ void ModbusPort::handleUpdateFrame(const QByteArray &frame)
     const ModbusResponsePtr reply = ModbusMessageFactory::getResponse(frame);
     if (!reply)
         return;
-    _updateTimeout.stop();
+    _deadlines->stop(_updateDue);
     const bool fromUnit = quint8(frame[6]) == _updateOutstanding.unit;
     _updateOutstanding = {};
     if (reply->isException() || !fromUnit) {
@@ -393,7 +411,7 @@ void ModbusPort::failUpdate(const QString &message)
     if (!_updateMachine)
         return;
     _delayTmr.stop();
-    _updateTimeout.stop();
+    _deadlines->stop(_updateDue);
     _updateMachine->reset();
     _updateMachine.reset();
     _updateOutstanding = {};

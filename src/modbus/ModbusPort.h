@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QList>
 #include <QObject>
 #include <QTimer>
@@ -9,6 +8,7 @@
 #include "ModbusCommand.h"
 #include "ModbusFrameAssembler.h"
 #include "ModbusMessage.h"
+#include "ReplyDeadlines.h"
 
 #include <memory>
 
@@ -25,9 +25,14 @@ class ModbusCommIfc;
 // than asked is malformed: the request is lost.
 //
 // Outcomes arrive as signals: rxEvent for an answer (the event RX_EVENT),
-// requestLost when the outstanding request ends without one (time-out, or
-// an answer that is malformed), and the transport's connect, close and I/O
-// error events, after `connected` has changed.
+// requestLost when the outstanding request ends without one (time-out, an
+// answer that is malformed, or the connection ending first: then at once,
+// before the close or I/O error event), and the transport's connect, close
+// and I/O error events, after `connected` has changed. Bytes that cannot
+// start the awaited answer are passed over (see ModbusFrameAssembler).
+//
+// Reply time-outs are kept in the thread's ReplyDeadlines: a request times
+// out no earlier than the time-out after the transport took it.
 //
 // The port also sends firmware images (CommandFirmwareUpdate): prepare, a
 // pause, start, the image in packets, end, each step sent when the
@@ -35,12 +40,21 @@ class ModbusCommIfc;
 // reads as busy, so no other request comes between its steps, and each step
 // waits for its answer no longer than the reply time-out. The update ends in
 // updateComplete once the end command is out (its answer then comes as an
-// ordinary rxEvent) or in updateFailed, after which the port is free.
+// ordinary rxEvent) or in updateFailed, after which the port is free; the
+// connection ending fails it at once.
 class ModbusPort : public QObject
 {
     Q_OBJECT
 
 public:
+    // Why a request ended without an answer.
+    enum class Loss {
+        NoReply,        // none came within the reply time-out
+        MalformedReply, // its answer could not be taken (see answersRequest)
+        ConnectionLost, // the connection closed or failed first
+    };
+    Q_ENUM(Loss)
+
     static inline const QString RX_EVENT = QStringLiteral("RX_EVENT");
     static constexpr quint8 READ_HOLDING_REGISTERS = 3;
     static constexpr int MAX_READ_REGISTERS = 125;
@@ -56,7 +70,10 @@ public:
     static inline const QString UPDATE_NO_REPLY = QStringLiteral("The controller did not answer during update");
 
     // Does not take the transport; its owner keeps it as long as the port.
+    // Time-outs go to the thread's list unless `deadlines` is given.
     ModbusPort(ModbusCommIfc *commIfc, int timeoutMs, QObject *parent = nullptr);
+    ModbusPort(ModbusCommIfc *commIfc, int timeoutMs, std::shared_ptr<ReplyDeadlines> deadlines,
+               QObject *parent = nullptr);
     ~ModbusPort() override;
 
     // Opens the transport; the outcome comes as a connect, close or I/O
@@ -107,7 +124,7 @@ public:
 
 signals:
     void rxEvent(const ModbusResponsePtr &data);
-    void requestLost();
+    void requestLost(ModbusPort::Loss why);
     void connectedEvent();
     void closedEvent();
     void ioErrorEvent(const QString &message);
@@ -136,12 +153,14 @@ private:
     void handleData();
     void handleFrame(const QByteArray &frame);
     void handleTimeout();
+    // The connection ended: what is outstanding cannot be answered any more.
+    void handleConnectionEnd();
     bool answersRequest(const ModbusResponse &reply) const;
     void endTransaction();
     // The outstanding request is over without an answer: whatever is left of
     // an unfinished frame (one that announced more bytes than came) goes, so
     // that it cannot swallow the next answer.
-    void loseTransaction();
+    void loseTransaction(Loss why);
     // Sends `cmd` as the outstanding request, guarded by the reply time-out.
     void startTransaction(const ModbusCommand &cmd);
 
@@ -154,11 +173,11 @@ private:
     void failUpdate(const QString &message);
 
     ModbusCommIfc *_commIfc;
-    // Runs while requests are outstanding and is not restarted for every
-    // request: when it fires it compares the outstanding request's deadline.
-    QTimer _transactionTimeout;
     int _timeoutMs;
-    QDeadlineTimer _deadline;
+    // Before the entries, which leave it when they go.
+    std::shared_ptr<ReplyDeadlines> _deadlines;
+    ReplyDeadlines::Entry _replyDue;  // the outstanding request's answer
+    ReplyDeadlines::Entry _updateDue; // an update step's answer
     bool *_deleted = nullptr; // set while a signal handler might delete the port
     bool _connectionStatus = false;
     bool _busy = false;
@@ -169,5 +188,4 @@ private:
     std::unique_ptr<FirmwareUpdateMachine> _updateMachine;
     Outstanding _updateOutstanding; // the update step awaiting its answer
     QTimer _delayTmr;               // the pause before the start command
-    QTimer _updateTimeout;          // a step's answer must come within the reply time-out
 };

@@ -4,10 +4,12 @@
 
 #include <initializer_list>
 
+#include "controls/RegisterNumbers.h"
 #include "utils/NumberConversion.h"
 
 using NumberConversion::toUint32;
 using NumberConversion::toWord;
+namespace R = RegisterNumbers;
 
 namespace {
 
@@ -67,45 +69,45 @@ quint32 bitIf(bool on, quint32 bit) { return on ? bit : 0u; }
 
 using C = VantrelRegisterConversions;
 
-WritePayload C::MpptModeToRegister4164(double mode) { return oneWord(4164, mode); }
-WritePayload C::MppvToRegister4192(double tenthsOfVolt) { return oneWord(4192, tenthsOfVolt); }
-WritePayload C::SweepIntervalToRegister4197(double seconds) { return oneWord(4197, seconds); }
-WritePayload C::MinSwpVoltageToRegister4198(double tenthsOfVolt) { return oneWord(4198, tenthsOfVolt); }
-WritePayload C::SweepDepthToRegister4200(double depth) { return oneWord(4200, depth); }
-WritePayload C::MpptPercentVocToRegister4204(double percent) { return oneWord(4204, percent); }
-WritePayload C::AbsorbTimeToRegister4154(double seconds) { return oneWord(4154, seconds); }
-WritePayload C::EqRetryToRegisters4159(double days) { return oneWord(4159, days); }
-WritePayload C::BattNominalVToRegister4245(double volts) { return oneWord(4245, volts); }
-WritePayload C::EndAmpsToRegister4246(double tenthsOfAmp) { return oneWord(4246, tenthsOfAmp); }
-WritePayload C::RebulkToRegister4249(double tenthsOfVolt) { return oneWord(4249, tenthsOfVolt); }
-WritePayload C::DaysBtwnBulkToRegister4252(double days) { return oneWord(4252, days); }
-WritePayload C::druvelCapacityToReg4248(double ampHours) { return oneWord(4248, ampHours); }
-WritePayload C::druvelEffToReg4250(double percent) { return oneWord(4250, percent); }
-WritePayload C::ledModeToReg4207(double mode) { return oneWord(4207, mode); }
-WritePayload C::usbModeToReg4146(double mode) { return oneWord(4146, mode); }
-WritePayload C::ModbusPortToRegister4137(double port) { return oneWord(4137, port); }
+WritePayload C::MpptModeToRegister4164(double mode) { return oneWord(R::MPPT_MODE, mode); }
+WritePayload C::MppvToRegister4192(double tenthsOfVolt) { return oneWord(R::MPP_VOLTS, tenthsOfVolt); }
+WritePayload C::SweepIntervalToRegister4197(double seconds) { return oneWord(R::SWEEP_INTERVAL, seconds); }
+WritePayload C::MinSwpVoltageToRegister4198(double tenthsOfVolt) { return oneWord(R::MINIMUM_SWEEP_VOLTS, tenthsOfVolt); }
+WritePayload C::SweepDepthToRegister4200(double depth) { return oneWord(R::SWEEP_DEPTH, depth); }
+WritePayload C::MpptPercentVocToRegister4204(double percent) { return oneWord(R::MPP_PERCENT_VOC, percent); }
+WritePayload C::AbsorbTimeToRegister4154(double seconds) { return oneWord(R::MAXIMUM_ABSORB_TIME, seconds); }
+WritePayload C::EqRetryToRegisters4159(double days) { return oneWord(R::EQUALIZE_RETRY_DAYS, days); }
+WritePayload C::BattNominalVToRegister4245(double volts) { return oneWord(R::BATTERY_NOMINAL_VOLTS, volts); }
+WritePayload C::EndAmpsToRegister4246(double tenthsOfAmp) { return oneWord(R::ENDING_AMPS, tenthsOfAmp); }
+WritePayload C::RebulkToRegister4249(double tenthsOfVolt) { return oneWord(R::REBULK_VOLTS, tenthsOfVolt); }
+WritePayload C::DaysBtwnBulkToRegister4252(double days) { return oneWord(R::DAYS_BETWEEN_BULK, days); }
+WritePayload C::druvelCapacityToReg4248(double ampHours) { return oneWord(R::BATTERY_CAPACITY, ampHours); }
+WritePayload C::druvelEffToReg4250(double percent) { return oneWord(R::BATTERY_EFFICIENCY, percent); }
+WritePayload C::ledModeToReg4207(double mode) { return oneWord(R::LED_MODE, mode); }
+WritePayload C::usbModeToReg4146(double mode) { return oneWord(R::USB_COMM_MODE, mode); }
+WritePayload C::ModbusPortToRegister4137(double port) { return oneWord(R::MODBUS_TCP_PORT, port); }
 
 WritePayload C::PortToReg4137(const QString &port)
 {
-    return words(4137, {NumberConversion::leadingInteger(port).value_or(0)});
+    return words(R::MODBUS_TCP_PORT, {NumberConversion::leadingInteger(port).value_or(0)});
 }
 
-WritePayload C::mbAddrToReg4326(double address) { return oneWord(4326, address); }
-WritePayload C::FmeToRegisters4334(double value) { return oneWord(4334, value); }
+WritePayload C::mbAddrToReg4326(double address) { return oneWord(R::MODBUS_ADDRESS, address); }
+WritePayload C::FmeToRegisters4334(double value) { return oneWord(R::FOLLOW_ME, value); }
 
-WritePayload C::OutCurrentToRegister4148(double amps) { return words(4148, {wholeTimesTen(amps)}); }
-WritePayload C::MaxSwpInptCurrentToRegister4199(double amps) { return words(4199, {wholeTimesTen(amps)}); }
-WritePayload C::TempCompWindowTo4379(double degrees) { return words(4379, {timesTen(degrees)}); }
-WritePayload C::druvelCompensateReg4380(double percent) { return words(4380, {timesTen(percent)}); }
+WritePayload C::OutCurrentToRegister4148(double amps) { return words(R::OUTPUT_CURRENT_LIMIT, {wholeTimesTen(amps)}); }
+WritePayload C::MaxSwpInptCurrentToRegister4199(double amps) { return words(R::INPUT_CURRENT_LIMIT, {wholeTimesTen(amps)}); }
+WritePayload C::TempCompWindowTo4379(double degrees) { return words(R::TEMP_COMP_WINDOW, {timesTen(degrees)}); }
+WritePayload C::druvelCompensateReg4380(double percent) { return words(R::AH_COMPENSATION, {timesTen(percent)}); }
 
 WritePayload C::MaxMinLimits4155_4156(double maximumVolts, double minimumVolts)
 {
-    return words(4155, {timesTen(maximumVolts), timesTen(minimumVolts)});
+    return words(R::TEMP_COMP_MAXIMUM_VOLTS, {timesTen(maximumVolts), timesTen(minimumVolts)});
 }
 
 WritePayload C::BattStageVoltsToRegister4149_4151(double absorb, double floatVolts, double equalize)
 {
-    return words(4149, {toWord(absorb), toWord(floatVolts), toWord(equalize)});
+    return words(R::ABSORB_VOLTS, {toWord(absorb), toWord(floatVolts), toWord(equalize)});
 }
 
 WritePayload C::AbsorbTimeToRegister4153_4154(double minimum, double maximum)
@@ -115,34 +117,34 @@ WritePayload C::AbsorbTimeToRegister4153_4154(double minimum, double maximum)
 
 WritePayload C::EqTimeToRegisters4162_4163(double seconds, double intervalDays)
 {
-    return words(4162, {toWord(seconds), toWord(intervalDays)});
+    return words(R::EQUALIZE_TIME, {toWord(seconds), toWord(intervalDays)});
 }
 
 WritePayload C::OffsetToRegisters4189_4190(double batteryOffset, double inputOffset)
 {
-    return words(4189, {toWord(batteryOffset), toWord(inputOffset)});
+    return words(R::BATTERY_VOLTS_OFFSET, {toWord(batteryOffset), toWord(inputOffset)});
 }
 
 WritePayload C::BatteryParametersToRegisters4148_4159(const QList<double> &values)
 {
-    return listWords(4148, values, 4159 - 4148 + 1);
+    return listWords(R::OUTPUT_CURRENT_LIMIT, values, R::EQUALIZE_RETRY_DAYS - R::OUTPUT_CURRENT_LIMIT + 1);
 }
 
 WritePayload C::BattParamsToRegisters4244_4249(const QList<double> &values)
 {
-    return listWords(4244, values, 4249 - 4244 + 1);
+    return listWords(4244, values, R::REBULK_VOLTS - 4244 + 1);
 }
 
 WritePayload C::TempCompto4157(double compensationPerCell, bool compensateEqualize)
 {
     // The editor shows the compensation as a negative number; the register
     // keeps its magnitude in tenths.
-    return words(4157, {(toUint32(-10.0 * compensationPerCell) & 0x7Fu) | bitIf(compensateEqualize, 0x80u)});
+    return words(R::TEMP_COMP_VALUE, {(toUint32(-10.0 * compensationPerCell) & 0x7Fu) | bitIf(compensateEqualize, 0x80u)});
 }
 
 WritePayload C::ArcFaultToRegister4183(bool mode, double time, double sensitivity)
 {
-    return words(4183, {bitIf(mode, 0x80u) | ((toUint32(time) & 7u) << 4) | (toUint32(sensitivity) & 15u)});
+    return words(R::ARC_FAULT, {bitIf(mode, 0x80u) | ((toUint32(time) & 7u) << 4) | (toUint32(sensitivity) & 15u)});
 }
 
 WritePayload C::AuxSettingsToRegisters4165_4182(const AuxRegisterSettings &s)
@@ -150,7 +152,7 @@ WritePayload C::AuxSettingsToRegisters4165_4182(const AuxRegisterSettings &s)
     const quint32 functions = (s.aux1Func & 0x3Fu) | ((s.aux1Enable << 6) & 0xC0u) | ((s.aux2Func << 8) & 0x3F00u)
                               | ((s.aux2Enable << 14) & 0xC000u);
     // 4170, 4171 and 4180 are not aux settings; they always go out all ones.
-    return words(4165, {functions,          toWord(s.Aux1VoltsLoAbs), toWord(s.Aux1DelayT),
+    return words(R::AUX_FUNCTIONS, {functions,          toWord(s.Aux1VoltsLoAbs), toWord(s.Aux1DelayT),
                         toWord(s.Aux1HoldT), toWord(s.Aux2PwmVwidth),  0xFFFFu,
                         0xFFFFu,             toWord(s.Aux1VoltsHiAbs), toWord(s.Aux2VoltsHiAbs),
                         toWord(s.Aux1VoltsLoRel), toWord(s.Aux1VoltsHiRel), toWord(s.Aux2VoltsLoRel),
@@ -159,32 +161,32 @@ WritePayload C::AuxSettingsToRegisters4165_4182(const AuxRegisterSettings &s)
 }
 
 // The cached 4160 carries 4161 in its upper half; only the low word goes out.
-WritePayload C::ForceWriteToEEPROM4160(double current) { return words(4160, {toUint32(current) | 0x0004u}); }
-WritePayload C::ForceFloat4160(double current) { return words(4160, {toUint32(current) | 0x0020u}); }
-WritePayload C::ForceBulk4160(double current) { return words(4160, {toUint32(current) | 0x0040u}); }
-WritePayload C::ForceEqualize4160(double current) { return words(4160, {toUint32(current) | 0x0080u}); }
-WritePayload C::ClearEqualize4160(double current) { return words(4160, {toUint32(current) & ~0x0080u}); }
-WritePayload C::ForceNite4160(double current) { return words(4160, {toUint32(current) | 0x0100u}); }
+WritePayload C::ForceWriteToEEPROM4160(double current) { return words(R::FORCE_FLAGS, {toUint32(current) | 0x0004u}); }
+WritePayload C::ForceFloat4160(double current) { return words(R::FORCE_FLAGS, {toUint32(current) | 0x0020u}); }
+WritePayload C::ForceBulk4160(double current) { return words(R::FORCE_FLAGS, {toUint32(current) | 0x0040u}); }
+WritePayload C::ForceEqualize4160(double current) { return words(R::FORCE_FLAGS, {toUint32(current) | 0x0080u}); }
+WritePayload C::ClearEqualize4160(double current) { return words(R::FORCE_FLAGS, {toUint32(current) & ~0x0080u}); }
+WritePayload C::ForceNite4160(double current) { return words(R::FORCE_FLAGS, {toUint32(current) | 0x0100u}); }
 
 WritePayload C::EnableAutoDlyReset4186(double current)
 {
-    return words(4186, {toUint32(current) | Register4186AutoDlyReset});
+    return words(R::ENABLE_FLAGS_2, {toUint32(current) | Register4186AutoDlyReset});
 }
 
 WritePayload C::Aux2AcDcToRegisters4186(double bit, double current)
 {
-    return words(4186, {(toUint32(current) & ~Register4186DCbrindorEn) | toUint32(bit)});
+    return words(R::ENABLE_FLAGS_2, {(toUint32(current) & ~Register4186DCbrindorEn) | toUint32(bit)});
 }
 
 WritePayload C::EndAmpsDruvelToReg4186(bool flag, double current)
 {
-    return words(4186,
+    return words(R::ENABLE_FLAGS_2,
                  {(toUint32(current) & ~Register4186EndAmpDruvelFlag) | bitIf(flag, Register4186EndAmpDruvelFlag)});
 }
 
 WritePayload C::Enable3ToReg4182(quint32 bits, quint32 mask, double current)
 {
-    return words(4182, {(toUint32(current) & ~mask) | bits});
+    return words(R::ENABLE_FLAGS_3, {(toUint32(current) & ~mask) | bits});
 }
 
 WritePayload C::FeaturesToRegisters4186_4187(bool groundFaultEnable, bool arcFaultEnable, bool ocpEnable,
@@ -224,7 +226,7 @@ WritePayload C::FeaturesToRegisters4186_4187(bool groundFaultEnable, bool arcFau
                              | bitIf(arcFaultEnable, Register4187ArcFaultEnable) | bitIf(ocpEnable, Register4187OCPEnable)
                              | bitIf(openILimit, Register4187OpenILimit)
                              | bitIf(routing2Enable, Register4187Routing2Enable);
-    return words(4186, {word4186, word4187});
+    return words(R::ENABLE_FLAGS_2, {word4186, word4187});
 }
 
 WritePayload C::NameToReg4210(const QString &name)
@@ -233,7 +235,7 @@ WritePayload C::NameToReg4210(const QString &name)
     QByteArray bytes = name.left(nameLength).toLatin1();
     bytes.append(nameLength - bytes.size(), '\0');
     WritePayload payload;
-    payload.baseRegister = 4210;
+    payload.baseRegister = R::UNIT_NAME;
     for (qsizetype i = 0; i < nameLength; i += 2)
         appendWord(payload, (quint32(quint8(bytes[i + 1])) << 8) | quint8(bytes[i]));
     return payload;
@@ -242,7 +244,7 @@ WritePayload C::NameToReg4210(const QString &name)
 WritePayload C::NetworkToReg20481(double addressType, double webAccess, const QString &ip, const QString &gateway,
                                   const QString &subnet, const QString &dns1, const QString &dns2)
 {
-    WritePayload payload = words(20481, {toUint32(addressType) | toUint32(webAccess)});
+    WritePayload payload = words(R::NETWORK_SETTINGS, {toUint32(addressType) | toUint32(webAccess)});
     for (const QString *address : {&ip, &gateway, &subnet, &dns1, &dns2})
         appendAddress(payload, *address);
     return payload;
@@ -251,7 +253,7 @@ WritePayload C::NetworkToReg20481(double addressType, double webAccess, const QS
 WritePayload C::PasswToReg20492(const QString &code)
 {
     const quint32 value = NumberConversion::leadingInteger(code).value_or(0);
-    return words(20492, {value >> 16, value & 0xFFFFu});
+    return words(R::UNLOCK_CODE, {value >> 16, value & 0xFFFFu});
 }
 
 QByteArray C::TimeToFileWrite(int hour, int minute, int second, int day, int month, int year)

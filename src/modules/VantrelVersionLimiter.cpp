@@ -1,11 +1,12 @@
 #include "VantrelVersionLimiter.h"
 
+#include "controls/RegisterNumbers.h"
 #include "errors/LimitError.h"
 
 namespace {
 constexpr uint MAIN_LOW = 4101;
-constexpr uint NETWORK_LOW = 20481;
-constexpr uint NETWORK_HIGH = 20492;
+constexpr uint NETWORK_LOW = RegisterNumbers::NETWORK_SETTINGS;
+constexpr uint NETWORK_HIGH = RegisterNumbers::UNLOCK_CODE;
 } // namespace
 
 const VantrelVersionLimiter::RegisterRange &VantrelVersionLimiter::currentRange() const

@@ -45,6 +45,8 @@ private slots:
     void scaleForDescription();
     void ticksAndLabels_data();
     void ticksAndLabels();
+    void yLabelsKeepApart_data();
+    void yLabelsKeepApart();
     void plotArea();
     void barsOfOneSeries();
     void barsSideBySide();
@@ -156,6 +158,39 @@ void TestChartLayout::ticksAndLabels()
     for (const double v : s.ticks())
         labels.append(s.label(v));
     QTEST(labels, "labels");
+}
+
+// A short chart shows fewer y labels, never two running into each other,
+// and keeps the range's ends.
+void TestChartLayout::yLabelsKeepApart_data()
+{
+    QTest::addColumn<qreal>("height");
+    QTest::addColumn<QStringList>("expected");
+    // The plot is the chart's height less 34, 0 to 1 in five steps; a label
+    // is 10 high and wants 2 more.
+    const QStringList all{"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"};
+    QTest::newRow("room for all") << qreal(234) << all;
+    QTest::newRow("plot 60 high: 12 between") << qreal(94) << all;
+    QTest::newRow("plot 55 high: the ends") << qreal(89) << QStringList{"0.0", "1.0"};
+    QTest::newRow("plot 45 high") << qreal(79) << QStringList{"0.0", "1.0"};
+}
+
+void TestChartLayout::yLabelsKeepApart()
+{
+    QFETCH(qreal, height);
+    QFETCH(QStringList, expected);
+    const ChartGeometry g = layout(
+        QStringLiteral(R"({%1, "yAxis": {"min": 0, "max": 1, "step": 0.2}, "series": [{"type": "line", "values": [1]}]})")
+            .arg(LABELS),
+        {450, height});
+    QStringList shown;
+    for (const ChartTick &t : g.ticks)
+        shown.append(g.scale.label(t.value));
+    QCOMPARE(shown, expected);
+    for (qsizetype i = 1; i < g.ticks.size(); ++i)
+        QVERIFY(g.ticks[i - 1].y - g.ticks[i].y >= 12 - 1e-9);
+    QCOMPARE(g.ticks.first().y, g.plot.bottom());
+    QCOMPARE(g.ticks.last().y, g.plot.top());
 }
 
 void TestChartLayout::plotArea()

@@ -47,6 +47,7 @@ private:
         e.accept();
         const TransactionPtr &t = e.transaction;
         if (t->type() != Transaction::READ_REQUEST) {
+            t->MarkTaken();
             queued.append(t);
             return;
         }

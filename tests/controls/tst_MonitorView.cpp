@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QPropertyAnimation>
 #include <QPushButton>
 
 #include "FakeRoot.h"
@@ -69,6 +70,25 @@ struct Dashboard
     FakeRoot root;
     monitor *view = nullptr;
 };
+
+// One tick of a menu's refresh timer, given by the test rather than waited
+// for, then the layout passes and releases it leads to.
+void refreshTick(MonitorMenuClass *menu)
+{
+    QVERIFY(QMetaObject::invokeMethod(menu->DataTimer(), "timeout"));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Brings the grow pane's slide to its end at once, as its last frame would.
+void endSlide(monitor *view)
+{
+    auto *slide = view->findChild<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(slide);
+    if (slide->state() == QAbstractAnimation::Running)
+        slide->setCurrentTime(slide->totalDuration());
+    QCoreApplication::processEvents();
+}
 
 bool stackedAbove(QWidget *upper, QWidget *lower)
 {
@@ -141,15 +161,17 @@ void TestMonitorView::helpMenuAsksForItsPageOnEveryTick()
     help->resize(445, 135);
     help->BuildChildren();
     help->ActivateSubMenu(HelpMenu::SUBMENU_CONTENTS);
-    QTRY_VERIFY_WITH_TIMEOUT(d.root.readTargets.contains(help), 1500);
+    refreshTick(help);
+    QVERIFY(d.root.readTargets.contains(help));
     const int first = int(d.root.readTargets.indexOf(help));
     QVERIFY(d.root.reads.at(first).isEmpty());
 
     help->ActivateSubMenu(HelpMenu::SUBMENU_TUTORIAL);
     const auto seen = d.root.reads.size();
-    QTRY_VERIFY_WITH_TIMEOUT(d.root.reads.size() > seen && d.root.readTargets.last() == help
-                                 && d.root.reads.last() == HelpMenu::RequestFor(3),
-                             1500);
+    refreshTick(help);
+    QCOMPARE(d.root.reads.size(), seen + 1);
+    QCOMPARE(d.root.readTargets.last(), help);
+    QCOMPARE(d.root.reads.last(), HelpMenu::RequestFor(3));
     QCOMPARE(HelpMenu::RequestFor(3), (QList<uint>{41200, 4130, 4132, 4138, 4140, 4275}));
     QCOMPARE(HelpMenu::RequestFor(2).size(), 10);
     QVERIFY(HelpMenu::RequestFor(9).isEmpty());
@@ -250,13 +272,16 @@ void TestMonitorView::configPageStaysEmptyUntilAnswered()
     QVERIFY(config);
     QCOMPARE(config->activeSubMenu(), 1u);
     const auto seen = d.root.reads.size();
-    QTRY_VERIFY_WITH_TIMEOUT(d.root.reads.size() > seen + 1, 2000);
+    refreshTick(config);
+    refreshTick(config);
+    QCOMPARE(d.root.reads.size(), seen + 2);
     QCOMPARE(d.root.reads.last(), ConfigMenuReply::SETTINGS_LIST);
     QVERIFY(config->SettingsPage()->isHidden());
 
     d.root.valid = true;
     d.root.registers[16387] = 1700;
-    QTRY_VERIFY_WITH_TIMEOUT(!config->SettingsPage()->isHidden(), 1500);
+    refreshTick(config);
+    QVERIFY(!config->SettingsPage()->isHidden());
 }
 
 void TestMonitorView::pageButtonsFollowTheSubMenuList()
@@ -274,7 +299,8 @@ void TestMonitorView::pageButtonsFollowTheSubMenuList()
     d.root.registers[4130] = 4;
     d.root.registers[16387] = 1700;
     auto *config = d.view->CurrentMenu();
-    QTRY_VERIFY_WITH_TIMEOUT(!config->MenuActive(2), 1500);
+    refreshTick(config);
+    QVERIFY(!config->MenuActive(2));
     ReprocessMenuEvent reprocess;
     VantrelEvent::Dispatch(config, reprocess);
     QVERIFY(d.view->SubButtons().at(0)->isEnabled());
@@ -311,7 +337,9 @@ void TestMonitorView::growPaneSlidesForEditingPages()
     for (QPushButton *b : d.view->MonitorButtons())
         QVERIFY(!b->isVisible());
     QVERIFY(!d.view->CurrentMenu()->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!d.view->GrowPaneSliding(), 1500);
+    QVERIFY(d.view->GrowPaneSliding());
+    endSlide(d.view);
+    QVERIFY(!d.view->GrowPaneSliding());
     QVERIFY(d.view->CurrentMenu()->isVisible());
     QVERIFY(!d.view->AlertBox(1)->isVisible());
     QVERIFY(!d.view->AlertBox(2)->isVisible());
@@ -323,7 +351,9 @@ void TestMonitorView::growPaneSlidesForEditingPages()
     QVERIFY(d.view->GrowPaneShown() && !d.view->GrowPaneSliding());
     QTest::mouseClick(d.view->ShrinkButton(), Qt::LeftButton);
     QVERIFY(!d.view->GrowPaneShown());
-    QTRY_VERIFY_WITH_TIMEOUT(!d.view->GrowPane()->isVisible(), 1500);
+    QVERIFY(d.view->GrowPane()->isVisible());
+    endSlide(d.view);
+    QVERIFY(!d.view->GrowPane()->isVisible());
     for (QPushButton *b : d.view->MonitorButtons())
         QVERIFY(b->isVisible());
     QVERIFY(d.view->AlertBox(1)->isVisible());
@@ -335,7 +365,8 @@ void TestMonitorView::growPaneSlidesForEditingPages()
     QVERIFY(d.view->GrowPaneSliding());
     d.view->PressPageButton(1);
     QVERIFY(!d.view->GrowPaneShown());
-    QTRY_VERIFY_WITH_TIMEOUT(!d.view->GrowPane()->isVisible(), 1500);
+    endSlide(d.view);
+    QVERIFY(!d.view->GrowPane()->isVisible());
     QVERIFY(d.view->MonitorButtons().first()->isVisible());
 }
 
@@ -429,19 +460,23 @@ void TestMonitorView::replacedMenuLivesUntilItsWriteCompletes()
     QVERIFY(first->Retired());
     QVERIFY(first->parent() == nullptr);
     // A refresh tick passes: the queued write still names it, so it stays.
-    QTest::qWait(MonitorMenuClass::REFRESH_INTERVAL_MS + 150);
+    refreshTick(first);
     QVERIFY(first);
     QCOMPARE(first->PendingTransactions(), 1);
 
-    // The reply comes: it is completed on the replaced menu, then released.
+    // The reply comes: it is completed on the replaced menu, then released
+    // on its next tick.
     d.root.complete(d.root.queued.first());
     QCOMPARE(ProbeMenu::completions, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 2000);
+    QVERIFY(first);
+    refreshTick(first);
+    QVERIFY(first.isNull());
 
     // A menu with nothing queued goes at once.
     QPointer<MonitorMenuClass> second = d.view->CurrentMenu();
     d.view->PressTopButton(2);
-    QTRY_VERIFY_WITH_TIMEOUT(second.isNull(), 500);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(second.isNull());
 
     // A record still held after its view is gone reaches nobody.
     d.view->PressTopButton(1);
@@ -457,9 +492,11 @@ void TestMonitorView::replacedMenuLivesUntilItsWriteCompletes()
         gone.root.queued.clear();
         QVERIFY(orphan->GetTarget());
         // The record is dropped without completion: the menu goes too.
-        QPointer<QObject> target = orphan->GetTarget();
+        QPointer<MonitorMenuClass> target = qobject_cast<MonitorMenuClass *>(orphan->GetTarget());
+        QVERIFY(target);
         const_cast<TransactionPtr &>(orphan).reset();
-        QTRY_VERIFY_WITH_TIMEOUT(target.isNull(), 2000);
+        refreshTick(target);
+        QVERIFY(target.isNull());
     }
     d.root.complete(late);
     QCOMPARE(ProbeMenu::completions, 2);
@@ -473,7 +510,8 @@ void TestMonitorView::monitorScreenshot()
     QVERIFY(QTest::qWaitForWindowExposed(&d.panel));
     d.root.registers[16387] = 1700;
     d.view->PressTopButton(2);
-    QTRY_VERIFY_WITH_TIMEOUT(static_cast<ConfigMenuLocal *>(d.view->CurrentMenu())->SettingsPage()->isVisible(), 1500);
+    refreshTick(d.view->CurrentMenu());
+    QVERIFY(static_cast<ConfigMenuLocal *>(d.view->CurrentMenu())->SettingsPage()->isVisible());
     d.view->SetAlert(VantrelError::ALERT_LOCKED);
     const QImage image = ViewArtifacts::Grab(d.panel);
     QVERIFY(ViewArtifacts::Save(image, QStringLiteral("monitor-config-settings")));

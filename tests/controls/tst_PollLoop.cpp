@@ -217,6 +217,7 @@ private slots:
     void silentControllerIsAskedAgainAfterTheTimeout();
     void lostRequestsInSteadyPolling();
     void queuedWritesAreReportedWhenTheConnectionCloses();
+    void writeInFlightEndsWhenTheConnectionCloses();
     void writeProgressTimesOut();
     void loggingFollowsTheSwitch_data();
     void loggingFollowsTheSwitch();
@@ -398,14 +399,14 @@ void TestPollLoop::transfersEndAsTheControllerAnswers_data()
         << Transaction::WRITE_REQUEST << QVariant::fromValue(WritePayload{4249, bytesOf({1, 2, 3})}) << right
         << "16:4249x3" << "The write to registers 4249 to 4251 failed: the controller refused it (illegal data address)."
         << refused << none;
-    const QString noReply = QStringLiteral("The write to register 4150 got no reply from the controller; it may not "
-                                           "have taken effect.");
+    const QString unreadable = QStringLiteral("The write to register 4150 got a reply from the controller that could "
+                                              "not be read; it may not have taken effect.");
     QTest::newRow("register write echoed at another address")
         << Transaction::WRITE_REQUEST << QVariant::fromValue(WritePayload{4150, bytesOf({0x1234})})
-        << std::optional(W::WriteAddress) << "16:4150x1" << noReply << noReply << none;
+        << std::optional(W::WriteAddress) << "16:4150x1" << unreadable << unreadable << none;
     QTest::newRow("register write answered by another unit")
         << Transaction::WRITE_REQUEST << QVariant::fromValue(WritePayload{4150, bytesOf({0x1234})})
-        << std::optional(W::UnitId) << "16:4150x1" << noReply << noReply << none;
+        << std::optional(W::UnitId) << "16:4150x1" << unreadable << unreadable << none;
     QVariantList curve;
     for (int i = 0; i < 16; ++i)
         curve << QString::number(i * 10);
@@ -653,6 +654,43 @@ void TestPollLoop::queuedWritesAreReportedWhenTheConnectionCloses()
     for (const Request &r : rig.controller.requests())
         QVERIFY(r.function() != 16);
     QCOMPARE(rig.panel->completions.size(), 2);
+}
+
+// The controller closes the connection while a write waits for its answer:
+// the write ends with the close, in one message with the one still queued,
+// and the next connection's first sweep goes out at once, long before the
+// reply time-out.
+void TestPollLoop::writeInFlightEndsWhenTheConnectionCloses()
+{
+    Rig rig;
+    QVERIFY(rig.sweepToMonitoring());
+    rig.controller.setSilent(true);
+    const TransactionPtr inFlight = writeOf(4150, {1});
+    const TransactionPtr queued = writeOf(4160, {2});
+    rig.panel->dispatch(inFlight);
+    const qsizetype before = rig.controller.requests().size();
+    QVERIFY(rig.send());
+    rig.panel->dispatch(queued);
+    QVERIFY(rig.waitRequests(before + 1));
+    QCOMPARE(rig.requests(before), QStringList{"16:4150x1"});
+    rig.controller.closeConnections();
+
+    QVERIFY(rig.waitCompletions(2));
+    QCOMPARE(rig.panel->completions, (QList<TransactionPtr>{inFlight, queued}));
+    const QString key = rig.container->key();
+    QCOMPARE(*inFlight->GetError(), QStringLiteral("The write to register 4150 was not completed: the connection to %1 "
+                                                  "closed.")
+                                       .arg(key));
+    QCOMPARE(rig.messages->size(), 1);
+    QCOMPARE(rig.lastMessage(), QStringLiteral("The write to register 4150 was not completed: the connection to %1 "
+                                               "closed.\nThe write to register 4160 was not sent: the connection to "
+                                               "%1 closed.")
+                                    .arg(key));
+
+    rig.controller.setSilent(false);
+    QVERIFY(QTest::qWaitFor([&] { return rig.panel->resets == 2; }, WAIT_MS));
+    QVERIFY(rig.sweepToMonitoring());
+    QCOMPARE(rig.messages->size(), 1);
 }
 
 // A write that waits without an answer: the progress bar steps from 0 to 30

@@ -70,7 +70,8 @@ private slots:
     void arrowKeysStepTheFieldTheyAreIn();
     void stepperActsOnTheFieldShown();
     void typingAndLeaving();
-    void typedValuesAreReadWithinBounds();
+    void entryStateNamesWhatCannotBeWritten_data();
+    void entryStateNamesWhatCannotBeWritten();
     void assignments();
 };
 
@@ -198,31 +199,80 @@ void TestDurationEntry::typingAndLeaving()
     QCOMPARE(shown(d), QStringLiteral("13:07"));
 }
 
-void TestDurationEntry::typedValuesAreReadWithinBounds()
+void TestDurationEntry::entryStateNamesWhatCannotBeWritten_data()
 {
+    QTest::addColumn<bool>("seconds");
+    QTest::addColumn<QString>("hours"); // typed into each field, in this order
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<QString>("secondsText");
+    QTest::addColumn<int>("total"); // as read back
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("problem");
+
+    using E = SM_DurationEntry::Entry;
+    QTest::newRow("25:00 past an 18-hour maximum")
+        << false << "25" << "00" << "" << 90000 << int(E::AboveMaximum)
+        << "Absorb Time 25:00 is above its maximum of 18:00.";
+    QTest::newRow("18:01") << false << "18" << "01" << "" << 64860 << int(E::AboveMaximum)
+                           << "Absorb Time 18:01 is above its maximum of 18:00.";
+    QTest::newRow("the maximum itself") << false << "18" << "00" << "" << 64800 << int(E::Complete) << "";
+    QTest::newRow("below the minimum") << false << "0" << "5" << "" << 300 << int(E::BelowMinimum)
+                                       << "Absorb Time 00:05 is below its minimum of 00:30.";
+    QTest::newRow("hours left empty") << false << "" << "30" << "" << 1800 << int(E::EmptyField)
+                                      << "Absorb Time is not complete: its hours field is empty.";
+    QTest::newRow("minutes left empty") << false << "2" << "" << "" << 7200 << int(E::EmptyField)
+                                        << "Absorb Time is not complete: its minutes field is empty.";
+    QTest::newRow("seconds left empty") << true << "2" << "00" << "" << 7200 << int(E::EmptyField)
+                                        << "Absorb Time is not complete: its seconds field is empty.";
+    QTest::newRow("75 minutes") << false << "1" << "75" << "" << 8100 << int(E::PartAbove59)
+                                << "Absorb Time: minutes run from 00 to 59, not 75.";
+    QTest::newRow("60 seconds") << true << "1" << "00" << "60" << 3660 << int(E::PartAbove59)
+                                << "Absorb Time: seconds run from 00 to 59, not 60.";
+    // Hidden, the seconds field holds no text and stops nothing.
+    QTest::newRow("seconds hidden") << false << "3" << "15" << "" << 11700 << int(E::Complete) << "";
+}
+
+void TestDurationEntry::entryStateNamesWhatCannotBeWritten()
+{
+    QFETCH(bool, seconds);
+    QFETCH(QString, hours);
+    QFETCH(QString, minutes);
+    QFETCH(QString, secondsText);
+    QFETCH(int, total);
+    QFETCH(int, state);
+    QFETCH(QString, problem);
+
     Rig rig;
     SM_DurationEntry &d = *rig.entry;
+    d.setAccessibleName(QStringLiteral("Absorb Time"));
+    d.setShowSeconds(seconds);
     d.setMaxTimeMinutes(1080);
     d.setMinTimeMinutes(30);
+    d.setTotalMinutes(120);
+    QSignalSpy edited(&d, &SM_DurationEntry::edited);
+    const QList<std::pair<QLineEdit *, QString>> fields{
+        {d.hourText, hours}, {d.minuteText, minutes}, {d.secondText, seconds ? secondsText : QStringLiteral("00")}};
+    for (const auto &[field, text] : fields) {
+        if (!field->isVisible())
+            continue;
+        rig.focus(field);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    }
+    // Read as typed, also once the fields are left: nothing is brought into
+    // range behind the user's back.
+    QCOMPARE(d.totalSeconds(), total);
     rig.focus(d.hourText);
-    d.hourText->clear();
-    QTest::keyClicks(d.hourText, QStringLiteral("25"));
-    // 25:00 is above the maximum: what is read is the maximum.
-    QCOMPARE(d.totalSeconds(), 1080 * 60);
-    QCOMPARE(d.totalMinutes(), 1080);
-
-    d.hourText->clear();
-    QTest::keyClicks(d.hourText, QStringLiteral("0"));
-    rig.focus(d.minuteText);
-    d.minuteText->clear();
-    QTest::keyClicks(d.minuteText, QStringLiteral("5"));
-    // Still being typed: read as it stands, below the minimum.
-    QCOMPARE(d.totalMinutes(), 30);
-    d.minuteText->clear();
-    QTest::keyClicks(d.minuteText, QStringLiteral("75"));
-    QCOMPARE(d.totalMinutes(), 59);
-    rig.focus(d.hourText);
-    QCOMPARE(d.minuteText->text(), QStringLiteral("59"));
+    QCOMPARE(d.totalSeconds(), total);
+    QCOMPARE(int(d.entryState()), state);
+    QCOMPARE(d.EntryProblem(), problem);
+    QVERIFY(edited.size() >= 1);
+    if (minutes == QStringLiteral("75"))
+        QCOMPARE(d.minuteText->text(), QStringLiteral("75"));
+    // A step brings it back within what may be written.
+    d.stepDown();
+    QCOMPARE(int(d.entryState()), int(SM_DurationEntry::Entry::Complete));
 }
 
 void TestDurationEntry::assignments()
@@ -241,11 +291,13 @@ void TestDurationEntry::assignments()
     QCOMPARE(shown(d), QStringLiteral("01:30:00"));
     QCOMPARE(d.timeValue(), (SM_DurationEntry::TimeValue{1, 30, 0}));
 
-    // No bounds on assignment; a read applies them.
+    // No bounds on assignment, nor on a read: the state tells.
     d.setMaxTimeMinutes(60);
     d.setTotalMinutes(90);
     QCOMPARE(shown(d), QStringLiteral("01:30:00"));
-    QCOMPARE(d.totalMinutes(), 60);
+    QCOMPARE(d.totalMinutes(), 90);
+    QCOMPARE(d.entryState(), SM_DurationEntry::Entry::AboveMaximum);
+    QCOMPARE(d.EntryProblem(), QStringLiteral("The duration 01:30:00 is above its maximum of 01:00:00."));
     QCOMPARE(changed.size(), 0);
 
     // Defaults fill the parts that are 0.

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 
@@ -29,6 +30,15 @@ void listRow(StatusPanel &panel, int n)
     panel.resize(WIDTH, qMax(panel.height(), 400));
     panel.miniOffset(0, 15 * L + 30 * L * n);
     panel.setAspect(S::STATUS_PANEL_ASPECT_MINI);
+}
+
+// Reads are made on the rows' shared 250 ms ticker; the test gives its ticks
+// itself, then lets the queued layout pass run.
+void readTicks(int n = 1)
+{
+    for (int i = 0; i < n; ++i)
+        SharedTicker::Every(250).TickNow();
+    QCoreApplication::processEvents();
 }
 
 void runValues(FakeRoot &root, double watts, double kWh, uint stage, const QString &name, const QString &ip)
@@ -131,9 +141,23 @@ void TestStatusPanel::connectingThrobs()
     StatusPanel panel;
     panel.SetState(S::STATE_CONNECTING);
     QVERIFY(panel.Throbbing());
-    QTRY_VERIFY_WITH_TIMEOUT(panel.IconOpacity() < 0.95, 1000);
-    QVERIFY(panel.IconOpacity() >= 0.49);
+    // A hundredth of opacity per tick of the 40 ms ticker, down to a half
+    // and back up.
+    SharedTicker &throb = SharedTicker::Every(40);
+    QVERIFY(throb.Contains(&panel));
+    QVERIFY(throb.isActive());
+    const auto ticks = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            throb.TickNow();
+    };
+    ticks(10);
+    QVERIFY2(qAbs(panel.IconOpacity() - 0.9) < 1e-9, qPrintable(QString::number(panel.IconOpacity())));
+    ticks(40);
+    QVERIFY2(qAbs(panel.IconOpacity() - 0.5) < 1e-9, qPrintable(QString::number(panel.IconOpacity())));
+    ticks(10);
+    QVERIFY2(qAbs(panel.IconOpacity() - 0.6) < 1e-9, qPrintable(QString::number(panel.IconOpacity())));
     panel.SetState(S::STATE_MONITORING);
+    QVERIFY(!throb.Contains(&panel));
     QVERIFY(!panel.Throbbing());
     QCOMPARE(panel.IconOpacity(), 1.0);
     panel.SetState(S::STATE_BUSY, QStringLiteral("Busy"));
@@ -164,8 +188,13 @@ void TestStatusPanel::readsEvery250msOnceActive()
     for (int tick = 0; tick < 3; ++tick)
         ticker.TickNow();
     QCOMPARE(root.reads.size(), before + 3);
-    // And the real timer drives it too.
-    QTRY_VERIFY_WITH_TIMEOUT(root.reads.size() >= before + 4, 10000);
+    // And the real timer drives it too, no faster than its period: three of
+    // its reads span two periods at least (less the coarse timer's 5 %).
+    QElapsedTimer clock;
+    clock.start();
+    const qsizetype counted = root.reads.size();
+    QTRY_VERIFY_WITH_TIMEOUT(root.reads.size() >= counted + 3, 10000);
+    QVERIFY2(clock.elapsed() >= 475, qPrintable(QString::number(clock.elapsed())));
     // Unanswered reads keep asking in the first phase.
     for (const QList<uint> &read : std::as_const(root.reads))
         QCOMPARE(read, StatusPanel::INITIAL_REQUEST);
@@ -174,17 +203,22 @@ void TestStatusPanel::readsEvery250msOnceActive()
 
     runValues(root, 500, 1, 4, QStringLiteral("Shed"), QStringLiteral("10.0.0.5"));
     root.valid = true;
-    QTRY_COMPARE_WITH_TIMEOUT(panel.CommState(), StatusPanel::STATE_RUN, 1000);
+    // The first answered read moves the panel on.
+    readTicks();
+    QCOMPARE(panel.CommState(), StatusPanel::STATE_RUN);
     QCOMPARE(panel.SvnAppRevision(), 1700u);
     QCOMPARE(found, QStringList{QStringLiteral("Shed")});
     const auto seen = root.reads.size();
-    QTRY_VERIFY_WITH_TIMEOUT(root.reads.size() > seen, 1000);
+    readTicks();
+    QCOMPARE(root.reads.size(), seen + 1);
     QCOMPARE(root.reads.last(), StatusPanel::RUN_REQUEST);
     QCOMPARE(found.size(), 1);
 
     // A new connection starts over with the first phase.
     panel.Reset();
-    QTRY_COMPARE_WITH_TIMEOUT(found.size(), 2, 1000);
+    readTicks();
+    QCOMPARE(root.reads.last(), StatusPanel::INITIAL_REQUEST);
+    QCOMPARE(found.size(), 2);
 
     panel.Activate(false);
     QCOMPARE(panel.ReadInterval(), 0);
@@ -199,15 +233,16 @@ void TestStatusPanel::runPhaseFillsTheRow()
     panel.SetDeviceIp(QStringLiteral("10.0.0.5:502"));
     panel.SetState(S::STATE_MONITORING);
     panel.Activate(true, 250);
-    QTRY_VERIFY_WITH_TIMEOUT(panel.Info2Html().contains(u"Stage"), 1500);
+    // The first read names the device, the next fills the row.
+    readTicks(2);
     QCOMPARE(panel.Info1Html(), QStringLiteral("<b>Energy</b>: 3.50 kWh<br/>"));
     QCOMPARE(panel.Info2Html(), QStringLiteral("<b>Power</b>: 1234.00 W<br/><b>Stage:</b> BULK MPPT"));
-    QTRY_COMPARE_WITH_TIMEOUT(panel.RowLabelHtml(),
-                              QStringLiteral("<b>Shed</b><br/>\n<font size='10'>10.0.0.5:502</font>"), 1000);
+    QCOMPARE(panel.RowLabelHtml(), QStringLiteral("<b>Shed</b><br/>\n<font size='10'>10.0.0.5:502</font>"));
 
-    // A rename on the controller reaches the row within a read period.
+    // A rename on the controller reaches the row with the next read.
     root.registers[4210] = QStringLiteral("Barn");
-    QTRY_VERIFY_WITH_TIMEOUT(panel.RowLabelHtml().startsWith(QStringLiteral("<b>Barn</b>")), 1000);
+    readTicks();
+    QVERIFY2(panel.RowLabelHtml().startsWith(QStringLiteral("<b>Barn</b>")), qPrintable(panel.RowLabelHtml()));
     QCOMPARE(panel.DeviceName(), QStringLiteral("Barn"));
 
     panel.Activate(false);
@@ -223,16 +258,17 @@ void TestStatusPanel::controllerAddressReplacesZeroAddress()
     runValues(root, 0, 0, 0, QStringLiteral("Shed"), QStringLiteral("0.0.0.0"));
     panel.SetDeviceIp(QStringLiteral("0.0.0.0:502"));
     panel.Activate(true, 250);
-    QTRY_COMPARE_WITH_TIMEOUT(panel.CommState(), StatusPanel::STATE_RUN, 1000);
-    QTest::qWait(600);
+    readTicks(3);
+    QCOMPARE(panel.CommState(), StatusPanel::STATE_RUN);
     QCOMPARE(panel.DeviceIp(), QStringLiteral("0.0.0.0:502"));
 
     root.registers[20482] = QStringLiteral("192.168.1.40");
     root.registers[4137] = 503;
-    QTRY_COMPARE_WITH_TIMEOUT(panel.DeviceIp(), QStringLiteral("192.168.1.40:503"), 1000);
+    readTicks();
+    QCOMPARE(panel.DeviceIp(), QStringLiteral("192.168.1.40:503"));
     // Once set it stays, whatever the controller reports next.
     root.registers[20482] = QStringLiteral("192.168.1.41");
-    QTest::qWait(600);
+    readTicks(3);
     QCOMPARE(panel.DeviceIp(), QStringLiteral("192.168.1.40:503"));
 }
 
@@ -388,7 +424,8 @@ void TestStatusPanel::threeRowListScreenshot()
     panels[2]->SetState(S::STATE_BUSY, QStringLiteral("<font size='10'>Device Not Available</font>"));
     canvas.show();
     QVERIFY(QTest::qWaitForWindowExposed(&canvas));
-    QTRY_VERIFY_WITH_TIMEOUT(panels[0]->Info2Html().contains(u"FLOAT"), 1500);
+    readTicks(2);
+    QVERIFY(panels[0]->Info2Html().contains(u"FLOAT"));
     panels[0]->Activate(false);
     panels[0]->SetState(S::STATE_MONITORING);
     QCoreApplication::processEvents();

@@ -19,6 +19,7 @@
 #include "controls/menus/OfflineArt.h"
 #include "dialogs/ProfileFileDialog.h"
 #include "dialogs/WindGraphControlDialog.h"
+#include "events/TransactionEvent.h"
 #include "support/ConfigMenuRig.h"
 #include "support/FullDisk.h"
 #include "support/MessageBoxes.h"
@@ -211,6 +212,10 @@ private slots:
     void failedWriteIsShownAndTheCurveSentAgain_data();
     void failedWriteIsShownAndTheCurveSentAgain();
     void closedWhileReadsQueuedHearsNothing();
+    void readsAnsweredWithinTheDispatch();
+    void replyOfAnotherLengthFillsNothing_data();
+    void replyOfAnotherLengthFillsNothing();
+    void numberTypedPastAPointsRangeIsRefused();
 
     void profileRoundTrip();
     void malformedProfileChangesNothing_data();
@@ -426,6 +431,11 @@ void TestWindGraphControlDialog::changeRuleKeepsRowsRising_data()
         << false << 10 << "50" << QList<int>{20, 25, 30, 35, 38, 40, 42, 45, 48, 49, 50, 80, 90, 100, 110, 120};
     QTest::newRow("lowering amps point 1 to 1 moves point 0")
         << true << 1 << "1" << QList<int>{0, 1, 10, 15, 20, 22, 25, 28, 31, 40, 45, 50, 55, 60, 65, 70};
+    // Made equal to a neighbour: the neighbour moves, the row still rises.
+    QTest::newRow("amps point 5 raised to equal point 6")
+        << true << 5 << "25" << QList<int>{0, 5, 10, 15, 20, 25, 26, 28, 31, 40, 45, 50, 55, 60, 65, 70};
+    QTest::newRow("volts point 9 lowered to equal point 8")
+        << false << 9 << "52" << QList<int>{20, 25, 30, 35, 38, 40, 42, 45, 51, 52, 70, 80, 90, 100, 110, 120};
     // Taken as a whole: "12" on the way to "120" pushes nothing down.
     QTest::newRow("typed 120 into volts point 10")
         << false << 10 << "typed:120"
@@ -597,6 +607,123 @@ void TestWindGraphControlDialog::closedWhileReadsQueuedHearsNothing()
     QVERIFY(again);
     again->DataTimer()->stop();
     QVERIFY(readCurve(again));
+}
+
+void TestWindGraphControlDialog::readsAnsweredWithinTheDispatch()
+{
+    // A root that answers each device-file read at once and keeps no hold on it.
+    QWidget top;
+    QList<uint> asked;
+    VantrelEvent::Listen<TransactionEvent>(&top, TransactionEvent::DATA_EVENT, &top, [&](TransactionEvent &e) {
+        e.accept();
+        const TransactionPtr t = e.transaction;
+        const auto r = t->GetRequest()->first().value<FileReadRequest>();
+        asked.append(r.address);
+        t->MarkTaken();
+        QVariantList values;
+        for (int v : r.address == WindProfile::VOLTS_ADDRESS ? VOLTS : AMPS)
+            values.append(QString::number(v));
+        auto *target = qobject_cast<MonitorMenuClass *>(t->GetTarget());
+        target->SetDataValues(values);
+        target->transactionComplete(t);
+    });
+    auto *menu = new ConfigMenuLocal(&top);
+    QPointer<Dialog> d = Dialog::Open(menu);
+    d->DataTimer()->stop();
+    Rig::tick(d);
+    QCOMPARE(d->state(), Dialog::STATE_PROCESS_AMPS);
+    QCOMPARE(voltsOf(d), VOLTS);
+    Rig::tick(d);
+    QCOMPARE(d->state(), Dialog::STATE_DONE);
+    QCOMPARE(ampsOf(d), AMPS);
+    Rig::tick(d);
+    QCOMPARE(asked, (QList<uint>{0, 1}));
+    QVERIFY(d->CommitButton()->isEnabled());
+    d->close();
+}
+
+void TestWindGraphControlDialog::replyOfAnotherLengthFillsNothing_data()
+{
+    QTest::addColumn<bool>("amps"); // the row awaited, else volts
+    QTest::addColumn<int>("count");
+    QTest::newRow("15 volts") << false << 15;
+    QTest::newRow("17 volts") << false << 17;
+    QTest::newRow("15 amps") << true << 15;
+    QTest::newRow("17 amps") << true << 17;
+}
+
+void TestWindGraphControlDialog::replyOfAnotherLengthFillsNothing()
+{
+    QFETCH(bool, amps);
+    QFETCH(int, count);
+
+    // A root that takes every read and answers none: the test answers,
+    // past any check of the link.
+    QWidget top;
+    VantrelEvent::Listen<TransactionEvent>(&top, TransactionEvent::DATA_EVENT, &top, [](TransactionEvent &e) {
+        e.accept();
+        e.transaction->MarkTaken();
+    });
+    auto *menu = new ConfigMenuLocal(&top);
+    QPointer<Dialog> d = Dialog::Open(menu);
+    d->DataTimer()->stop();
+    const auto values = [](int n, int first) {
+        QVariantList list;
+        for (int k = 0; k < n; ++k)
+            list.append(QString::number(first + 2 * k));
+        return list;
+    };
+    Rig::tick(d);
+    QCOMPARE(d->state(), Dialog::STATE_WAITING_VOLTS);
+    if (amps) {
+        d->SetDataValues(values(16, 20));
+        Rig::tick(d);
+        QCOMPARE(d->state(), Dialog::STATE_WAITING_AMPS);
+    }
+    const QList<int> ampsBefore = ampsOf(d);
+    const QList<int> voltsBefore = voltsOf(d);
+
+    d->SetDataValues(values(count, 30));
+    QCOMPARE(d->state(), amps ? Dialog::STATE_WAITING_AMPS : Dialog::STATE_WAITING_VOLTS);
+    QCOMPARE(ampsOf(d), ampsBefore);
+    QCOMPARE(voltsOf(d), voltsBefore);
+    QVERIFY(d->Problem()->isVisible());
+    QCOMPARE(d->Problem()->text(), QStringLiteral("The Vantrel's wind curve was not read. Its reply held %1 values, "
+                                                  "not 16. Press Reload to read it again.")
+                                       .arg(count));
+    QVERIFY(!d->CommitButton()->isEnabled());
+    d->close();
+}
+
+void TestWindGraphControlDialog::numberTypedPastAPointsRangeIsRefused()
+{
+    Standalone s;
+    QVERIFY(s.load(profileText(QStringLiteral("Loaded"), AMPS, VOLTS)));
+    Dialog *d = s.dialog;
+    QSpinBox *point = d->VoltsStepper(10);
+    QCOMPARE(point->maximum(), 244);
+    point->setFocus();
+    point->selectAll();
+    QTest::keyClicks(point, QStringLiteral("300"));
+    QCOMPARE(point->text(), QStringLiteral("300"));
+
+    // The commit pressed while it stands: nothing goes out, the row as it was.
+    d->CommitButton()->click();
+    const QString refusal = QStringLiteral("Volts of point 10 can be at most 244: 300 was not taken.");
+    QMessageBox *told = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((told = MessageBoxes::boxWithText(refusal)), WAIT_MS);
+    QCOMPARE(told->informativeText(), QStringLiteral("Nothing was written."));
+    QCOMPARE(voltsOf(d), VOLTS);
+    QVERIFY(d->Problem()->isHidden());
+    MessageBoxes::closeBoxes();
+
+    // Entered with Return: refused, told, and the row as it was.
+    point->setFocus();
+    point->selectAll();
+    QTest::keyClicks(point, QStringLiteral("300"));
+    QTest::keyClick(point, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(MessageBoxes::boxWithText(refusal), WAIT_MS);
+    QCOMPARE(voltsOf(d), VOLTS);
 }
 
 void TestWindGraphControlDialog::profileRoundTrip()

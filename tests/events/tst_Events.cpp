@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "events/DataLoggerRead.h"
 #include "events/DisconnectEvent.h"
 #include "events/EULAEvent.h"
 #include "events/ReconnectEvent.h"
@@ -92,6 +93,9 @@ void TestEvents::typesAndBubbling_data()
     QTest::newRow("decline") << Factory([] { return new EULAEvent(EULAEvent::EULA_DECLINE); }) << "EULA_DECLINE" << true;
     QTest::newRow("transaction") << Factory([] { return new TransactionEvent; }) << "TRANSACTION_DATA_EVENT" << true;
     QTest::newRow("reprocess") << Factory([] { return new ReprocessMenuEvent; }) << "REPROCESS_MENU" << true;
+    QTest::newRow("log read done") << Factory([] { return new DataLoggerRead; }) << "DATA_LOGGER_READ_DONE" << false;
+    QTest::newRow("log read done, bubbling") << Factory([] { return new DataLoggerRead(DataLoggerRead::READ_DONE, true); })
+                                             << "DATA_LOGGER_READ_DONE" << true;
 }
 
 void TestEvents::typesAndBubbling()
@@ -130,6 +134,11 @@ void TestEvents::fixedTypesAndPayloads()
     const VantrelColorChangeEvent c(VantrelColorChangeEvent::COLOR_CHANGED, 0xFF8800);
     QCOMPARE(c.color, 0xFF8800u);
     QVERIFY(!TransactionEvent().transaction);
+
+    const DataLoggerRead late;
+    QCOMPARE(DataLoggerRead::READ_DONE, QString("DATA_LOGGER_READ_DONE"));
+    QVERIFY(!late.transaction);
+    QVERIFY(late.ReadData().isEmpty());
 }
 
 void TestEvents::bubblesUpTheParentChainUntilAccepted()
@@ -221,6 +230,9 @@ void TestEvents::relayCarriesTheSamePayload()
     VantrelEvent::Listen(&rootObject, VantrelSwitchPanelEvent::SWITCH_PANELS, &rootObject, [&](VantrelEvent &e) {
         copies.emplace_back(e.clone());
     });
+    VantrelEvent::Listen(&rootObject, DataLoggerRead::READ_DONE, &rootObject, [&](VantrelEvent &e) {
+        copies.emplace_back(e.clone());
+    });
 
     const TransactionPtr t = Transaction::Make(Transaction::READ_REQUEST);
     VantrelColorChangeEvent colour(VantrelColorChangeEvent::COLOR_CHANGED, 0x0000FF);
@@ -230,8 +242,12 @@ void TestEvents::relayCarriesTheSamePayload()
     VantrelEvent::Relay(&container, colour);
     VantrelEvent::Relay(&container, transaction);
     VantrelEvent::Relay(&container, toPanel);
+    const TransactionPtr logRead = Transaction::Make(Transaction::LOG_READ_REQUEST);
+    DataLoggerRead late(DataLoggerRead::READ_DONE, true);
+    late.transaction = logRead;
+    VantrelEvent::Relay(&container, late);
 
-    QCOMPARE(copies.size(), size_t(3));
+    QCOMPARE(copies.size(), size_t(4));
     auto *c = dynamic_cast<VantrelColorChangeEvent *>(copies[0].get());
     QVERIFY(c);
     QCOMPARE(c->color, 0x0000FFu);
@@ -243,6 +259,10 @@ void TestEvents::relayCarriesTheSamePayload()
     QVERIFY(s);
     QCOMPARE(s->toPanel, QString("Barn"));
     QVERIFY(s->bubbles());
+    auto *done = dynamic_cast<DataLoggerRead *>(copies[3].get());
+    QVERIFY(done);
+    QCOMPARE(done->transaction, logRead);
+    QCOMPARE(done->target(), &container);
 }
 
 QTEST_GUILESS_MAIN(TestEvents)

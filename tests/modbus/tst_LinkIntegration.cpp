@@ -89,6 +89,8 @@ private slots:
     void splitReplyIsReassembled_data();
     void splitReplyIsReassembled();
     void lateReplyIsDropped();
+    void strayBytesAfterRepliesCostNoReply_data();
+    void strayBytesAfterRepliesCostNoReply();
     void closeAfterRequest();
     void closeAfterAccept();
     void refusedConnectionIsAnIoError();
@@ -348,22 +350,46 @@ void TestLinkIntegration::lateReplyIsDropped()
     QVERIFY(!link.port->busy());
 }
 
+void TestLinkIntegration::strayBytesAfterRepliesCostNoReply_data()
+{
+    QTest::addColumn<QByteArray>("stray");
+    QTest::newRow("three bytes") << QByteArray::fromHex("FFFFFF");
+    QTest::newRow("the start of a header") << QByteArray::fromHex("000000");
+    QTest::newRow("seven zeros") << QByteArray(7, 0);
+}
+
+// Every reply comes with bytes behind it that belong to no frame: each
+// request still gets its own reply, none is lost.
+void TestLinkIntegration::strayBytesAfterRepliesCostNoReply()
+{
+    QFETCH(QByteArray, stray);
+    Link link(60000);
+    link.controller.setStrayBytes(stray);
+    for (uint reg = 4101; reg < 4111; ++reg) {
+        QVERIFY(link.controller.setRegisters(reg, {quint16(reg)}));
+        const ModbusResponsePtr reply = link.read(reg, 1);
+        QVERIFY(reply);
+        QCOMPARE(wordsOf(reply), QList<quint16>{quint16(reg)});
+    }
+    QCOMPARE(link.lost->size(), 0);
+}
+
 void TestLinkIntegration::closeAfterRequest()
 {
-    // A time-out that the close comes well within.
-    Link link(1000);
+    // A time-out the test never waits for: the loss comes with the close.
+    Link link(60000);
     link.controller.setCloseAfterRequests(2);
     QVERIFY(link.read(4101, 1));
     QVERIFY(link.port->RequestHoldingRegisters(254, 4101, 1));
-    QVERIFY(link.closes->wait(5000));
+    QVERIFY(link.closes->wait(10000));
     QVERIFY(!link.port->connected());
     QCOMPARE(link.errors->size(), 0);
-    // The unanswered request ends with its time-out, not with the close.
-    QVERIFY(link.port->busy());
-    QVERIFY(link.lost->wait(5000));
+    QCOMPARE(link.lost->size(), 1);
+    QCOMPARE(link.lost->constLast().at(0).value<ModbusPort::Loss>(), ModbusPort::Loss::ConnectionLost);
+    QVERIFY(!link.port->busy());
 
     link.port->Attach();
-    QVERIFY(link.connects->wait(5000));
+    QVERIFY(link.connects->wait(10000));
     QVERIFY(link.read(4101, 1));
     QCOMPARE(link.controller.acceptedConnections(), 2);
 }

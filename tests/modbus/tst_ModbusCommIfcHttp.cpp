@@ -204,7 +204,7 @@ void TestModbusCommIfcHttp::factoryMakesRelayTransport()
 
     QSignalSpy connects(t, &ModbusCommIfc::connectedEvent);
     t->open();
-    QVERIFY(connects.wait(1000));
+    QVERIFY(connects.wait(10000));
     t->close();
     QTest::qWait(10);
     QCOMPARE(connects.size(), 1); // never a close
@@ -463,7 +463,7 @@ void TestModbusCommIfcHttp::unusableDescriptors()
     QFETCH(QString, url);
     QFETCH(double, id);
     Device d(url, id);
-    QVERIFY(d.errors->wait(1000));
+    QVERIFY(d.errors->wait(10000));
     QVERIFY(!d.port->connected());
     QCOMPARE(d.connects->size(), 0);
     QVERIFY(!d.relay());

@@ -274,37 +274,67 @@ void TestModbusFrames::deviceFileReplyHeader()
 void TestModbusFrames::assemblesFrames_data()
 {
     QTest::addColumn<QList<QByteArray>>("arrivals");
+    QTest::addColumn<int>("awaitedId"); // -1: any frame
+    QTest::addColumn<int>("awaitedFunction");
     QTest::addColumn<QList<QByteArray>>("frames");
 
     const QByteArray a = hex("0001 0000 0007 01 03 04 FFFF 000A");
     const QByteArray b = hex("0002 0000 0003 01 83 02");
-    QTest::newRow("one whole") << QList<QByteArray>{a} << QList<QByteArray>{a};
+    QTest::newRow("one whole") << QList<QByteArray>{a} << -1 << 0 << QList<QByteArray>{a};
     for (int cut = 1; cut < a.size(); ++cut)
-        QTest::addRow("split at %d", cut) << QList<QByteArray>{a.left(cut), a.mid(cut)} << QList<QByteArray>{a};
+        QTest::addRow("split at %d", cut) << QList<QByteArray>{a.left(cut), a.mid(cut)} << -1 << 0
+                                          << QList<QByteArray>{a};
     QTest::newRow("byte by byte") << [&] {
         QList<QByteArray> bytes;
         for (char c : a)
             bytes << QByteArray(1, c);
         return bytes;
-    }() << QList<QByteArray>{a};
-    QTest::newRow("two joined") << QList<QByteArray>{a + b} << QList<QByteArray>{a, b};
+    }() << -1 << 0 << QList<QByteArray>{a};
+    QTest::newRow("two joined") << QList<QByteArray>{a + b} << -1 << 0 << QList<QByteArray>{a, b};
     QTest::newRow("joined across arrivals")
-        << QList<QByteArray>{a + b.left(3), b.mid(3) + a.left(2), a.mid(2)} << QList<QByteArray>{a, b, a};
-    QTest::newRow("unfinished frame waits") << QList<QByteArray>{a.left(a.size() - 1)} << QList<QByteArray>{};
-    QTest::newRow("length 0 is dropped") << QList<QByteArray>{hex("0001 0000 0000"), a} << QList<QByteArray>{a};
-    QTest::newRow("length 1 is dropped") << QList<QByteArray>{hex("0001 0000 0001 01"), a} << QList<QByteArray>{a};
+        << QList<QByteArray>{a + b.left(3), b.mid(3) + a.left(2), a.mid(2)} << -1 << 0 << QList<QByteArray>{a, b, a};
+    QTest::newRow("unfinished frame waits") << QList<QByteArray>{a.left(a.size() - 1)} << -1 << 0
+                                            << QList<QByteArray>{};
+    QTest::newRow("length 0 is dropped") << QList<QByteArray>{hex("0001 0000 0000"), a} << -1 << 0
+                                         << QList<QByteArray>{a};
+    QTest::newRow("length 1 is dropped") << QList<QByteArray>{hex("0001 0000 0001 01"), a} << -1 << 0
+                                         << QList<QByteArray>{a};
     QTest::newRow("longer than a frame may be")
-        << QList<QByteArray>{hex("0001 0000 00FF 01 03") + QByteArray(253, 0), a} << QList<QByteArray>{a};
+        << QList<QByteArray>{hex("0001 0000 00FF 01 03") + QByteArray(253, 0), a} << -1 << 0 << QList<QByteArray>{a};
     QByteArray largest = hex("0001 0000 00FE 01 03 FB") + QByteArray(251, 1);
-    QTest::newRow("largest frame") << QList<QByteArray>{largest} << QList<QByteArray>{largest};
-    QTest::newRow("protocol id not 0") << QList<QByteArray>{hex("0001 0001 0003 01 83 02"), b} << QList<QByteArray>{b};
+    QTest::newRow("largest frame") << QList<QByteArray>{largest} << -1 << 0 << QList<QByteArray>{largest};
+    QTest::newRow("protocol id not 0") << QList<QByteArray>{hex("0001 0001 0003 01 83 02"), b} << -1 << 0
+                                       << QList<QByteArray>{b};
+
+    // Awaiting the answer to transaction 1, function 3: only where its
+    // header stands does a frame start; nothing before it costs the answer.
+    QTest::newRow("stray bytes after a frame") << QList<QByteArray>{a + hex("FFFFFF"), a} << 1 << 3
+                                               << QList<QByteArray>{a, a};
+    QTest::newRow("stray bytes that begin like a header") << QList<QByteArray>{hex("000000"), a} << 1 << 3
+                                                          << QList<QByteArray>{a};
+    QTest::newRow("stray bytes and a split header")
+        << QList<QByteArray>{hex("FFFF") + a.left(3), a.mid(3)} << 1 << 3 << QList<QByteArray>{a};
+    QTest::newRow("another transaction's frame first")
+        << QList<QByteArray>{hex("0002 0000 0007 01 03 04 FFFF 000A") + a} << 1 << 3 << QList<QByteArray>{a};
+    QTest::newRow("another function's frame first")
+        << QList<QByteArray>{hex("0001 0000 0006 01 10 1071 0002") + a} << 1 << 3 << QList<QByteArray>{a};
+    QTest::newRow("awaited id, protocol id not 0")
+        << QList<QByteArray>{hex("0001 0001 0003 01 83 02") + a} << 1 << 3 << QList<QByteArray>{a};
+    QTest::newRow("awaited id, length beyond a frame")
+        << QList<QByteArray>{hex("0001 0000 0100 01 03") + a} << 1 << 3 << QList<QByteArray>{a};
+    QTest::newRow("an exception of the awaited function")
+        << QList<QByteArray>{hex("0001 0000 0003 01 83 02")} << 1 << 3 << QList<QByteArray>{hex("0001 0000 0003 01 83 02")};
 }
 
 void TestModbusFrames::assemblesFrames()
 {
     QFETCH(QList<QByteArray>, arrivals);
+    QFETCH(int, awaitedId);
+    QFETCH(int, awaitedFunction);
     QFETCH(QList<QByteArray>, frames);
     ModbusFrameAssembler assembler;
+    if (awaitedId >= 0)
+        assembler.await(quint16(awaitedId), quint8(awaitedFunction));
     QList<QByteArray> taken;
     for (const QByteArray &arrival : arrivals) {
         assembler.append(arrival);
@@ -314,16 +344,32 @@ void TestModbusFrames::assemblesFrames()
     QCOMPARE(taken, frames);
 }
 
+// Bytes are dropped as soon as they cannot start the awaited frame, one by
+// one, and the search goes on at the next.
 void TestModbusFrames::resynchronisesAfterGarbage()
 {
     ModbusFrameAssembler assembler;
+    assembler.await(9, 3);
     assembler.append(hex("DEADBEEFCAFE 0102"));
     QVERIFY(!assembler.takeFrame());
     QCOMPARE(assembler.pendingBytes(), 0);
     QCOMPARE(assembler.droppedBytes(), 8);
+    assembler.append(hex("00"));
+    QVERIFY(!assembler.takeFrame());
+    QCOMPARE(assembler.pendingBytes(), 1); // may begin the awaited header
     const QByteArray a = hex("0009 0000 0003 01 83 02");
     assembler.append(a);
     QCOMPARE(assembler.takeFrame(), std::optional<QByteArray>(a));
+    QCOMPARE(assembler.droppedBytes(), 9);
+    QCOMPARE(assembler.pendingBytes(), 0);
+
+    // Awaiting anew judges what is buffered by the new transaction.
+    const QByteArray next = hex("000A 0000 0003 01 83 02");
+    assembler.append(a.left(4));
+    assembler.await(10, 3);
+    assembler.append(next);
+    QCOMPARE(assembler.takeFrame(), std::optional<QByteArray>(next));
+    QCOMPARE(assembler.droppedBytes(), 13);
 }
 
 QTEST_GUILESS_MAIN(TestModbusFrames)

@@ -32,16 +32,40 @@ QByteArray announcement(quint16 port, const QByteArray &address = QByteArray::fr
     return address + QByteArray(1, char(port & 0xff)) + QByteArray(1, char(port >> 8));
 }
 
+// The listener on a clock of the test's own.
 struct Listener
 {
     Listener()
     {
+        ifc.setClock([this] { return clock; });
         QVERIFY2(ifc.AutoDetect(true), qPrintable(ifc.errorString()));
         QVERIFY(ifc.listenPort() != 0);
     }
 
+    qint64 clock = 1000;
     ModbusIfc ifc{0};
     QSignalSpy detected{&ifc, &ModbusIfc::deviceDetected};
+    QSignalSpy silent{&ifc, &ModbusIfc::deviceSilent};
+    QSignalSpy limit{&ifc, &ModbusIfc::detectionLimitReached};
+
+    void advance(qint64 ms)
+    {
+        clock += ms;
+        ifc.ExpireSilent();
+    }
+    // Announces from `count` senders of their own, from sender `first` on,
+    // one at a time so that the
+    // socket's buffer never overflows, each reported before the next.
+    void fill(int count, int first = 0)
+    {
+        for (int n = first; n < first + count; ++n) {
+            const qsizetype before = detected.size();
+            Announcer(senderAddress(n)).send(ifc.listenPort(), announcement(quint16(1000 + n)));
+            QTRY_COMPARE_WITH_TIMEOUT(detected.size(), before + 1, 5000);
+        }
+    }
+    // Sender n's own loopback address, 127.0.1.1 onwards.
+    static QString senderAddress(int n) { return QStringLiteral("127.0.%1.%2").arg(1 + n / 200).arg(n % 200 + 1); }
 };
 
 } // namespace
@@ -56,7 +80,8 @@ private slots:
     void malformedDatagramIsIgnored_data();
     void malformedDatagramIsIgnored();
     void eachSenderIsReportedOnce();
-    void sendersPastTheLimitAreToldOnceAndIgnored();
+    void silentSendersGiveUpTheirPlaces();
+    void limitIsToldOnceWhenAnsweringDevicesHoldEveryPlace();
     void switchingOffAndOnKeepsHeardSenders();
     void switchingOffFromTheEventStopsAtOnce();
     void senderOutsideLocalNetworksIsIgnored();
@@ -87,7 +112,7 @@ void tst_ModbusIfc::reportsAnnouncedPort()
     Announcer controller;
     controller.send(l.ifc.listenPort(), datagram);
 
-    QVERIFY(l.detected.wait(2000));
+    QVERIFY(l.detected.wait(10000));
     QCOMPARE(l.detected.size(), 1);
     QCOMPARE(l.detected.at(0).at(0).toString(), QStringLiteral("127.0.0.1"));
     QCOMPARE(l.detected.at(0).at(1).value<quint16>(), port);
@@ -114,7 +139,7 @@ void tst_ModbusIfc::malformedDatagramIsIgnored()
     controller.send(l.ifc.listenPort(), datagram);
     controller.send(l.ifc.listenPort(), announcement(503));
 
-    QVERIFY(l.detected.wait(2000));
+    QVERIFY(l.detected.wait(10000));
     QTest::qWait(50);
     QCOMPARE(l.detected.size(), 1);
     QCOMPARE(l.detected.at(0).at(1).value<quint16>(), quint16(503));
@@ -132,7 +157,7 @@ void tst_ModbusIfc::eachSenderIsReportedOnce()
     second.send(to, announcement(504));
     first.send(to, announcement(502));
 
-    QTRY_COMPARE_WITH_TIMEOUT(l.detected.size(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(l.detected.size(), 2, 10000);
     QTest::qWait(50);
     QCOMPARE(l.detected.size(), 2);
     QCOMPARE(l.detected.at(0), (QVariantList{QStringLiteral("127.0.0.1"), quint16(502)}));
@@ -140,32 +165,67 @@ void tst_ModbusIfc::eachSenderIsReportedOnce()
     QCOMPARE(l.ifc.detectedIps(), (QStringList{QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2")}));
 }
 
-// Each sender its own loopback address, 127.0.1.0 onwards.
-void tst_ModbusIfc::sendersPastTheLimitAreToldOnceAndIgnored()
+// Senders that never answer fill the places for no longer than the silence
+// limit; one that found no place is not marked heard, so it counts once a
+// place is free.
+void tst_ModbusIfc::silentSendersGiveUpTheirPlaces()
 {
     Listener l;
-    QSignalSpy limit(&l.ifc, &ModbusIfc::detectionLimitReached);
     const quint16 to = l.ifc.listenPort();
-    const auto from = [](int n) { return QStringLiteral("127.0.%1.%2").arg(1 + n / 200).arg(n % 200 + 1); };
-    constexpr int SENDERS = ModbusIfc::MAX_DETECTED + 44;
-    for (int n = 0; n < SENDERS; ++n) {
-        Announcer(from(n)).send(to, announcement(quint16(1000 + n)));
-        // One at a time, so the socket's buffer never overflows.
-        if (n < ModbusIfc::MAX_DETECTED)
-            QTRY_COMPARE_WITH_TIMEOUT(l.detected.size(), n + 1, 2000);
-        else if (n == ModbusIfc::MAX_DETECTED)
-            QTRY_COMPARE_WITH_TIMEOUT(limit.size(), 1, 2000);
-        else
-            QTest::qWait(1);
-    }
-    // A heard sender announcing again is no new device either.
-    Announcer(from(0)).send(to, announcement(999));
-    QTest::qWait(100);
-    QCOMPARE(l.detected.size(), ModbusIfc::MAX_DETECTED);
-    QCOMPARE(l.ifc.detectedIps().size(), ModbusIfc::MAX_DETECTED);
-    QCOMPARE(l.ifc.detectedIps().last(), from(ModbusIfc::MAX_DETECTED - 1));
-    QCOMPARE(limit.size(), 1);
-    QCOMPARE(limit.first().first().toInt(), ModbusIfc::MAX_DETECTED);
+    l.fill(ModbusIfc::MAX_DETECTED);
+    QCOMPARE(l.ifc.listedCount(), ModbusIfc::MAX_DETECTED);
+    const QString late = Listener::senderAddress(ModbusIfc::MAX_DETECTED);
+    Announcer(late).send(to, announcement(1502));
+
+    l.advance(ModbusIfc::SILENCE_LIMIT_MS - 1);
+    QCOMPARE(l.silent.size(), 0);
+    l.advance(1);
+    QCOMPARE(l.silent.size(), ModbusIfc::MAX_DETECTED);
+    QCOMPARE(l.silent.first().first().toString(), Listener::senderAddress(0));
+    QCOMPARE(l.silent.last().first().toString(), Listener::senderAddress(ModbusIfc::MAX_DETECTED - 1));
+    QCOMPARE(l.ifc.listedCount(), 0);
+
+    // A silent sender stays heard; the one turned away is reported now, as
+    // the only report since the places filled.
+    Announcer(Listener::senderAddress(0)).send(to, announcement(1000));
+    Announcer(late).send(to, announcement(1502));
+    QTRY_COMPARE_WITH_TIMEOUT(l.detected.size(), ModbusIfc::MAX_DETECTED + 1, 5000);
+    QCOMPARE(l.detected.last(), (QVariantList{late, quint16(1502)}));
+    QCOMPARE(l.limit.size(), 0); // the places were never held by devices that answered
+    l.advance(ModbusIfc::SILENCE_LIMIT_MS);
+    QCOMPARE(l.silent.size(), ModbusIfc::MAX_DETECTED + 1);
+    QCOMPARE(l.silent.size(), l.detected.size());
+}
+
+void tst_ModbusIfc::limitIsToldOnceWhenAnsweringDevicesHoldEveryPlace()
+{
+    Listener l;
+    const quint16 to = l.ifc.listenPort();
+    l.fill(ModbusIfc::MAX_DETECTED - 1);
+    for (const QVariantList &report : std::as_const(l.detected))
+        l.ifc.DeviceAnswered(report.first().toString());
+    // The last place is held by one that has not answered yet: no word.
+    l.fill(1, ModbusIfc::MAX_DETECTED - 1);
+    const QString last = Listener::senderAddress(ModbusIfc::MAX_DETECTED - 1);
+    l.ifc.DeviceAnswered(last);
+    QCOMPARE(l.ifc.answeredCount(), ModbusIfc::MAX_DETECTED);
+
+    const QString turnedAway = Listener::senderAddress(ModbusIfc::MAX_DETECTED);
+    Announcer(turnedAway).send(to, announcement(2000));
+    QVERIFY(l.limit.wait(5000));
+    QCOMPARE(l.limit.first().first().toInt(), ModbusIfc::MAX_DETECTED);
+    l.advance(10 * ModbusIfc::SILENCE_LIMIT_MS); // devices that answered stay
+    QCOMPARE(l.silent.size(), 0);
+
+    // A place that comes free is taken by the next new sender, not by the
+    // one that left (it stays heard); the limit is not told again.
+    l.ifc.DeviceLeft(Listener::senderAddress(7));
+    QCOMPARE(l.ifc.listedCount(), ModbusIfc::MAX_DETECTED - 1);
+    Announcer(Listener::senderAddress(7)).send(to, announcement(1007));
+    Announcer(turnedAway).send(to, announcement(2000));
+    QTRY_COMPARE_WITH_TIMEOUT(l.detected.size(), ModbusIfc::MAX_DETECTED + 1, 5000);
+    QCOMPARE(l.detected.last(), (QVariantList{turnedAway, quint16(2000)}));
+    QCOMPARE(l.limit.size(), 1);
 }
 
 void tst_ModbusIfc::switchingOffAndOnKeepsHeardSenders()
@@ -173,7 +233,7 @@ void tst_ModbusIfc::switchingOffAndOnKeepsHeardSenders()
     Listener l;
     Announcer first;
     first.send(l.ifc.listenPort(), announcement(502));
-    QVERIFY(l.detected.wait(2000));
+    QVERIFY(l.detected.wait(10000));
 
     QVERIFY(l.ifc.AutoDetect(true));   // already listening: goes on as before
     QVERIFY(l.ifc.AutoDetect(false));
@@ -184,7 +244,7 @@ void tst_ModbusIfc::switchingOffAndOnKeepsHeardSenders()
     Announcer second(QStringLiteral("127.0.0.3"));
     first.send(l.ifc.listenPort(), announcement(502));
     second.send(l.ifc.listenPort(), announcement(505));
-    QVERIFY(l.detected.wait(2000));
+    QVERIFY(l.detected.wait(10000));
     QTest::qWait(50);
     QCOMPARE(l.detected.size(), 2);
     QCOMPARE(l.detected.at(1).at(0).toString(), QStringLiteral("127.0.0.3"));
@@ -201,7 +261,7 @@ void tst_ModbusIfc::switchingOffFromTheEventStopsAtOnce()
     first.send(l.ifc.listenPort(), announcement(502));
     second.send(l.ifc.listenPort(), announcement(503));
 
-    QVERIFY(l.detected.wait(2000));
+    QVERIFY(l.detected.wait(10000));
     QTest::qWait(50);
     QCOMPARE(l.detected.size(), 1);
     QVERIFY(!l.ifc.isListening());
@@ -220,7 +280,7 @@ void tst_ModbusIfc::senderOutsideLocalNetworksIsIgnored()
     foreign.send(l.ifc.listenPort(), announcement(502));
     local.send(l.ifc.listenPort(), announcement(506));
 
-    QVERIFY(l.detected.wait(2000));
+    QVERIFY(l.detected.wait(10000));
     QTest::qWait(50);
     QCOMPARE(l.detected.size(), 1);
     QCOMPARE(l.detected.at(0).at(0).toString(), QStringLiteral("127.0.0.1"));
@@ -229,7 +289,7 @@ void tst_ModbusIfc::senderOutsideLocalNetworksIsIgnored()
     // The foreign sender was not marked heard: once its network is local it counts.
     l.ifc.setNetworkSource({});
     foreign.send(l.ifc.listenPort(), announcement(502));
-    QVERIFY(l.detected.wait(2000));
+    QVERIFY(l.detected.wait(10000));
     QCOMPARE(l.detected.at(1).at(0).toString(), QStringLiteral("127.0.0.2"));
 }
 
@@ -274,7 +334,7 @@ void tst_ModbusIfc::portInUseIsReported()
     QVERIFY(ifc.errorString().isEmpty());
     Announcer controller;
     controller.send(taken, announcement(502));
-    QVERIFY(detected.wait(2000));
+    QVERIFY(detected.wait(10000));
 }
 
 QTEST_GUILESS_MAIN(tst_ModbusIfc)

@@ -17,11 +17,17 @@ QByteArray replyTo(const QByteArray &request, const QByteArray &afterId, int idO
     return r + afterId;
 }
 
-// A port on a fake transport, connected, with spies on every outcome.
+constexpr int TIMEOUT_MS = 40;
+constexpr qint64 MS = 1'000'000; // in the clock's nanoseconds
+
+// A port on a fake transport, connected, with spies on every outcome. Its
+// reply time-outs are kept on a clock of the test's own, moved by `advance`.
 struct Fixture
 {
+    qint64 clock = 0;
+    std::shared_ptr<ReplyDeadlines> deadlines = std::make_shared<ReplyDeadlines>([this] { return clock; });
     FakeTransport transport;
-    ModbusPort port{&transport, 40};
+    ModbusPort port{&transport, TIMEOUT_MS, deadlines};
     QSignalSpy rx{&port, &ModbusPort::rxEvent};
     QSignalSpy lost{&port, &ModbusPort::requestLost};
     QSignalSpy connects{&port, &ModbusPort::connectedEvent};
@@ -35,6 +41,13 @@ struct Fixture
     }
     const QByteArray &lastRequest() const { return transport.written.constLast(); }
     ModbusResponsePtr lastReply() const { return rx.constLast().at(0).value<ModbusResponsePtr>(); }
+    ModbusPort::Loss lastLoss() const { return lost.constLast().at(0).value<ModbusPort::Loss>(); }
+    // Moves the clock on and expires what is due.
+    void advance(qint64 ns)
+    {
+        clock += ns;
+        deadlines->expireDue();
+    }
 };
 
 const QByteArray READ2_ANSWER = hex("0000 0007 01 03 04 0102 0304");
@@ -53,11 +66,17 @@ private slots:
     void matchesAnswers();
     void wrongLengthFieldDoesNotOutliveItsRequest_data();
     void wrongLengthFieldDoesNotOutliveItsRequest();
+    void strayBytesCostNoAnswer_data();
+    void strayBytesCostNoAnswer();
     void lateReplyIsNotTakenForTheNext();
     void replyWithNothingOutstandingIsDropped();
     void splitAndJoinedArrivals();
-    void timeoutFreesPortAndTellsOfIt();
+    void timesOutExactlyAtItsTimeout();
+    void timesOutOnTheThreadsListNoEarlier();
     void refusedWriteFreesPort();
+    void connectionEndFailsTheRequestAtOnce_data();
+    void connectionEndFailsTheRequestAtOnce();
+    void connectionEndFailsAnUpdateAtOnce();
     void connectionEvents();
     void securityErrorChangesNothing();
     void detachKeepsConnectedAndRaisesNothing();
@@ -111,7 +130,6 @@ void TestModbusPort::notConnectedThrowsBeforeBusyTest()
     f.transport.raiseConnected();
     QVERIFY(f.port.RequestHoldingRegisters(254, 4101, 1));
     f.transport.raiseClosed();
-    QVERIFY(f.port.busy()); // a close leaves the request outstanding until its time-out
     try {
         f.port.ReadInternal(4, 16, 0);
         QFAIL("no error");
@@ -148,12 +166,18 @@ void TestModbusPort::matchesAnswers_data()
     QTest::newRow("more registers than asked") << 0 << hex("0000 0009 01 03 06 0102 0304 0506") << 0 << "lost";
     QTest::newRow("byte count beyond the frame") << 0 << hex("0000 0005 01 03 04 0102") << 0 << "lost";
     QTest::newRow("exception without code") << 0 << hex("0000 0002 01 83") << 0 << "lost";
+    QTest::newRow("exception with a byte more") << 0 << hex("0000 0004 01 83 02 00") << 0 << "lost";
+    QTest::newRow("exception with two bytes more") << 0 << hex("0000 0005 01 83 02 0000") << 0 << "lost";
     QTest::newRow("length field too large") << 0 << hex("0000 00FF 01 03 04 0102 0304") << 0 << "dropped";
     QTest::newRow("protocol id not 0") << 0 << hex("0001 0007 01 03 04 0102 0304") << 0 << "dropped";
     QTest::newRow("cached registers: no reply type") << 1 << hex("0000 0004 01 48 05 00") << 0 << "lost";
     QTest::newRow("file read whole") << 2 << hex("0000 001A 01 68 04 10 FFFF 00000001") + QByteArray(16, 7) << 0 << "rx";
     QTest::newRow("file read shorter than its length")
         << 2 << hex("0000 0012 01 68 04 10 FFFF 00000001") + QByteArray(8, 7) << 0 << "lost";
+    QTest::newRow("file read longer than its length")
+        << 2 << hex("0000 001B 01 68 04 10 FFFF 00000001") + QByteArray(17, 7) << 0 << "lost";
+    QTest::newRow("file read of length 0: what follows its header")
+        << 2 << hex("0000 000F 01 68 04 00 FFFF 00000001") + QByteArray(5, 7) << 0 << "rx";
     QTest::newRow("file read under 16 bytes") << 2 << hex("0000 0007 01 68 04 10 FFFF 00") << 0 << "lost";
     QTest::newRow("read from another unit") << 0 << hex("0000 0007 02 03 04 0102 0304") << 0 << "lost";
     QTest::newRow("exception from another unit") << 0 << hex("0000 0003 02 83 02") << 0 << "lost";
@@ -189,6 +213,8 @@ void TestModbusPort::matchesAnswers()
     QCOMPARE(f.port.busy(), outcome == "dropped");
     if (outcome == "rx")
         QCOMPARE(f.lastReply()->frame(), reply);
+    if (outcome == "lost")
+        QCOMPARE(f.lastLoss(), ModbusPort::Loss::MalformedReply);
 }
 
 void TestModbusPort::wrongLengthFieldDoesNotOutliveItsRequest_data()
@@ -210,10 +236,12 @@ void TestModbusPort::wrongLengthFieldDoesNotOutliveItsRequest()
     Fixture f;
     f.port.RequestHoldingRegisters(254, 4101, 2);
     f.transport.deliver(replyTo(f.lastRequest(), afterId));
-    if (onArrival)
+    QCOMPARE(f.lost.size(), onArrival ? 1 : 0);
+    if (!onArrival) {
+        f.advance(TIMEOUT_MS * MS);
         QCOMPARE(f.lost.size(), 1);
-    else
-        QVERIFY(f.lost.wait(5000));
+        QCOMPARE(f.lastLoss(), ModbusPort::Loss::NoReply);
+    }
     QVERIFY(!f.port.busy());
 
     for (int i = 1; i <= 3; ++i) {
@@ -226,12 +254,54 @@ void TestModbusPort::wrongLengthFieldDoesNotOutliveItsRequest()
     QCOMPARE(f.lost.size(), 1);
 }
 
+void TestModbusPort::strayBytesCostNoAnswer_data()
+{
+    QTest::addColumn<QByteArray>("afterFirst");   // in the first answer's arrival, behind it
+    QTest::addColumn<QByteArray>("beforeSecond"); // in front of the second answer
+    QTest::addColumn<bool>("ownArrival");         // beforeSecond arrives on its own
+
+    QTest::newRow("three stray bytes after an answer") << hex("FFFFFF") << QByteArray() << false;
+    QTest::newRow("stray bytes after an answer that begin like a header") << hex("000000") << QByteArray() << false;
+    QTest::newRow("seven stray bytes after an answer") << hex("00000000000000") << QByteArray() << false;
+    QTest::newRow("stray bytes in front of the answer") << QByteArray() << hex("A5A5A5") << false;
+    QTest::newRow("stray bytes arriving on their own") << QByteArray() << hex("0000") << true;
+    QTest::newRow("stray bytes on both sides") << hex("01") << hex("0203040506") << true;
+    QTest::newRow("half a header of another transaction") << QByteArray() << hex("FFFF0000") << true;
+}
+
+// Bytes that cannot start the awaited answer are dropped one by one; the
+// answer behind them is found, and no request waits for its time-out.
+void TestModbusPort::strayBytesCostNoAnswer()
+{
+    QFETCH(QByteArray, afterFirst);
+    QFETCH(QByteArray, beforeSecond);
+    QFETCH(bool, ownArrival);
+    Fixture f;
+    QVERIFY(f.port.RequestHoldingRegisters(254, 4101, 2));
+    f.transport.deliver(replyTo(f.lastRequest(), READ2_ANSWER) + afterFirst);
+    QCOMPARE(f.rx.size(), 1);
+
+    QVERIFY(f.port.RequestHoldingRegisters(254, 4101, 2));
+    const QByteArray second = replyTo(f.lastRequest(), READ2_ANSWER);
+    if (ownArrival) {
+        f.transport.deliver(beforeSecond);
+        f.transport.deliver(second);
+    } else {
+        f.transport.deliver(beforeSecond + second);
+    }
+    QCOMPARE(f.rx.size(), 2);
+    QCOMPARE(f.lastReply()->frame(), second);
+    QCOMPARE(f.lost.size(), 0);
+    QVERIFY(!f.port.busy());
+}
+
 void TestModbusPort::lateReplyIsNotTakenForTheNext()
 {
     Fixture f;
     f.port.RequestHoldingRegisters(254, 4101, 2);
     const QByteArray first = f.lastRequest();
-    QVERIFY(f.lost.wait(1000));
+    f.advance(TIMEOUT_MS * MS);
+    QCOMPARE(f.lost.size(), 1);
     QVERIFY(!f.port.busy());
 
     QVERIFY(f.port.RequestHoldingRegisters(254, 16385, 6));
@@ -278,23 +348,47 @@ void TestModbusPort::splitAndJoinedArrivals()
     QCOMPARE(f.lastReply()->frame(), next);
 }
 
-void TestModbusPort::timeoutFreesPortAndTellsOfIt()
+// Counted from when the transport took the request: not a nanosecond
+// before its time-out, and at it.
+void TestModbusPort::timesOutExactlyAtItsTimeout()
 {
     Fixture f;
-    QElapsedTimer clock;
-    clock.start();
-    f.port.RequestHoldingRegisters(254, 4101, 2);
-    QVERIFY(f.lost.wait(1000));
-    QVERIFY(clock.elapsed() >= 40);
+    f.advance(5 * MS);
+    QVERIFY(f.port.RequestHoldingRegisters(254, 4101, 2));
+    f.advance(TIMEOUT_MS * MS - 1);
+    QCOMPARE(f.lost.size(), 0);
+    QVERIFY(f.port.busy());
+    f.advance(1);
+    QCOMPARE(f.lost.size(), 1);
+    QCOMPARE(f.lastLoss(), ModbusPort::Loss::NoReply);
     QVERIFY(!f.port.busy());
     QVERIFY(f.port.connected());
     QCOMPARE(f.rx.size(), 0);
-    // The port takes the next request at once.
+
+    // The port takes the next request at once; an answered one never times out.
     QVERIFY(f.port.RequestHoldingRegisters(254, 4101, 2));
+    f.advance(TIMEOUT_MS * MS / 2);
     f.transport.deliver(replyTo(f.lastRequest(), READ2_ANSWER));
     QCOMPARE(f.rx.size(), 1);
-    QTest::qWait(80); // an answered request does not time out
+    QCOMPARE(f.deadlines->size(), 0);
+    f.advance(10 * TIMEOUT_MS * MS);
     QCOMPARE(f.lost.size(), 1);
+}
+
+// On the thread's list and its real timer.
+void TestModbusPort::timesOutOnTheThreadsListNoEarlier()
+{
+    FakeTransport transport;
+    ModbusPort port(&transport, TIMEOUT_MS);
+    QSignalSpy lost(&port, &ModbusPort::requestLost);
+    transport.raiseConnected();
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(port.RequestHoldingRegisters(254, 4101, 2));
+    QVERIFY(lost.wait(10000));
+    QVERIFY(clock.elapsed() >= TIMEOUT_MS);
+    QCOMPARE(lost.size(), 1);
+    QVERIFY(!port.busy());
 }
 
 void TestModbusPort::refusedWriteFreesPort()
@@ -303,10 +397,64 @@ void TestModbusPort::refusedWriteFreesPort()
     f.transport.refuseWrites = true;
     QVERIFY_THROWS_EXCEPTION(ModbusError, f.port.RequestHoldingRegisters(254, 4101, 2));
     QVERIFY(!f.port.busy());
+    QCOMPARE(f.deadlines->size(), 0); // the refused request waits for nothing
     f.transport.refuseWrites = false;
     QVERIFY(f.port.RequestHoldingRegisters(254, 4101, 2));
-    QTest::qWait(80); // the refused request left no timer behind
+    f.advance(TIMEOUT_MS * MS);
     QCOMPARE(f.lost.size(), 1);
+}
+
+void TestModbusPort::connectionEndFailsTheRequestAtOnce_data()
+{
+    QTest::addColumn<bool>("ioError");
+    QTest::newRow("closed by the controller") << false;
+    QTest::newRow("failed") << true;
+}
+
+// The request in flight cannot be answered any more: it is lost at once,
+// before the close or error is passed on, and does not time out later.
+void TestModbusPort::connectionEndFailsTheRequestAtOnce()
+{
+    QFETCH(bool, ioError);
+    Fixture f;
+    QStringList order;
+    connect(&f.port, &ModbusPort::requestLost, this, [&](ModbusPort::Loss) { order << "lost"; });
+    connect(&f.port, &ModbusPort::closedEvent, this, [&] { order << "closed"; });
+    connect(&f.port, &ModbusPort::ioErrorEvent, this, [&] { order << "error"; });
+    QVERIFY(f.port.RequestHoldingRegisters(254, 4101, 2));
+    if (ioError)
+        f.transport.raiseIoError("Network is unreachable");
+    else
+        f.transport.raiseClosed();
+    QCOMPARE(order, (QStringList{"lost", ioError ? "error" : "closed"}));
+    QCOMPARE(f.lastLoss(), ModbusPort::Loss::ConnectionLost);
+    QVERIFY(!f.port.busy());
+    f.advance(10 * TIMEOUT_MS * MS);
+    QCOMPARE(f.lost.size(), 1);
+
+    // A new connection takes a request at once; an end with nothing in
+    // flight loses nothing.
+    f.transport.raiseConnected();
+    QVERIFY(f.port.RequestHoldingRegisters(254, 4101, 2));
+    f.transport.deliver(replyTo(f.lastRequest(), READ2_ANSWER));
+    QCOMPARE(f.rx.size(), 1);
+    f.transport.raiseClosed();
+    QCOMPARE(f.lost.size(), 1);
+}
+
+void TestModbusPort::connectionEndFailsAnUpdateAtOnce()
+{
+    Fixture f;
+    QSignalSpy failed(&f.port, &ModbusPort::updateFailed);
+    // One record of three bytes, its length low byte first.
+    QVERIFY(f.port.CommandFirmwareUpdate(254, 1, hex("0300 010203")));
+    QVERIFY(f.port.busy());
+    f.transport.raiseClosed();
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().first().toString(), ModbusPort::UPDATE_ERROR);
+    QVERIFY(!f.port.busy());
+    QCOMPARE(f.deadlines->size(), 0);
+    QCOMPARE(f.lost.size(), 0);
 }
 
 void TestModbusPort::connectionEvents()
@@ -375,16 +523,28 @@ void TestModbusPort::lock()
     QVERIFY(f.port.Lock());
 }
 
+// A handler of the answer may delete the port: the rest of the arrival is
+// not looked at (the sanitizers see any use of the port after it went).
 void TestModbusPort::portDeletedWhileHandlingAnswer()
 {
     FakeTransport transport;
     auto *port = new ModbusPort(&transport, 1000);
+    const QPointer<ModbusPort> alive(port);
     transport.raiseConnected();
-    port->RequestHoldingRegisters(254, 4101, 2);
-    connect(port, &ModbusPort::rxEvent, this, [&] { delete port; });
+    QVERIFY(port->RequestHoldingRegisters(254, 4101, 2));
+    int answers = 0;
+    connect(port, &ModbusPort::rxEvent, this, [&] {
+        ++answers;
+        delete port;
+    });
     const QByteArray answer = replyTo(transport.written.constLast(), READ2_ANSWER);
-    transport.deliver(answer + answer); // the second frame must not be looked at
-    QVERIFY(true);
+    transport.deliver(answer + answer);
+    QCOMPARE(answers, 1);
+    QVERIFY(!alive);
+    // The transport lives on and its events reach nothing.
+    transport.raiseClosed();
+    transport.deliver(answer);
+    QCOMPARE(answers, 1);
 }
 
 QTEST_GUILESS_MAIN(TestModbusPort)

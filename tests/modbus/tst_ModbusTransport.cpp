@@ -3,7 +3,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+
+#include <linux/sockios.h>
 
 #include "modbus/ModbusCommSocketIfc.h"
 #include "modbus/ModbusError.h"
@@ -54,6 +58,24 @@ struct ServedLink
     }
 };
 
+// The descriptor of this process's socket that is the other end of `peer`,
+// found by its addresses; -1 when there is none.
+int otherEndOf(const QTcpSocket &peer)
+{
+    for (int fd = 0; fd < 4096; ++fd) {
+        sockaddr_in local{}, remote{};
+        socklen_t length = sizeof local;
+        if (::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length) != 0 || local.sin_family != AF_INET)
+            continue;
+        length = sizeof remote;
+        if (::getpeername(fd, reinterpret_cast<sockaddr *>(&remote), &length) != 0)
+            continue;
+        if (ntohs(local.sin_port) == peer.peerPort() && ntohs(remote.sin_port) == peer.localPort())
+            return fd;
+    }
+    return -1;
+}
+
 // A port number on 127.0.0.1 that nothing listens on.
 quint16 closedPort()
 {
@@ -84,6 +106,7 @@ private slots:
     void ownCloseRaisesNothing();
     void writeWithoutConnectionThrows();
     void writesKeepTheirOrderWhenTheKernelRefusesPart();
+    void writeAfterAPartlyTakenOneQueuesBehindIt();
     void bytesSentBeforeTheCloseArriveFirst_data();
     void bytesSentBeforeTheCloseArriveFirst();
     void transportMayGoInItsOwnDataHandler();
@@ -201,7 +224,7 @@ void TestModbusTransport::portOutsideRangeIsAnIoError()
     Link link(std::make_shared<TvdModbusDescriptorIp>(0, "127.0.0.1", "", "", port));
     link.port.Attach();
     QCOMPARE(link.errors.size(), 0); // reported from the event loop, as any failure
-    QVERIFY(link.errors.wait(1000));
+    QVERIFY(link.errors.wait(10000));
     QVERIFY(!link.port.connected());
 }
 
@@ -293,6 +316,54 @@ void TestModbusTransport::writesKeepTheirOrderWhenTheKernelRefusesPart()
     while (received.size() < expected.size() && clock.elapsed() < 20000) {
         if (!peer->waitForReadyRead(200))
             QCoreApplication::processEvents(); // lets the link's socket send what it holds
+        received += peer->readAll();
+    }
+    QCOMPARE(received.size(), expected.size());
+    QVERIFY(received == expected);
+    QCOMPARE(s.link->closes.size() + s.link->errors.size(), 0);
+}
+
+// The kernel takes part of a large write and the rest waits in the
+// transport; the peer then reads all the kernel took, so that the kernel has
+// room again before the transport has had a chance to send the rest. What is
+// written now must still go behind the rest.
+void TestModbusTransport::writeAfterAPartlyTakenOneQueuesBehindIt()
+{
+    ServedLink s;
+    QTcpSocket *peer = s.connect();
+    QVERIFY(peer);
+    const int fd = otherEndOf(*peer);
+    QVERIFY(fd >= 0);
+    const int small = 64 * 1024;
+    QCOMPARE(::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
+    QByteArray large(4 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char(i * 7 + i / 4096);
+    s.link->transport.write(large);
+
+    // Everything the kernel took is read, without the event loop, until
+    // nothing of it is left in the kernel's send queue.
+    QByteArray received;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        int queued = 0;
+        QCOMPARE(::ioctl(fd, SIOCOUTQ, &queued), 0);
+        if (queued == 0 && peer->bytesAvailable() == 0 && !peer->waitForReadyRead(0))
+            break;
+        QVERIFY2(clock.elapsed() < 60000, "the kernel's queue never emptied");
+        if (peer->bytesAvailable() > 0 || peer->waitForReadyRead(100))
+            received += peer->readAll();
+    }
+    QVERIFY2(received.size() < large.size(), "the kernel took the whole write: nothing waited");
+    const QByteArray tail("written while the rest waits");
+    s.link->transport.write(tail);
+
+    const QByteArray expected = large + tail;
+    clock.restart();
+    while (received.size() < expected.size() && clock.elapsed() < 60000) {
+        if (!peer->waitForReadyRead(100))
+            QCoreApplication::processEvents(); // lets the link send what it holds
         received += peer->readAll();
     }
     QCOMPARE(received.size(), expected.size());

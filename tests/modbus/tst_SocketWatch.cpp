@@ -91,8 +91,11 @@ void TestSocketWatch::callsAgainUntilDrained()
     QVERIFY(watch->add(pair.ours, &reader, false));
     QVERIFY(pair.send("abc"));
     QTRY_COMPARE_WITH_TIMEOUT(reader.received, QByteArray("abc"), 5000);
-    QTest::qWait(20);
-    QCOMPARE(reader.calls, 3);
+    // A byte more, sent once the three are read, comes after any call that
+    // the drained socket could still have caused: there was none.
+    QVERIFY(pair.send("d"));
+    QTRY_COMPARE_WITH_TIMEOUT(reader.received, QByteArray("abcd"), 5000);
+    QCOMPARE(reader.calls, 4);
     watch->remove(pair.ours, &reader);
 }
 
@@ -112,8 +115,9 @@ void TestSocketWatch::removedHandlerHearsNothingMoreInThePass()
     second.onCall = [&] { watch->remove(a.ours, &first); };
     QVERIFY(a.send("x"));
     QVERIFY(b.send("y"));
+    // The pass that made the first call is over once it is seen here, and
+    // the other socket is off the watch for every pass after it.
     QTRY_VERIFY_WITH_TIMEOUT(first.calls + second.calls > 0, 5000);
-    QTest::qWait(50);
     QCOMPARE(first.calls + second.calls, 1);
     watch->remove(a.ours, &first);
     watch->remove(b.ours, &second);
@@ -134,8 +138,9 @@ void TestSocketWatch::lastOwnerMayLetGoDuringThePass()
         }
     };
     QVERIFY(pair.send("zz"));
+    // Gone at the end of the pass, with the descriptor it polled: the byte
+    // left unread can call nobody.
     QTRY_VERIFY_WITH_TIMEOUT(observed.expired(), 5000);
-    QTest::qWait(20);
     QCOMPARE(reader.calls, 1);
 }
 

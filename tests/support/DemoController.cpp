@@ -51,12 +51,16 @@ void load(LoopbackController &c, quint16 modbusPort, const QDateTime &now)
     c.setRegisters(4153, {30, 180});
     c.setRegisters(4155, {tenths(29.5), tenths(26.0)});
     c.setRegister(4158, 1);
+    c.setRegister(4199, tenths(40)); // input current limit
     c.setRegisters(4162, {60, 90, 0x000B}); // equalize, MPPT mode: solar, active
     c.setRegisters(4210, {word('E', 'D'), word('O', 'M'), 0, 0}); // "DEMO"
     c.setRegister(4245, 24);
     c.setRegister(4246, tenths(4.0));
     c.setRegister(4248, 400);
     c.setRegister(4249, tenths(25.2));
+    c.setRegister(4250, 95);          // battery efficiency, %
+    c.setRegister(4326, 1);           // Modbus address
+    c.setRegister(4379, tenths(25.0)); // temperature window
 
     // Version block: application and network revisions, 32-bit, low word first.
     c.setRegisters(16385, {1, 1, quint16(APP_REVISION), 0, 1000, 0});

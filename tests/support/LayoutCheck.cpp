@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -26,12 +27,14 @@ namespace {
 // Rounding of text metrics against whole pixels.
 constexpr int SLACK = 1;
 
-// One text that is shown, where it is drawn (in its window's coordinates).
+// One text that is shown, or a button, where it is drawn (in its window's
+// coordinates).
 struct Spot
 {
     const QWidget *owner;
     QString text;
     QRect where;
+    bool control = false;
 };
 
 QString sizeText(QSize s)
@@ -92,8 +95,21 @@ public:
         spots.append({w, text, inWindow(w, at)});
     }
 
+    // A button as a whole, with whatever names it.
+    void control(const QAbstractButton *b)
+    {
+        QString name = b->text();
+        if (name.isEmpty())
+            name = b->toolTip();
+        if (name.isEmpty())
+            name = b->objectName();
+        spots.append({b, name, inWindow(b, b->rect()), true});
+    }
+
     void inspect(const QWidget *w)
     {
+        if (auto *button = qobject_cast<const QAbstractButton *>(w))
+            control(button);
         if (auto *painted = dynamic_cast<const PaintedTexts *>(w))
             inspectPainted(w, *painted);
         if (auto *label = qobject_cast<const QLabel *>(w))
@@ -414,7 +430,9 @@ void checkReach(const Spot &spot, QList<Finding> &findings)
         const bool outX = !alongX && (where.left() < edge.left() - SLACK || where.right() > edge.right() + SLACK);
         const bool outY = !alongY && (where.top() < edge.top() - SLACK || where.bottom() > edge.bottom() + SLACK);
         if (outX || outY) {
-            findings.append({PathOf(spot.owner), spot.text, QStringLiteral("cut by the edge of %1").arg(PathOf(a))});
+            findings.append({PathOf(spot.owner), spot.text,
+                             QStringLiteral("%1cut by the edge of %2")
+                                 .arg(spot.control ? QStringLiteral("button ") : QString(), PathOf(a))});
             return;
         }
         int left = where.left(), right = where.right(), top = where.top(), bottom = where.bottom();
@@ -449,7 +467,9 @@ void checkReach(const Spot &spot, QList<Finding> &findings)
             for (const QRect &r : hidden)
                 area += qint64(r.width()) * r.height();
             if (area * 6 > qint64(where.width()) * where.height() && area > 0) {
-                findings.append({PathOf(spot.owner), spot.text, QStringLiteral("covered by %1").arg(PathOf(above))});
+                findings.append({PathOf(spot.owner), spot.text,
+                                 QStringLiteral("%1covered by %2")
+                                     .arg(spot.control ? QStringLiteral("button ") : QString(), PathOf(above))});
                 return;
             }
         }
@@ -468,14 +488,21 @@ QString PathOf(const QWidget *widget)
     return parts.join(u'/');
 }
 
-QList<Finding> Check(const QWidget *top)
+namespace {
+
+// Where a spot shows on the screen: its rectangle within every ancestor's,
+// empty when scrolled out of view.
+QRect shownOnScreen(const Spot &spot)
 {
-    Walker walker;
-    if (top)
-        walker.walk(top);
-    QList<Finding> findings = walker.findings;
-    for (const Spot &spot : std::as_const(walker.spots))
-        checkReach(spot, findings);
+    QRect where = spot.where;
+    for (const QWidget *a = spot.owner->parentWidget(); a; a = a->isWindow() ? nullptr : a->parentWidget())
+        where = where.intersected(inWindow(a, a->rect()));
+    const QWidget *window = spot.owner->window();
+    return where.isEmpty() ? QRect() : where.translated(window->mapToGlobal(QPoint()));
+}
+
+QList<Finding> unique(const QList<Finding> &findings)
+{
     QList<Finding> unique;
     for (const Finding &f : std::as_const(findings)) {
         const bool seen = std::any_of(unique.cbegin(), unique.cend(), [&](const Finding &u) {
@@ -485,6 +512,51 @@ QList<Finding> Check(const QWidget *top)
             unique.append(f);
     }
     return unique;
+}
+
+} // namespace
+
+QList<Finding> Check(const QWidget *top)
+{
+    Walker walker;
+    if (top)
+        walker.walk(top);
+    QList<Finding> findings = walker.findings;
+    for (const Spot &spot : std::as_const(walker.spots))
+        checkReach(spot, findings);
+    if (top && top->isWindow() && top->screen()) {
+        const QRect screen = top->screen()->availableGeometry().adjusted(-SLACK, -SLACK, SLACK, SLACK);
+        const QRect frame = top->frameGeometry();
+        if (!screen.contains(frame))
+            findings.append({PathOf(top), top->windowTitle(),
+                             QStringLiteral("the window at %1,%2 %3 reaches beyond the screen's %4,%5 %6")
+                                 .arg(frame.x()).arg(frame.y()).arg(sizeText(frame.size()))
+                                 .arg(screen.x() + SLACK).arg(screen.y() + SLACK)
+                                 .arg(sizeText(screen.size() - QSize(2 * SLACK, 2 * SLACK)))});
+    }
+    return unique(findings);
+}
+
+QList<Finding> CheckOverlay(const QWidget *below, const QWidget *overlay)
+{
+    if (!below || !overlay || !overlay->isVisible())
+        return {};
+    Walker walker;
+    walker.walk(below);
+    // The overlay's frame hides what lies under it.
+    const QRect over = overlay->frameGeometry();
+    QList<Finding> findings;
+    for (const Spot &spot : std::as_const(walker.spots)) {
+        const QRect shown = shownOnScreen(spot);
+        if (shown.isEmpty())
+            continue;
+        const QRect hidden = shown.intersected(over);
+        if (hidden.width() > SLACK && hidden.height() > SLACK && hidden != shown)
+            findings.append({PathOf(spot.owner), spot.text,
+                             QStringLiteral("%1cut by the overlay %2")
+                                 .arg(spot.control ? QStringLiteral("button ") : QString(), PathOf(overlay))});
+    }
+    return unique(findings);
 }
 
 QString Describe(const QList<Finding> &findings)

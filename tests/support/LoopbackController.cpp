@@ -405,6 +405,7 @@ void LoopbackController::spoil(QByteArray &reply)
 void LoopbackController::queueReply(const std::shared_ptr<Connection> &c, QByteArray reply)
 {
     spoil(reply);
+    reply += _stray;
     const qint64 now = _clock.elapsed();
     qint64 at = std::max(now + _replyDelayMs, c->lastSendAt);
     if (_splitAt > 0 && _splitAt < reply.size()) {

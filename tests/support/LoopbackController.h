@@ -140,6 +140,9 @@ public:
         _wrong = how;
         _wrongReplies = replies;
     }
+    // Sends these bytes right behind every reply, in the same write, as a
+    // controller whose stack leaves bytes over might; empty: none.
+    void setStrayBytes(const QByteArray &bytes) { _stray = bytes; }
     void setCloseAfterAccept(bool close) { _closeAfterAccept = close; }
     // Closes a connection, without answering, on its Nth request; 0: never.
     void setCloseAfterRequests(int n) { _closeAfterRequests = n; }
@@ -197,6 +200,7 @@ private:
     int _replyDelayMs = 0;
     int _splitAt = 0;
     int _splitGapMs = 30;
+    QByteArray _stray;
     bool _closeAfterAccept = false;
     int _closeAfterRequests = 0;
     WrongAnswer _wrong = WrongAnswer::UnitId;

@@ -4,7 +4,6 @@
 #include "utils/KeychainSecretStore.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 // The desktop's secret store where there is none: the test points D-Bus at
@@ -23,13 +22,17 @@ void TestKeychainSecretStore::reportsAMissingStoreQuicklyAndWritesNoFile()
     QVERIFY(dir.isValid());
     ObjectSerializer::SetStorageDirectory(dir.path());
 
+    // The store's own refusal, not the end of the wait for an answer (which
+    // would hold the caller for a minute each time).
+    const QString noAnswer = QStringLiteral("the secret store did not answer");
     KeychainSecretStore keychain(QStringLiteral("vantrel-test"));
-    QElapsedTimer clock;
-    clock.start();
     const SecretStore::Result w = keychain.Write(SettingsStorage::SecretKey(1234567), QStringLiteral("918273"));
     QVERIFY(w.status != SecretStore::Status::Ok);
     QVERIFY(!w.error.isEmpty());
-    QVERIFY(keychain.Read(SettingsStorage::SecretKey(1234567)).status != SecretStore::Status::Ok);
+    QVERIFY2(w.error != noAnswer, qPrintable(w.error));
+    const SecretStore::Result r = keychain.Read(SettingsStorage::SecretKey(1234567));
+    QVERIFY(r.status != SecretStore::Status::Ok);
+    QVERIFY2(r.error != noAnswer, qPrintable(r.error));
 
     QuennickSettings s = QuennickSettings::FirstStart("1.0", 1);
     s.passwords.insert(1234567, QStringLiteral("918273"));
@@ -38,7 +41,6 @@ void TestKeychainSecretStore::reportsAMissingStoreQuicklyAndWritesNoFile()
     QVERIFY(storage.Save(s));
     QVERIFY(storage.Save(s));
     QCOMPARE(told.count(), 1);
-    QVERIFY(clock.elapsed() < 10000);
 
     // No plain-text fallback anywhere under HOME or the storage directory.
     for (const QString &root : {qEnvironmentVariable("HOME"), dir.path()}) {

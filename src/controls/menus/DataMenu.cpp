@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOption>
 
 
 #include "QuennickSettings.h"
@@ -24,6 +26,22 @@
 namespace {
 
 const QString CONTROL_STYLE = QStringLiteral("QPushButton, QComboBox, QDateEdit { font-size: %1px; }");
+
+// The width a control's texts need at `height`: a button's label inside its
+// frame (the style's least button width is more than "<" needs), a combo
+// box's or date field's longest entry.
+int neededWidth(QWidget *w, int height)
+{
+    auto *button = qobject_cast<QPushButton *>(w);
+    if (!button)
+        return w->sizeHint().width();
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    opt.text = button->text();
+    opt.rect = QRect(0, 0, 100, height);
+    const int inner = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button).width();
+    return button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() + (100 - inner) + 1;
+}
 
 } // namespace
 
@@ -64,16 +82,8 @@ void DataMenu::setTimeZone(DataMenuChart::Zone zone)
 
 void DataMenu::createChildren()
 {
-    const int W = QWidget::width();
-    const int H = QWidget::height();
-    const int g = int(_gutter);
-    const int boxWidth = qMax(0, int(W / 2.0 - 15));
-    const int boxHeight = qMax(0, H - 4 * g);
-
     _dailyBox = new MenuTextArea(this);
     _lifetimeBox = new MenuTextArea(this);
-    _dailyBox->setGeometry(g, g, boxWidth, boxHeight);
-    _lifetimeBox->setGeometry(g + boxWidth + g, g, boxWidth, boxHeight);
     for (MenuTextArea *box : {_dailyBox, _lifetimeBox}) {
         box->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         box->SetHtml(DataMenuReports::SYNCHRONIZING, _context.scale.text);
@@ -81,39 +91,23 @@ void DataMenu::createChildren()
 
     // The way to the chart page, in the corner the lifetime text leaves free.
     _chartsButton = new QPushButton(QStringLiteral("Charts"), this);
-    _chartsButton->setStyleSheet(CONTROL_STYLE.arg(scaled(10)));
-    const QSize button(scaled(50), scaled(18));
-    const QRect lifetime = _lifetimeBox->geometry();
-    _chartsButton->setGeometry(lifetime.right() - g - button.width(), lifetime.bottom() - g - button.height(),
-                               button.width(), button.height());
     connect(_chartsButton, &QPushButton::clicked, this, &DataMenu::ShowChartPage);
 
     _menus[SUBMENU_REPORTS] = {_dailyBox, _lifetimeBox, _chartsButton};
     createChartPage();
+    placeChildren();
 }
 
 void DataMenu::createChartPage()
 {
-    const int W = QWidget::width();
-    const int H = QWidget::height();
-
     // The chart component, hidden at the bottom of the menu until the page
     // is shown; with no description it shows its loading box.
     _chart = new Chart(this);
-    _chart->setWidth(W - 10);
-    _chart->setHeight(H - 20);
-    _chart->move(5, 5);
-    QFont font = _chart->font();
-    font.setPixelSize(scaled(9));
-    _chart->setFont(font);
     _chart->hide();
     _chart->lower();
 
     // The controls in one row over the chart's top strip.
     _controls = new QWidget(this);
-    _controls->setStyleSheet(CONTROL_STYLE.arg(scaled(10)));
-    const int rowHeight = scaled(18);
-    _controls->setGeometry(10, 5, qMax(0, W - 20), rowHeight);
     _previous = new QPushButton(QStringLiteral("<"), _controls);
     _calendar = new QDateEdit(_controls);
     _calendar->setCalendarPopup(true);
@@ -128,15 +122,6 @@ void DataMenu::createChartPage()
     _logItemsButton = new QPushButton(QStringLiteral("Items"), _controls);
     _exportButton = new QPushButton(QStringLiteral("Export"), _controls);
     _refreshButton = new QPushButton(QStringLiteral("Refresh"), _controls);
-
-    int x = 0;
-    const std::pair<QWidget *, int> row[] = {{_previous, 20}, {_calendar, 84}, {_next, 20},
-                                             {_spanChoice, 66}, {_typeChoice, 62}, {_logItemsButton, 42},
-                                             {_exportButton, 46}, {_refreshButton, 50}};
-    for (const auto &[widget, width] : row) {
-        widget->setGeometry(x, 0, scaled(width), rowHeight);
-        x += scaled(width) + scaled(3);
-    }
     _controls->hide();
     _controls->raise();
 
@@ -151,6 +136,63 @@ void DataMenu::createChartPage()
     connect(_refreshButton, &QPushButton::clicked, this, &DataMenu::Refresh);
 
     _menus[SUBMENU_CHARTS] = {_chart, _controls};
+}
+
+void DataMenu::placeChildren()
+{
+    const int W = QWidget::width();
+    const int H = QWidget::height();
+    const int g = int(_gutter);
+    const int boxWidth = qMax(0, int(W / 2.0 - 15));
+    const int boxHeight = qMax(0, H - 4 * g);
+    _dailyBox->setGeometry(g, g, boxWidth, boxHeight);
+    _lifetimeBox->setGeometry(g + boxWidth + g, g, boxWidth, boxHeight);
+
+    _chartsButton->setStyleSheet(CONTROL_STYLE.arg(scaled(10)));
+    const QSize button(scaled(50), scaled(18));
+    const QRect lifetime = _lifetimeBox->geometry();
+    _chartsButton->setGeometry(lifetime.right() - g - button.width(), lifetime.bottom() - g - button.height(),
+                               button.width(), button.height());
+
+    _chart->setWidth(W - 10);
+    _chart->setHeight(H - 20);
+    _chart->move(5, 5);
+    QFont font = _chart->font();
+    font.setPixelSize(scaled(9));
+    _chart->setFont(font);
+
+    _controls->setStyleSheet(CONTROL_STYLE.arg(scaled(10)));
+    // Each control its measure, or as much more as its texts need in its font.
+    const std::pair<QWidget *, int> row[] = {{_previous, 20}, {_calendar, 84}, {_next, 20},
+                                             {_spanChoice, 66}, {_typeChoice, 62}, {_logItemsButton, 42},
+                                             {_exportButton, 46}, {_refreshButton, 50}};
+    int rowHeight = scaled(18);
+    for (const auto &[widget, width] : row) {
+        widget->ensurePolished();
+        rowHeight = qMax(rowHeight, widget->minimumSizeHint().height());
+    }
+    _controls->setGeometry(10, 5, qMax(0, W - 20), rowHeight);
+    int x = 0;
+    for (const auto &[widget, width] : row) {
+        const int w = qMax(scaled(width), neededWidth(widget, rowHeight));
+        widget->setGeometry(x, 0, w, rowHeight);
+        x += w + scaled(3);
+    }
+}
+
+void DataMenu::rescaleChildren(const ViewScale &)
+{
+    // The monitor view gives the menu its new size after this.
+    for (MenuTextArea *box : {_dailyBox, _lifetimeBox})
+        box->SetTextScale(_context.scale.text);
+    placeChildren();
+}
+
+void DataMenu::resizeEvent(QResizeEvent *event)
+{
+    MonitorMenuClass::resizeEvent(event);
+    if (ChildrenBuilt())
+        placeChildren();
 }
 
 void DataMenu::handleTimerEvent()

@@ -98,10 +98,14 @@ public:
 
 protected:
     void createChildren() override;
+    void rescaleChildren(const ViewScale &from) override;
+    void resizeEvent(QResizeEvent *event) override;
     void handleTimerEvent() override;
 
 private:
     void createChartPage();
+    // Every child's place and font size, from the menu's size and factors.
+    void placeChildren();
     void openChartWindow();
     void showReport(const QVariantList &values);
     void showLogData(const QMap<uint, LogSeries> &series);

@@ -29,5 +29,9 @@ public:
 
 protected:
     void createChildren() override;
+    void resizeEvent(QResizeEvent *event) override;
     void handleTimerEvent() override;
+
+private:
+    void placeTexts();
 };

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -66,12 +67,12 @@ LogItemsDialog::LogItemsDialog(const QList<LogItemEntry> &entries, QWidget *pare
     setDataProvider(entries);
 }
 
-QRect LogItemsDialog::BoxGeometry(int index)
+QRect LogItemsDialog::BoxGeometry(int index, QSize box)
 {
     const int column = index % COLUMNS;
     const int row = index / COLUMNS;
-    return QRect(GUTTER + column * (BOX_WIDTH + GUTTER), GUTTER + row * (BOX_HEIGHT + 2 * GUTTER), BOX_WIDTH,
-                 BOX_HEIGHT);
+    return QRect(GUTTER + column * (box.width() + GUTTER), GUTTER + row * (box.height() + 2 * GUTTER), box.width(),
+                 box.height());
 }
 
 QList<LogItemEntry> LogItemsDialog::dataProvider() const
@@ -94,14 +95,24 @@ void LogItemsDialog::buildBoxes()
     _boxes.clear();
     for (qsizetype i = 0; i < _entries.size(); ++i) {
         auto *box = new QCheckBox(_entries[i].label, _content);
-        box->setGeometry(BoxGeometry(int(i)));
         box->setChecked(_entries[i].toggled);
         box->show();
         _boxes.append(box);
     }
-    const qsizetype rows = (_entries.size() + COLUMNS - 1) / COLUMNS;
-    const int width = GUTTER + COLUMNS * (BOX_WIDTH + GUTTER);
-    const int height = GUTTER + int(rows) * (BOX_HEIGHT + 2 * GUTTER);
+    placeBoxes();
+}
+
+void LogItemsDialog::placeBoxes()
+{
+    // Every label whole in the font the boxes draw with.
+    QSize box(BOX_WIDTH, BOX_HEIGHT);
+    for (QCheckBox *b : std::as_const(_boxes))
+        box = box.expandedTo(b->sizeHint());
+    for (qsizetype i = 0; i < _boxes.size(); ++i)
+        _boxes[i]->setGeometry(BoxGeometry(int(i), box));
+    const qsizetype rows = (_boxes.size() + COLUMNS - 1) / COLUMNS;
+    const int width = GUTTER + COLUMNS * (box.width() + GUTTER);
+    const int height = GUTTER + int(rows) * (box.height() + 2 * GUTTER);
     _content->setGeometry(0, TITLE_HEIGHT, width, height);
     setFixedSize(width, TITLE_HEIGHT + height);
     _close->move(width - GUTTER - _close->width(), (TITLE_HEIGHT - _close->height()) / 2);
@@ -121,6 +132,13 @@ void LogItemsDialog::reject()
 {
     // The host decides when the window goes.
     emit closeRequested();
+}
+
+void LogItemsDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        placeBoxes();
 }
 
 void LogItemsDialog::paintEvent(QPaintEvent *)

@@ -46,8 +46,10 @@ public:
     QWidget *Content() const { return _content; }
     QAbstractButton *CloseButton() const { return _close; }
 
-    // Where check box i goes in the content area.
-    static QRect BoxGeometry(int index);
+    // Where check box i goes in the content area, every box `box` in size:
+    // the least size, or as much more as the longest label needs in the
+    // boxes' font.
+    static QRect BoxGeometry(int index, QSize box = {BOX_WIDTH, BOX_HEIGHT});
 
 signals:
     // The close button was pressed.
@@ -58,9 +60,11 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildBoxes();
+    void placeBoxes();
 
     QList<LogItemEntry> _entries;
     QList<QCheckBox *> _boxes;

@@ -14,7 +14,14 @@ MenuTextArea::MenuTextArea(QWidget *parent)
 void MenuTextArea::SetHtml(const QString &built, double textScale)
 {
     _built = built;
+    _textScale = textScale;
     setText(RichText::ForDisplay(built, textScale));
+}
+
+void MenuTextArea::SetTextScale(double textScale)
+{
+    if (textScale != _textScale)
+        SetHtml(_built, textScale);
 }
 
 void MenuTextArea::SetBorderColor(const QColor &color)

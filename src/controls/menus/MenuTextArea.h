@@ -15,6 +15,8 @@ public:
 
     void SetHtml(const QString &built, double textScale = 1.0);
     QString Html() const { return _built; }
+    // The same text at another text scale.
+    void SetTextScale(double textScale);
 
     void SetBorderColor(const QColor &color);
     // The text colour has to be part of the style sheet: a palette set from
@@ -29,6 +31,7 @@ private:
     void applyStyle();
 
     QString _built;
+    double _textScale = 1.0;
     QColor _border = Qt::black;
     QColor _text; // none: the palette's
     int _radius = 10;

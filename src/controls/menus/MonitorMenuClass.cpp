@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "controls/ThemeColor.h"
+#include "controls/ViewRescale.h"
 #include "controls/menus/MenuTextArea.h"
 #include "events/TransactionEvent.h"
 #include "modules/WritePayload.h"
@@ -230,6 +231,19 @@ void MonitorMenuClass::BuildChildren()
     _childrenBuilt = true;
     createChildren();
     setTextColor(_textColor);
+}
+
+void MonitorMenuClass::Rescale(const ViewContext &context)
+{
+    const ViewScale from = _context.scale;
+    _context = context;
+    if (_childrenBuilt && !(from == context.scale))
+        rescaleChildren(from);
+}
+
+void MonitorMenuClass::rescaleChildren(const ViewScale &from)
+{
+    ViewRescale::Apply(this, from, _context.scale);
 }
 
 void MonitorMenuClass::SetSubMenuList(const QString &xml)

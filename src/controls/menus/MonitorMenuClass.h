@@ -31,8 +31,12 @@ public:
     explicit MonitorMenuClass(const ViewContext &context, QWidget *parent = nullptr);
     ~MonitorMenuClass() override;
 
-    // The scale factors and settings the menu was made with.
+    // The scale factors and settings the menu was made with, or was
+    // rescaled to since.
     const ViewContext &Context() const { return _context; }
+    // New factors: the built children are laid out again with them and
+    // keep what they hold (values entered and not yet committed included).
+    void Rescale(const ViewContext &context);
 
     virtual bool MenuActive(uint page) const;
 
@@ -98,6 +102,11 @@ protected:
     virtual void handleTimerEvent();
     // The subclass makes its widgets and fills _menus here.
     virtual void createChildren();
+    // The children were built at `from` and _context holds the new factors.
+    // By default the fonts, fixed sizes and layout spacings of every child
+    // are scaled (ViewRescale); a menu that places its children itself lays
+    // them out again.
+    virtual void rescaleChildren(const ViewScale &from);
 
     void SetSubMenuList(const QString &xml);
     // Gives a child the menu's text colour as text and border colour.

@@ -95,8 +95,8 @@ void OfflineAbout::viewEula()
     connect(_eulaWindow, &EULAShower::eulaDecline, this, [this] { eulaAnswered(false); });
     _eulaWindow->setEULAFile(QString(EULAShower::EULA_FILE));
     _eulaWindow->setWindowModality(Qt::ApplicationModal);
-    _eulaWindow->adjustSize();
-    _eulaWindow->move(mapToGlobal(rect().center()) - _eulaWindow->rect().center());
+    // In the About box's own place: it leaves nothing of it half covered.
+    _eulaWindow->PlaceOver(frameGeometry());
     _eulaWindow->show();
 }
 

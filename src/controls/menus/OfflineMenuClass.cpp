@@ -107,6 +107,15 @@ void OfflineMenuClass::PopUp(QWidget *over)
     show();
 }
 
+void OfflineMenuClass::PopUp(const std::function<QRect(int height)> &place)
+{
+    setWindowModality(Qt::ApplicationModal);
+    fitContents();
+    const QRect at = place(height());
+    setGeometry(QRect(at.topLeft(), at.size().expandedTo(minimumSize())));
+    show();
+}
+
 void OfflineMenuClass::fitContents()
 {
     // The subclasses' controls are in place now; the least size counts them.

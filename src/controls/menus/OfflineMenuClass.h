@@ -4,6 +4,7 @@
 
 #include "controls/ViewContext.h"
 
+#include <functional>
 #include <optional>
 
 class PictureButton;
@@ -37,6 +38,10 @@ public:
 
     // Shows the dialog as an application-modal pop-up centred over `over`.
     void PopUp(QWidget *over);
+    // Shows it as an application-modal pop-up where `place` puts a dialog of
+    // the height it needs (in global coordinates); it takes at least its
+    // least size.
+    void PopUp(const std::function<QRect(int height)> &place);
 
     // The main screen's width in pixels, which some sizes depend on: the
     // context's, else the platform's.

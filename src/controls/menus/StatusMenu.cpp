@@ -38,18 +38,58 @@ StatusMenu::StatusMenu(const ViewContext &context, QWidget *parent)
     });
 }
 
-MenuTextArea *StatusMenu::makeArea(Text text, QWidget *parent, const QRect &geometry)
+MenuTextArea *StatusMenu::makeArea(Text text, QWidget *parent)
 {
     auto *area = new MenuTextArea(parent);
     area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     area->SetHtml(StatusMenuText::SYNCHRONIZING, _ScalingText);
-    area->setGeometry(geometry);
     area->hide();
     _texts[size_t(text)] = area;
     return area;
 }
 
 void StatusMenu::createChildren()
+{
+    _menus[SUBMENU_OVERVIEW] = {
+        makeArea(Text::OverviewInfo, this),
+        makeArea(Text::OverviewAux, this),
+        makeArea(Text::OverviewBattery, this),
+        makeArea(Text::OverviewTemperature, this),
+    };
+
+    MenuTextArea *alertsBox = makeArea(Text::Alerts, this);
+    alertsBox->setAlignment(Qt::AlignCenter);
+    _menus[SUBMENU_ALERTS] = {alertsBox};
+
+    // The frame draws the page's border; its two boxes sit inside it.
+    _infoFrame = new MenuTextArea(this);
+    _infoFrame->setObjectName(METAL_SCROLL_BAR);
+    _infoFrame->hide();
+    for (Text text : {Text::InfoIdentity, Text::InfoTimers}) {
+        MenuTextArea *box = makeArea(text, _infoFrame);
+        box->SetBordered(false);
+        box->setObjectName(METAL_SCROLL_BAR);
+        box->show(); // shown and hidden with the frame
+    }
+    _menus[SUBMENU_INFO] = {_infoFrame};
+
+    MenuTextArea *left = makeArea(Text::VantrelLeft, this);
+    MenuTextArea *aux = makeArea(Text::VantrelAux, this);
+    left->setObjectName(METAL_SCROLL_BAR);
+    aux->setObjectName(METAL_SCROLL_BAR);
+    _menus[SUBMENU_VANTREL] = {left, aux, makeArea(Text::VantrelRight, this)};
+
+    MenuTextArea *stage = makeArea(Text::BatteryStage, this);
+    stage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    _menus[SUBMENU_BATTERY] = {
+        stage,
+        makeArea(Text::BatteryTimer, this),
+        makeArea(Text::BatteryTemperature, this),
+    };
+    placeChildren();
+}
+
+void StatusMenu::placeChildren()
 {
     const int g = int(_gutter);
     const int column = qMax(0, int(width() / 2.0 - 15));
@@ -59,46 +99,47 @@ void StatusMenu::createChildren()
     const int upper = qRound(60 * _Scaling);
     const int lower = qRound(55 * _Scaling);
     const int lowerY = g + upper + g;
+    const auto place = [this](Text text, const QRect &r) { TextArea(text)->setGeometry(r); };
 
-    _menus[SUBMENU_OVERVIEW] = {
-        makeArea(Text::OverviewInfo, this, QRect(g, g, column, upper)),
-        makeArea(Text::OverviewAux, this, QRect(g, lowerY, column, lower)),
-        makeArea(Text::OverviewBattery, this, QRect(right, g, column, upper)),
-        makeArea(Text::OverviewTemperature, this, QRect(right, lowerY, column, lower)),
-    };
-
-    MenuTextArea *alertsBox = makeArea(Text::Alerts, this, QRect(g, g, both, full));
-    alertsBox->setAlignment(Qt::AlignCenter);
-    _menus[SUBMENU_ALERTS] = {alertsBox};
-
-    // The frame draws the page's border; its two boxes sit inside it.
-    _infoFrame = new MenuTextArea(this);
-    _infoFrame->setObjectName(METAL_SCROLL_BAR);
+    place(Text::OverviewInfo, QRect(g, g, column, upper));
+    place(Text::OverviewAux, QRect(g, lowerY, column, lower));
+    place(Text::OverviewBattery, QRect(right, g, column, upper));
+    place(Text::OverviewTemperature, QRect(right, lowerY, column, lower));
+    place(Text::Alerts, QRect(g, g, both, full));
     _infoFrame->setGeometry(g, g, both, full);
-    _infoFrame->hide();
     const int inner = qMax(0, (both - 3 * g) / 2);
     const int innerHeight = qMax(0, full - 2 * g);
-    for (auto [text, x] : {std::pair{Text::InfoIdentity, g}, std::pair{Text::InfoTimers, 2 * g + inner}}) {
-        MenuTextArea *box = makeArea(text, _infoFrame, QRect(x, g, inner, innerHeight));
-        box->SetBordered(false);
-        box->setObjectName(METAL_SCROLL_BAR);
-        box->show(); // shown and hidden with the frame
+    place(Text::InfoIdentity, QRect(g, g, inner, innerHeight));
+    place(Text::InfoTimers, QRect(2 * g + inner, g, inner, innerHeight));
+    place(Text::VantrelLeft, QRect(g, g, column, upper));
+    place(Text::VantrelAux, QRect(g, lowerY, column, lower));
+    place(Text::VantrelRight, QRect(right, g, column, full));
+    place(Text::BatteryStage, QRect(g, g, column, upper));
+    place(Text::BatteryTimer, QRect(g, lowerY, column, lower));
+    place(Text::BatteryTemperature, QRect(right, g, column, full));
+}
+
+void StatusMenu::rescaleChildren(const ViewScale &)
+{
+    _Scaling = _context.scale.scaling;
+    _ScalingList = _context.scale.list;
+    _ScalingText = _context.scale.text;
+    // The monitor view gives the menu its new size after this.
+    for (MenuTextArea *area : _texts) {
+        if (area->testAttribute(Qt::WA_SetFont)) {
+            QFont font = area->font();
+            font.setPixelSize(qMax(1, qRound(9 * _ScalingText)));
+            area->setFont(font);
+        }
+        area->SetTextScale(_ScalingText);
     }
-    _menus[SUBMENU_INFO] = {_infoFrame};
+}
 
-    MenuTextArea *left = makeArea(Text::VantrelLeft, this, QRect(g, g, column, upper));
-    MenuTextArea *aux = makeArea(Text::VantrelAux, this, QRect(g, lowerY, column, lower));
-    left->setObjectName(METAL_SCROLL_BAR);
-    aux->setObjectName(METAL_SCROLL_BAR);
-    _menus[SUBMENU_VANTREL] = {left, aux, makeArea(Text::VantrelRight, this, QRect(right, g, column, full))};
-
-    MenuTextArea *stage = makeArea(Text::BatteryStage, this, QRect(g, g, column, upper));
-    stage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    _menus[SUBMENU_BATTERY] = {
-        stage,
-        makeArea(Text::BatteryTimer, this, QRect(g, lowerY, column, lower)),
-        makeArea(Text::BatteryTemperature, this, QRect(right, g, column, full)),
-    };
+void StatusMenu::resizeEvent(QResizeEvent *event)
+{
+    MonitorMenuClass::resizeEvent(event);
+    if (ChildrenBuilt())
+        placeChildren();
 }
 
 uint StatusMenu::shownPage() const

@@ -59,11 +59,15 @@ public:
 
 protected:
     void createChildren() override;
+    void rescaleChildren(const ViewScale &from) override;
+    void resizeEvent(QResizeEvent *event) override;
     void handleTimerEvent() override;
 
 private:
     uint shownPage() const;
-    MenuTextArea *makeArea(Text text, QWidget *parent, const QRect &geometry);
+    MenuTextArea *makeArea(Text text, QWidget *parent);
+    // Every area's place, from the menu's size and the layout scale.
+    void placeChildren();
     // Sets a built text; `sized` areas take the font size 9 x T each time.
     void rewrite(Text text, const QString &html, bool sized = true);
     const VantrelError &alerts() const;

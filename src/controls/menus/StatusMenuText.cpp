@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "controls/RegisterNumbers.h"
 #include "modules/TvdTypeConverter.h"
 #include "modules/VantrelAux.h"
 #include "modules/VantrelBatteryStage.h"
@@ -85,9 +86,11 @@ QString stageName(const QVariant &chargeStage)
 
 QList<uint> StatusMenuText::OverviewRequest(quint32 firmwareRev)
 {
-    QList<uint> list{4101, 4120, 4132, 4133, 4134, 4164, 4130, 4275, 4165, 4245, 16387};
+    namespace R = RegisterNumbers;
+    QList<uint> list{4101, 4120, 4132, 4133, 4134, R::MPPT_MODE, 4130, 4275, R::AUX_FUNCTIONS, R::BATTERY_NOMINAL_VOLTS,
+                     16387};
     if (firmwareRev >= REV_DRUVEL)
-        list << 4371 << 4369 << 4165;
+        list << 4371 << 4369 << R::AUX_FUNCTIONS;
     if (firmwareRev >= REV_DRUVEL_SOC)
         list << 4373 << 4377;
     return list;
@@ -95,7 +98,8 @@ QList<uint> StatusMenuText::OverviewRequest(quint32 firmwareRev)
 
 QList<uint> StatusMenuText::InfoRequest(quint32 firmwareRev)
 {
-    QList<uint> list{4101, 4104, 4106, 4109, 4111, 16387, 16389, 4165, 4137, 4139, 4143, 4122};
+    namespace R = RegisterNumbers;
+    QList<uint> list{4101, 4104, 4106, 4109, 4111, 16387, 16389, R::AUX_FUNCTIONS, R::MODBUS_TCP_PORT, 4139, 4143, 4122};
     if (firmwareRev >= REV_DEBUG_WORDS)
         list << 4341 << 4343 << 4345 << 4347 << INFO_UNCACHED_REGISTER;
     return list;

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include "controls/RegisterNumbers.h"
+
 class VantrelError;
 
 // What the Status menu asks the register cache for and the rich texts it
@@ -49,9 +51,11 @@ public:
     static QList<uint> OverviewRequest(quint32 firmwareRev);
     static QList<uint> InfoRequest(quint32 firmwareRev);
     static inline const QList<uint> ALERTS_REQUEST{4130, 4276};
-    static inline const QList<uint> VANTREL_REQUEST{4101, 4104, 4106, 4109, 4111, 4130,
-                                                    4133, 4134, 4164, 16387, 16389, 4165};
-    static inline const QList<uint> BATTERY_REQUEST{4120, 4130, 4132, 4138, 4140, 4275, 4245, 4139, 4143};
+    static inline const QList<uint> VANTREL_REQUEST{
+        4101, 4104, 4106, 4109, 4111, 4130, 4133, 4134, RegisterNumbers::MPPT_MODE, 16387, 16389,
+        RegisterNumbers::AUX_FUNCTIONS};
+    static inline const QList<uint> BATTERY_REQUEST{
+        4120, 4130, 4132, 4138, 4140, 4275, RegisterNumbers::BATTERY_NOMINAL_VOLTS, 4139, 4143};
 
     // Shared pieces.
     // "<model> (rev <pcb>)" parts of register 4101.

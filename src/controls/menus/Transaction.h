@@ -66,8 +66,9 @@ public:
     explicit Transaction(const QString &type);
     static TransactionPtr Make(const QString &type) { return std::make_shared<Transaction>(type); }
 
-    // A new record with the same id, type, error, target, request and
-    // response (the lists share their data until one of them is changed).
+    // A new record with the same id, type, error, taken state, target,
+    // request and response (the lists share their data until one of them is
+    // changed).
     TransactionPtr clone() const;
 
     double TransactionId() const { return _transactionId; }
@@ -83,6 +84,12 @@ public:
     void SetResponse(const QVariantList &list) { _response = list; }
     std::optional<QVariantList> GetResponse() const { return _response; }
 
+    // The root took the transaction to answer it (a read answered at once,
+    // a write or file transfer queued). One nobody took will never be
+    // answered.
+    void MarkTaken() { _taken = true; }
+    bool Taken() const { return _taken; }
+
     void SetError(const QString &text) { _error = text; }
     // Gives the error text and clears it: a second call gives none.
     std::optional<QString> GetError();
@@ -91,6 +98,7 @@ public:
 private:
     double _transactionId; // in [0, 1)
     QString _type;
+    bool _taken = false;
     std::optional<QString> _error;
     QPointer<QObject> _target;
     std::optional<QVariantList> _response;

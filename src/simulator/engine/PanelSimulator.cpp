@@ -184,9 +184,9 @@ void PanelSimulator::changeScreen(int target, bool fresh)
     _current = target;
     const int owner = _program->artOwner(target);
     _display.show(owner, _program->artOf(owner), fresh, _generations);
-    // An animation draws the screen number: every screen is a new picture.
+    // An animation draws the screen number: every screen is its next frame.
     if (_display.backdrop() != SimBackdrop::Lcd)
-        _display.markChanged(SimChange::Lcd);
+        _display.markChanged(SimChange::Backdrop);
     if (oldScene != newScene) {
         _display.scrollBar = SimScrollBar{};
         _display.scrollBar.index = SimTimeline::scenes()[newScene].scrollBar;

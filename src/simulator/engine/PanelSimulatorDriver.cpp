@@ -86,7 +86,10 @@ QStringList PanelSimulatorDriver::lcdLines() const
         if (object.text.isEmpty())
             continue;
         const int height = std::max(1, int(std::lround(object.rect.height() / G::ROW_HEIGHT)));
-        const int first = int(std::floor((object.rect.top() + G::ROW_HEIGHT / 2 - G::TEXT_TOP) / G::ROW_HEIGHT));
+        // The grid row that holds the middle of its first line (a strip
+        // lower than the grid's own bottom row counts as that row).
+        const double middle = object.rect.top() + object.rect.height() / height / 2;
+        const int first = std::min(G::ROWS - 1, int(std::floor((middle - G::TEXT_TOP) / G::ROW_HEIGHT)));
         const QStringList texts = simShownLines(object.text, height);
         for (int k = 0; k < texts.size(); ++k) {
             const QString &text = texts[k];

@@ -22,6 +22,8 @@ public:
     static constexpr int ROWS = 4, COLUMNS = 30;
     // Where the data-saved popup is placed (its centre).
     static constexpr double POPUP_X = 192, POPUP_Y = 80;
+    // How thick the location maps' cross-hair bars are drawn.
+    static constexpr double BAR_THICKNESS = 1.5;
 
     static QRectF lcdRect() { return {LCD_LEFT, LCD_TOP, LCD_WIDTH, LCD_HEIGHT}; }
     // The rectangle of `width` character cells from (row, column).
@@ -70,6 +72,7 @@ struct SimArtClip
     SimClipLook look = SimClipLook::Picture;
     double alpha = 1;
     QString picture;
+    QRectF window; // the part of the glass it is drawn in; empty: all of it
 };
 
 // What the view draws under a screen's objects.
@@ -96,6 +99,11 @@ struct SimScreenArt
     {
         texts.append({{}, SimPanelGeometry::cells(row, column, int(text.size())), text, SimAlign::Left});
         return *this;
+    }
+    // Fixed text that ends on the row's last column.
+    SimScreenArt &lineToEnd(int row, const QString &text)
+    {
+        return line(row, SimPanelGeometry::COLUMNS - int(text.size()), text);
     }
     SimScreenArt &centred(int row, const QString &text)
     {
@@ -129,7 +137,7 @@ struct SimScreenArt
     SimScreenArt &clip(const QString &name, const QRectF &rect, SimClipLook look, double alpha = 1,
                        const QString &picture = {})
     {
-        clips.append({name, rect, look, alpha, picture});
+        clips.append({name, rect, look, alpha, picture, {}});
         return *this;
     }
     SimScreenArt &title(const QString &text)

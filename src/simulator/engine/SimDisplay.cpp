@@ -60,9 +60,9 @@ SimDisplay::SimDisplay()
         _panelTexts.append({{field, {}, {}, SimAlign::Left}, 1});
     _panelTexts.append({{HELP_TITLE, {}, {}, SimAlign::Left}, 1});
     // The overlay and the lamps are dark until a screen applies them.
-    _panelClips.append({{OVERLAY, SimPanelGeometry::lcdRect(), SimClipLook::Picture, 0, {}}, 1});
+    _panelClips.append({{OVERLAY, SimPanelGeometry::lcdRect(), SimClipLook::Picture, 0, {}, {}}, 1});
     for (const QString &lamp : {RED_LAMP, YELLOW_LAMP, GREEN_LAMP, YELLOW_ON_LAMP})
-        _panelClips.append({{lamp, {}, SimClipLook::Picture, 0, {}}, 1});
+        _panelClips.append({{lamp, {}, SimClipLook::Picture, 0, {}, {}}, 1});
 }
 
 void SimDisplay::show(int artOwner, const SimScreenArt &art, bool fresh, quint64 &generations)

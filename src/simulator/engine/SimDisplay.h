@@ -42,6 +42,7 @@ enum : unsigned {
     Lamps = 1u << 1,  // the four LED lamps
     Popups = 1u << 2, // data-saved popups coming or going
     Help = 1u << 3,   // the help panel: text, title, scroll bar
+    Backdrop = 1u << 4, // the next frame of an animated backdrop, the rest of the display as it was
 };
 }
 

@@ -94,6 +94,15 @@ struct SimHold
     static SimHold standard(const QString &suffix, SimRoutine step);
     // The same with the common step routine of an editing key.
     static SimHold standard(const QString &suffix, SimStepper stepper, SimStepDirection direction);
+
+    // This hold without its leave handler: sliding off the key does not end
+    // it, only a release does.
+    SimHold outlastingSlideOff() const
+    {
+        SimHold hold = *this;
+        hold.leave.clear();
+        return hold;
+    }
 };
 
 // A key binding a screen makes on every arrival.

@@ -200,14 +200,6 @@ SimRoutine stepWidth(SimStepDirection direction)
     };
 }
 
-// A held key steps once per refresh; sliding off the key does not end it.
-SimHold holdKey(const QString &suffix, SimRoutine step)
-{
-    SimHold hold = SimHold::standard(suffix, std::move(step));
-    hold.leave.clear();
-    return hold;
-}
-
 struct ValueScreen
 {
     int screen;
@@ -253,8 +245,8 @@ SimScreen valueScreen(SimRegistry &r, const ValueScreen &s, SimRoutine down, Sim
     screen.art(valueArt(s))
         .label(QLatin1String(s.label))
         .status(QStringLiteral("statusBtn") + suffix)
-        .hold(SimKey::Down, holdKey(suffix + QStringLiteral("Down"), std::move(down)))
-        .hold(SimKey::Up, holdKey(suffix + QStringLiteral("Up"), std::move(up)));
+        .hold(SimKey::Down, SimHold::standard(suffix + QStringLiteral("Down"), std::move(down)).outlastingSlideOff())
+        .hold(SimKey::Up, SimHold::standard(suffix + QStringLiteral("Up"), std::move(up)).outlastingSlideOff());
     return screen;
 }
 

@@ -15,14 +15,8 @@ namespace {
 
 using SimChargeMenu::named;
 
-struct LimitEditor
+struct LimitEditor : SimChargeMenu::FieldBoundEditor
 {
-    int screen;
-    const char *label;
-    Sim::Number SimState::*value;
-    Sim::Number SimState::*min;
-    Sim::Number SimState::*max;
-    Sim::Number SimState::*unit;
     // Each limit's bound comes from the other limit, once, on entry.
     void (*setBounds)(SimState &);
     double (*round)(double); // nullptr: the output current is not rounded
@@ -33,21 +27,21 @@ struct LimitEditor
 };
 
 const std::array<LimitEditor, 3> EDITORS{{
-    {939, "limits", &SimState::out, &SimState::outMin, &SimState::outMax, &SimState::outUnit,
+    {{939, "limits", &SimState::out, &SimState::outMin, &SimState::outMax, &SimState::outUnit},
      [](SimState &v) {
          v.outMin = 5;
          v.outMax = 99;
          v.outUnit = 1;
      },
      nullptr, "out_txt", nullptr, "limits2", "OUTPUT A"},
-    {940, "limits2", &SimState::lowTcomp, &SimState::lowTcompMin, &SimState::lowTcompMax, &SimState::lowTcompUnit,
+    {{940, "limits2", &SimState::lowTcomp, &SimState::lowTcompMin, &SimState::lowTcompMax, &SimState::lowTcompUnit},
      [](SimState &v) {
          v.lowTcompMin = 10;
          v.lowTcompMax = v.high - 1;
          v.lowTcompUnit = 0.1;
      },
      SimRound::myDecimal6, "tComp_txt", "limits", "limits3", "T-COMP LOW"},
-    {941, "limits3", &SimState::high, &SimState::highMin, &SimState::highMax, &SimState::highUnit,
+    {{941, "limits3", &SimState::high, &SimState::highMin, &SimState::highMax, &SimState::highUnit},
      [](SimState &v) {
          v.highMin = v.lowTcomp + 1;
          v.highMax = 150;
@@ -74,7 +68,7 @@ SimScreenArt limitsArt(std::size_t edited)
 // never shows a point.
 SimStepper limitStepper(const LimitEditor &editor)
 {
-    SimStepper stepper(editor.value, editor.min, editor.max, editor.unit);
+    SimStepper stepper = editor.stepper();
     stepper.stepThenClamp();
     if (editor.round)
         stepper.rounded(editor.round);

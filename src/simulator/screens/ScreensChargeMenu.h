@@ -20,6 +20,20 @@ SimHandler dataSaved();
 SimScreen settingsScreen(SimRegistry &registry, int number, const QString &label, const SimTarget &upTo,
                          SimScreenArt art);
 
+// An editor of one value whose bounds and step stand in fields of their
+// own, which its screen sets on entry.
+struct FieldBoundEditor
+{
+    int screen;
+    const char *label;
+    Sim::Number SimState::*value;
+    Sim::Number SimState::*min;
+    Sim::Number SimState::*max;
+    Sim::Number SimState::*unit;
+
+    SimStepper stepper() const { return SimStepper(value, min, max, unit); }
+};
+
 // A handler's or routine's name: its family word and the screen's number.
 QString named(const char *family, int screen);
 

@@ -8,8 +8,9 @@
 #include "simulator/engine/SimScreenGroups.h"
 
 // The VOLTS editors of the charge menu, equalize (869), absorb (870) and
-// float (871) volts on one display, and the quick set of the bank voltage
-// (946), which the installer lock guards.
+// float (871) volts on one display, the quick set of the bank voltage
+// (946), which the installer lock guards, and the equalize-volts editor
+// (962), which no key of the panel reaches.
 
 namespace {
 
@@ -18,6 +19,8 @@ using SimChargeMenu::named;
 const std::array<QString, 3> &FIELDS = SimChargeMenu::VALUE_FIELDS;
 constexpr int FIELD_WIDTH = 7;
 constexpr int QUICK_SET = 946;
+constexpr int EQUALIZE_VOLTS = 962;
+const QString EQUALIZE_VOLTS_FIELD = QStringLiteral("equalVolts_txt");
 
 struct VoltsEditor
 {
@@ -99,6 +102,44 @@ SimHandler quickSetStep(SimStepDirection direction)
     };
 }
 
+// Every entry proposes 42.9 V, which holds keep on the tenths between 1 and
+// 151.1 V; a whole value shows its ".0".
+void registerEqualizeVolts(SimRegistry &r, const SimTarget &eqItem)
+{
+    const auto show = [](PanelSimulator &sim) {
+        SimState &v = sim.state();
+        v.myEqualVolts = SimCharge::oneDecimalText(v.equalVolts);
+        sim.setText(EQUALIZE_VOLTS_FIELD, *v.myEqualVolts);
+    };
+    SimStepper stepper(&SimState::equalVolts, &SimState::myMinZA, &SimState::myMaxZA, &SimState::myUnitZA);
+    stepper.rounded(SimRound::toTenths).then(show);
+    const int n = EQUALIZE_VOLTS;
+    r.screen(n)
+        .art(SimScreenArt()
+                 .withKeys(SimChargeMenu::keysOf(n))
+                 .centred(0, QStringLiteral("EQUALIZE VOLTS"))
+                 .field(EQUALIZE_VOLTS_FIELD, 1, 10, 5, {}, SimAlign::Right)
+                 .line(1, 16, QStringLiteral("V"))
+                 .centred(2, QStringLiteral("HOLD UP OR DOWN TO CHANGE"))
+                 .title(QStringLiteral("Equalize Volts")))
+        .mainMenu(named("menuBtn", n), SimGo::stopAt(eqItem))
+        .status(named("statusBtn", n))
+        .help(QStringLiteral("The voltage that the equalize charge holds the battery bank at. Hold the up or down "
+                             "button to set it; ENTER saves the setting."))
+        .on(SimKey::Enter, named("myEnter", n), SimChargeMenu::dataSaved())
+        .hold(SimKey::Up, SimHold::standard(QString::number(n) + QStringLiteral("up"), stepper, SimStepDirection::Up))
+        .hold(SimKey::Down,
+              SimHold::standard(QString::number(n) + QStringLiteral("down"), stepper, SimStepDirection::Down))
+        .script([show](PanelSimulator &sim) {
+            SimState &v = sim.state();
+            v.equalVolts = 42.9;
+            v.myMinZA = 1;
+            v.myMaxZA = 151.1;
+            v.myUnitZA = 0.1;
+            show(sim);
+        });
+}
+
 } // namespace
 
 void registerChargeVoltages(SimRegistry &r)
@@ -131,6 +172,8 @@ void registerChargeVoltages(SimRegistry &r)
             showVolts(sim, editor.screen == 869);
         });
     }
+
+    registerEqualizeVolts(r, r.target(QStringLiteral("eqG"), SCENE_13));
 
     // The quick set binds its keys only once the lock has let the user in.
     const SimLockGate gate(r, QStringLiteral("quickSet"));

@@ -9,21 +9,15 @@
 
 namespace {
 
-struct Digit
+struct Digit : SimChargeMenu::FieldBoundEditor
 {
-    int screen;
-    const char *label;
-    Sim::Number SimState::*value;
-    Sim::Number SimState::*min;
-    Sim::Number SimState::*max;
-    Sim::Number SimState::*unit;
     const char *field;
 };
 
 const std::array<Digit, 3> DIGITS{{
-    {950, "pass1", &SimState::pass1, &SimState::minPass1, &SimState::maxPass1, &SimState::pass1Units, "pass1_txt"},
-    {951, "pass2", &SimState::pass2, &SimState::minPass2, &SimState::maxPass2, &SimState::pass2Units, "pass2_txt"},
-    {952, "pass3", &SimState::pass3, &SimState::minPass3, &SimState::maxPass3, &SimState::pass3Units, "pass3_txt"},
+    {{950, "pass1", &SimState::pass1, &SimState::minPass1, &SimState::maxPass1, &SimState::pass1Units}, "pass1_txt"},
+    {{951, "pass2", &SimState::pass2, &SimState::minPass2, &SimState::maxPass2, &SimState::pass2Units}, "pass2_txt"},
+    {{952, "pass3", &SimState::pass3, &SimState::minPass3, &SimState::maxPass3, &SimState::pass3Units}, "pass3_txt"},
 }};
 
 constexpr int DECISION = 957;
@@ -75,7 +69,7 @@ void registerInstallerLogin(SimRegistry &r)
     for (std::size_t index = 0; index < DIGITS.size(); ++index) {
         const Digit &digit = DIGITS[index];
         const int n = digit.screen;
-        SimStepper stepper(digit.value, digit.min, digit.max, digit.unit);
+        SimStepper stepper = digit.stepper();
         stepper.stepThenClamp().shownIn(QLatin1String(digit.field));
         SimScreen screen = r.screen(n);
         screen.art(digitArt(index))

@@ -160,12 +160,10 @@ void charging(PanelSimulator &sim)
     }
 }
 
-// A hold-to-repeat key of the capacity screens: sliding off it does not end the hold.
+// The hold-to-repeat keys of the capacity screens: sliding off one does not end the hold.
 SimHold holdKey(const char *suffix, const SimStepper &stepper, SimStepDirection direction)
 {
-    SimHold hold = SimHold::standard(latin(suffix), stepper, direction);
-    hold.leave.clear();
-    return hold;
+    return SimHold::standard(latin(suffix), stepper, direction).outlastingSlideOff();
 }
 
 SimHandler clickStep(const SimStepper &stepper, SimStepDirection direction)

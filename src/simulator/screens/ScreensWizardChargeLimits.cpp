@@ -175,12 +175,10 @@ SimHandler backFromCurrent(SimRegistry &r)
     };
 }
 
+// Sliding off the key does not end the hold.
 SimHold holdKey(int suffix, const SimStepper &stepper, SimStepDirection direction)
 {
-    // Sliding off the key does not end the hold.
-    SimHold hold = SimHold::standard(QString::number(suffix), stepper, direction);
-    hold.leave.clear();
-    return hold;
+    return SimHold::standard(QString::number(suffix), stepper, direction).outlastingSlideOff();
 }
 
 } // namespace

@@ -312,10 +312,9 @@ void registerDaylightSaving(SimRegistry &r)
 // Sliding off the key does not end the hold.
 SimHold clockHold(const char *suffix, Sim::Number SimState::*offset, SimStepDirection direction)
 {
-    SimHold hold = SimHold::standard(latin(suffix), SimStepper(offset, -SimStepper::UNBOUNDED,
-                                                                SimStepper::UNBOUNDED, 1.0), direction);
-    hold.leave.clear();
-    return hold;
+    return SimHold::standard(latin(suffix), SimStepper(offset, -SimStepper::UNBOUNDED, SimStepper::UNBOUNDED, 1.0),
+                             direction)
+        .outlastingSlideOff();
 }
 
 // The six clock screens serve the wizard and, while `timeNav` is "time",

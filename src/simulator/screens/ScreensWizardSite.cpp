@@ -1,5 +1,6 @@
 #include "simulator/screens/ScreensWizardSite.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -81,17 +82,34 @@ SimScreenArt mapArt(const MapSpec &m)
     SimScreenArt art;
     art.withKeys(SimKeyMap::fromTag(QLatin1String(m.tag)).arrowClips(QLatin1String(m.tag)))
         .clip(QLatin1String(m.picture), QRectF(picture, pictureSize), SimClipLook::Map, 1, QLatin1String(m.name))
-        .clip(QLatin1String(m.vertBar), QRectF(m.restingVertBar, QSizeF(1.5, G::LCD_HEIGHT + 4)),
+        .clip(QLatin1String(m.vertBar), QRectF(m.restingVertBar, QSizeF(G::BAR_THICKNESS, G::LCD_HEIGHT + 4)),
               SimClipLook::VerticalBar)
-        .clip(QLatin1String(m.horizontalBar), QRectF(m.restingHorizontalBar, QSizeF(G::LCD_WIDTH + 8, 1.5)),
-              SimClipLook::HorizontalBar)
+        .clip(QLatin1String(m.horizontalBar),
+              QRectF(m.restingHorizontalBar, QSizeF(G::LCD_WIDTH + 8, G::BAR_THICKNESS)), SimClipLook::HorizontalBar)
         .line(0, 0, QLatin1String(m.title))
-        .field(LAT_TXT, 3, 11, 7, {}, SimAlign::Right)
-        .field(NORTH_SOUTH_TXT, 3, 18, 1)
-        .field(LONG_TXT, 3, 21, 7, {}, SimAlign::Right)
-        .field(EAST_WEST_TXT, 3, 28, 1)
-        .captions(QStringLiteral("BACK"), QString())
         .title(QLatin1String(helpTitle(m.id)));
+
+    // The bottom line lies in a strip of the glass below the lowest place
+    // of any map's cross-hair, so that no bar runs through its text; the
+    // picture and the bars keep to the glass above it.
+    double lowest = 0;
+    for (const MapSpec &each : maps())
+        lowest = std::max(lowest, each.maxDown + G::BAR_THICKNESS);
+    const double stripTop = std::ceil(lowest + 0.5);
+    const QRectF glass = G::lcdRect();
+    const QRectF window(glass.topLeft(), QPointF(glass.right(), stripTop));
+    for (SimArtClip &clip : art.clips)
+        clip.window = window;
+    const auto strip = [&](int column, int width) {
+        return QRectF(G::cells(0, column, width).left(), stripTop, width * G::COLUMN_WIDTH, glass.bottom() - stripTop);
+    };
+    art.texts += {
+        {{}, strip(0, 4), QStringLiteral("BACK"), SimAlign::Left},
+        {LAT_TXT, strip(11, 7), {}, SimAlign::Right},
+        {NORTH_SOUTH_TXT, strip(18, 1), {}, SimAlign::Left},
+        {LONG_TXT, strip(21, 7), {}, SimAlign::Right},
+        {EAST_WEST_TXT, strip(28, 1), {}, SimAlign::Left},
+    };
     return art;
 }
 

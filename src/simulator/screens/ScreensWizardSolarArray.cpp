@@ -13,9 +13,11 @@ using namespace SimSceneName;
 using namespace SimSolarScreens;
 using G = SimPanelGeometry;
 
-QString latin(const char *text)
+// The tables' texts as the compiler stores narrow strings: UTF-8, so that a
+// help text's typographic apostrophe stays one character.
+QString tableText(const char *utf8)
 {
-    return QString::fromLatin1(text);
+    return QString::fromUtf8(utf8);
 }
 
 
@@ -136,10 +138,10 @@ const QString MODULES_FIELD = QStringLiteral("myText_txt");
 
 SimScreenArt valueArt(const ValueScreen &s)
 {
-    SimScreenArt art = baseArt(s.screen, latin(s.title));
-    art.centred(0, latin(s.heading))
-        .field(latin(s.field), 1, VALUE_END - VALUE_WIDTH, VALUE_WIDTH, {}, SimAlign::Right)
-        .line(1, VALUE_END + 1, latin(s.unit))
+    SimScreenArt art = baseArt(s.screen, tableText(s.title));
+    art.centred(0, tableText(s.heading))
+        .field(tableText(s.field), 1, VALUE_END - VALUE_WIDTH, VALUE_WIDTH, {}, SimAlign::Right)
+        .line(1, VALUE_END + 1, tableText(s.unit))
         .centred(2, QStringLiteral("HOLD UP OR DOWN TO CHANGE"))
         .captions(QStringLiteral("BACK"), QString());
     if (s.screen == 343) {
@@ -184,19 +186,19 @@ void registerValueScreens(SimRegistry &r)
 {
     for (const ValueScreen &vs : VALUE_SCREENS) {
         SimStepper stepper = vs.stepper;
-        stepper.shownIn(latin(vs.field));
+        stepper.shownIn(tableText(vs.field));
         SimScreen s = r.screen(vs.screen);
         s.art(valueArt(vs))
-            .label(latin(vs.label))
+            .label(tableText(vs.label))
             .mainMenu(handler("menuBtn", vs.screen))
             .status(handler("statusBtn", vs.screen))
-            .help(vs.help ? latin(vs.help) : CURRENT_HELP)
-            .hold(SimKey::Down, SimHold::standard(latin(vs.downSuffix), stepper, SimStepDirection::Down))
-            .hold(SimKey::Up, SimHold::standard(latin(vs.upSuffix), stepper, SimStepDirection::Up))
+            .help(vs.help ? tableText(vs.help) : CURRENT_HELP)
+            .hold(SimKey::Down, SimHold::standard(tableText(vs.downSuffix), stepper, SimStepDirection::Down))
+            .hold(SimKey::Up, SimHold::standard(tableText(vs.upSuffix), stepper, SimStepDirection::Up))
             .script([&vs](PanelSimulator &sim) {
                 SimState &v = sim.state();
                 vs.entry(v);
-                sim.setText(latin(vs.field), Sim::numberText(v.*vs.value));
+                sim.setText(tableText(vs.field), Sim::numberText(v.*vs.value));
                 if (vs.screen == 343)
                     sim.setText(MODULES_FIELD, Sim::numberText(v.modSeries));
             });
@@ -308,9 +310,9 @@ const QString TEST1 = QStringLiteral("myTest_txt"), TEST2 = QStringLiteral("myTe
 
 SimScreenArt remedyArt(const RemedyScreen &rs)
 {
-    SimScreenArt art = choiceArt(rs.screen, latin(rs.question), rs.yes);
+    SimScreenArt art = choiceArt(rs.screen, tableText(rs.question), rs.yes);
     if (rs.detail) {
-        art.centred(1, latin(rs.detail));
+        art.centred(1, tableText(rs.detail));
     } else if (rs.screen == 323) {
         art.line(1, 2, QStringLiteral("NOW"))
             .field(MOD1, 1, 6, 2, {}, SimAlign::Right)
@@ -401,7 +403,7 @@ void registerOverVoltage(SimRegistry &r)
     for (const RemedyScreen &rs : REMEDIES) {
         SimScreen s = r.screen(rs.screen);
         s.art(remedyArt(rs))
-            .label(latin(rs.label))
+            .label(tableText(rs.label))
             .help(QString())
             .on(SimKey::SoftLeft, handler("myBack", rs.screen), SimGo::stopAt(at(r, rs.back)));
         if (rs.left)

@@ -156,7 +156,7 @@ void registerSystem(SimRegistry &r, const WireSystem &w)
             .line(1, 26, QStringLiteral("%"))
             .centred(2, QStringLiteral("2% IS CONSIDERED OK"))
             .captions(QStringLiteral("BACK"), QString())
-            .line(3, 18, QStringLiteral("ENTER GOES ON"));
+            .lineToEnd(3, QStringLiteral("ENTER GOES ON"));
     }
     common(r, w.drop, w.metric ? "m_Total" : "awgTotal", QStringLiteral("Voltage Drop"), dropArt)
         .help(DROP_HELP)

@@ -248,14 +248,6 @@ const std::array<OtherEntry, 3> OTHER_ENTRIES{{
 // Values stand right-aligned before this column, their unit after it.
 constexpr int VALUE_END = 15, VALUE_WIDTH = 6;
 
-SimHold holdKey(const QString &suffix, const SimStepper &stepper, SimStepDirection direction)
-{
-    // Sliding off the key does not end the hold.
-    SimHold hold = SimHold::standard(suffix, stepper, direction);
-    hold.leave.clear();
-    return hold;
-}
-
 void registerOtherTurbine(SimRegistry &r)
 {
     const SimTarget otherOnGrid = r.screenOf(int(GRID.size()), SCENE_7);
@@ -277,8 +269,11 @@ void registerOtherTurbine(SimRegistry &r)
                      .captions(QStringLiteral("BACK"), QString())
                      .title(latin(entry.helpTitle)))
             .label(latin(entry.label))
-            .hold(SimKey::Down, holdKey(QStringLiteral("%1Dn").arg(entry.suffix), stepper, SimStepDirection::Down))
-            .hold(SimKey::Up, holdKey(QStringLiteral("%1Up").arg(entry.suffix), stepper, SimStepDirection::Up))
+            // Sliding off the key does not end the hold.
+            .hold(SimKey::Down, SimHold::standard(QStringLiteral("%1Dn").arg(entry.suffix), stepper,
+                                                  SimStepDirection::Down).outlastingSlideOff())
+            .hold(SimKey::Up, SimHold::standard(QStringLiteral("%1Up").arg(entry.suffix), stepper,
+                                                SimStepDirection::Up).outlastingSlideOff())
             .on(SimKey::Enter, QStringLiteral("myEnter%1").arg(entry.suffix),
                 SimGo::stopAt(index + 1 < OTHER_ENTRIES.size()
                                   ? screen.target(latin(OTHER_ENTRIES[index + 1].label))

@@ -14,9 +14,11 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
+#include "controls/AppFonts.h"
 #include "simulator/engine/PanelSimulator.h"
 #include "simulator/rules/SimMapPictures.h"
 #include "simulator/rules/SimPowerCurves.h"
@@ -54,6 +56,42 @@ const KeyShape KEYS[] = {
     {SimKey::Status, QRectF(256, 298, 96, 30)},
 };
 
+// The name plate's two texts.
+struct PlateText
+{
+    const char *text;
+    QRectF room;
+    Qt::Alignment align;
+    double size;
+    bool bold;
+    double spacing;
+    QColor colour;
+};
+
+const PlateText NAME_PLATE[] = {
+    {"VANTREL", QRectF(36, 11, 160, 18), Qt::AlignLeft | Qt::AlignVCenter, 13, true, 2.5, QColor(0xdc, 0xde, 0xe2)},
+    {"CHARGE CONTROLLER", QRectF(180, 11, 172, 18), Qt::AlignRight | Qt::AlignVCenter, 8.5, false, 1.2,
+     QColor(0xc0, 0xc5, 0xcc)},
+};
+
+QFont plateFont(const PlateText &plate)
+{
+    QFont font = AppFonts::Panel(plate.size, plate.bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, plate.spacing);
+    return font;
+}
+
+// What a key's cap says; the arrows and soft keys show a sign instead.
+QString keyCaption(SimKey key)
+{
+    switch (key) {
+    case SimKey::Enter: return QStringLiteral("ENTER");
+    case SimKey::Status: return QStringLiteral("STATUS");
+    case SimKey::MainMenu: return QStringLiteral("MAIN MENU");
+    default: return {};
+    }
+}
+
 struct Lamp
 {
     const QString *name;
@@ -61,7 +99,9 @@ struct Lamp
     QColor colour;
 };
 
-const QColor LCD_UNLIT(0x55, 0x62, 0x4c);
+// The glass unlit is light enough for the ink to read at 4.5:1 with the
+// backlight off; lit, it reads at more than 12:1.
+const QColor LCD_UNLIT(0x8a, 0x98, 0x78);
 const QColor LCD_BACKLIGHT(0xc6, 0xf0, 0x5a);
 const QColor LCD_INK(0x15, 0x20, 0x0e);
 
@@ -85,17 +125,13 @@ QFont makeLcdFont()
 
 const QFont &lcdFont()
 {
-    static const QFont font = makeLcdFont();
-    return font;
+    return PanelSimulatorView::displayFont();
 }
 
+// The application's face at a size in drawing units.
 QFont panelFont(double pixelSize, bool bold = false)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
-    font.setBold(bold);
-    return font;
+    return AppFonts::Panel(pixelSize, bold);
 }
 
 Qt::Alignment alignmentOf(SimAlign align)
@@ -146,7 +182,84 @@ void drawMapPicture(QPainter &p, const QPointF &at, const QString &name)
     p.restore();
 }
 
+// One frame of the status animation: a day over the array and the bank,
+// the sun crossing the sky while charge flows from the panel into the
+// battery, then the moon crossing it while the battery gives some back.
+struct StatusFrame
+{
+    static constexpr int DAY = 115, CYCLE = 229;
+    static constexpr double HORIZON = G::LCD_TOP + 62;
+    static constexpr double DOT = 1.8;
+    static inline const QPointF FOOT{G::LCD_LEFT + 126, HORIZON};
+    static inline const QRectF BATTERY{G::LCD_LEFT + 196, G::LCD_TOP + 18, 40, 24};
+
+    bool day;
+    double phase; // 0 to 1 through the day or the night
+    QPointF body; // the sun or the moon
+    double level; // of the bank, 0 to 1
+    std::array<QPointF, 3> dots;
+
+    explicit StatusFrame(int frame)
+    {
+        const int f = ((frame % CYCLE) + CYCLE) % CYCLE;
+        day = f < DAY;
+        phase = day ? f / double(DAY) : (f - DAY) / double(CYCLE - DAY);
+        const QPointF centre(G::LCD_LEFT + 52, HORIZON);
+        const double angle = std::numbers::pi * (1 - phase);
+        body = centre + QPointF(40 * std::cos(angle), -40 * std::sin(angle));
+        level = day ? 0.35 + 0.55 * phase : 0.9 - 0.25 * phase;
+        for (int dot = 0; dot < 3; ++dot) {
+            const double t = std::fmod((day ? f : CYCLE - f) / 20.0 + dot / 3.0, 1.0);
+            dots[std::size_t(dot)] = wireFrom() + (wireTo() - wireFrom()) * t;
+        }
+    }
+
+    QRectF fill() const
+    {
+        return {BATTERY.left() + 2, BATTERY.top() + 2, (BATTERY.width() - 4) * level, BATTERY.height() - 4};
+    }
+    static QPolygonF panel()
+    {
+        return QPolygonF{FOOT + QPointF(-22, -10), FOOT + QPointF(14, -10), FOOT + QPointF(22, -24),
+                         FOOT + QPointF(-14, -24)};
+    }
+    static QPointF wireFrom() { return panel()[2] + QPointF(4, 0); }
+    static QPointF wireTo() { return {BATTERY.left() - 4, BATTERY.center().y()}; }
+};
+
 } // namespace
+
+const QFont &PanelSimulatorView::displayFont()
+{
+    static const QFont font = makeLcdFont();
+    return font;
+}
+
+QList<PanelSimulatorView::DrawnLine> PanelSimulatorView::drawnLines(const SimArtText &text)
+{
+    QList<DrawnLine> drawn;
+    if (text.text.isEmpty())
+        return drawn;
+    const QFontMetricsF metrics(lcdFont());
+    // A field of several rows shows a line of its text in each.
+    const int rows = std::max(1, int(std::lround(text.rect.height() / G::ROW_HEIGHT)));
+    QRectF row(text.rect.topLeft(), QSizeF(text.rect.width(), text.rect.height() / rows));
+    for (const QString &line : simShownLines(text.text, rows)) {
+        const double width = metrics.horizontalAdvance(line);
+        double left = row.left();
+        if (text.align == SimAlign::Right)
+            left = row.right() - width;
+        else if (text.align == SimAlign::Centre)
+            left = row.left() + (row.width() - width) / 2;
+        // Centred on the row as drawText places a single line.
+        const double baseline = row.top() + (row.height() - metrics.height()) / 2 + metrics.ascent();
+        const QRectF advance(left, baseline - metrics.ascent(), width, metrics.height());
+        const QRectF ink = metrics.tightBoundingRect(line).translated(left, baseline);
+        drawn.append({line, row, advance, ink});
+        row.translate(0, row.height());
+    }
+    return drawn;
+}
 
 PanelSimulatorView::PanelSimulatorView(PanelSimulator *simulator, QWidget *parent)
     : QWidget(parent)
@@ -154,7 +267,9 @@ PanelSimulatorView::PanelSimulatorView(PanelSimulator *simulator, QWidget *paren
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // Every pixel is painted, the ground around the panel too: nothing under
+    // the view is painted again when a few cells change.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     if (_sim) {
         connect(_sim, &PanelSimulator::displayChanged, this, &PanelSimulatorView::updateParts);
         connect(_sim, &PanelSimulator::soundRequested, new SimTonePlayer(this), &SimTonePlayer::play);
@@ -177,8 +292,11 @@ void PanelSimulatorView::updateParts(unsigned parts)
 {
     if (!isVisible() || !_sim)
         return;
-    if (parts & SimChange::Lcd)
+    if (parts & SimChange::Lcd) {
+        _lcdUnder = _lcdOver = QPixmap(); // drawn again with what changed
         updatePanel(BEZEL);
+    } else if (parts & SimChange::Backdrop)
+        update(_movingShown | movingCells());
     if (parts & SimChange::Lamps)
         updatePanel(LAMPS);
     if (parts & SimChange::Help)
@@ -189,6 +307,35 @@ void PanelSimulatorView::updateParts(unsigned parts)
             area |= QRectF(popup.centre - QPointF(76, 21), QSizeF(152, 42));
         updatePanel(area);
     }
+}
+
+QRegion PanelSimulatorView::cellsOf(const QRectF &area) const
+{
+    const auto snap = [](double at, double origin, double pitch, double (*round)(double)) {
+        return origin + round((at - origin) / pitch) * pitch;
+    };
+    const QRectF cells = QRectF(QPointF(snap(area.left(), G::TEXT_LEFT, G::COLUMN_WIDTH, std::floor),
+                                        snap(area.top(), G::TEXT_TOP, G::ROW_HEIGHT, std::floor)),
+                                QPointF(snap(area.right(), G::TEXT_LEFT, G::COLUMN_WIDTH, std::ceil),
+                                        snap(area.bottom(), G::TEXT_TOP, G::ROW_HEIGHT, std::ceil)))
+                             .intersected(G::lcdRect());
+    if (cells.isEmpty())
+        return {};
+    return panelTransform().mapRect(cells).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+QRegion PanelSimulatorView::movingCells() const
+{
+    if (!_sim)
+        return {};
+    const SimDisplay &display = _sim->display();
+    const MovingCells key{display.backdrop(), _sim->currentScreen() - display.artOwner(), size(), {}};
+    if (_movingCells.backdrop != key.backdrop || _movingCells.frame != key.frame || _movingCells.size != key.size) {
+        _movingCells = key;
+        for (const QRectF &part : movingParts(key.backdrop, key.frame))
+            _movingCells.cells |= cellsOf(part);
+    }
+    return _movingCells.cells;
 }
 
 QSize PanelSimulatorView::sizeHint() const
@@ -236,6 +383,55 @@ std::optional<SimKey> PanelSimulatorView::keyAt(const QPointF &widgetPoint) cons
             return shape.key;
     }
     return std::nullopt;
+}
+
+QList<PaintedTexts::Text> PanelSimulatorView::paintedTexts() const
+{
+    QList<PaintedTexts::Text> texts;
+    const QTransform toWidget = panelTransform();
+    const auto add = [&](const QString &text, const QRectF &drawn, const QRectF &room) {
+        if (!text.isEmpty())
+            texts.append({text, toWidget.mapRect(drawn), toWidget.mapRect(room)});
+    };
+    const auto placed = [&](const QFont &font, const QRectF &room, int flags, const QString &text) {
+        add(text, QFontMetricsF(font).boundingRect(room, flags, text), room);
+    };
+    // The name plate and the keys' captions, as drawBody() and drawKeys() place them.
+    for (const PlateText &plate : NAME_PLATE)
+        placed(plateFont(plate), plate.room, int(plate.align), QLatin1String(plate.text));
+    for (const KeyShape &shape : KEYS)
+        placed(panelFont(8.5, true), shape.area, Qt::AlignCenter, keyCaption(shape.key));
+    if (!_sim)
+        return texts;
+
+    // The display's texts, but where a popup hides them, and the popups'.
+    QList<QRectF> popups;
+    for (const SimPopup &popup : _sim->display().popups)
+        popups.append(QRectF(popup.centre - QPointF(75, 20), QSizeF(150, 40)));
+    for (const SimTextObject &text : _sim->display().screenTexts()) {
+        for (const DrawnLine &line : drawnLines(text)) {
+            // Where its glyphs go: across its advance, as high as their ink.
+            const QRectF drawn(line.advance.left(), line.ink.top(), line.advance.width(), line.ink.height());
+            if (std::ranges::none_of(popups, [&](const QRectF &box) { return box.intersects(drawn); }))
+                add(line.text.trimmed().isEmpty() ? QString() : line.text, drawn, line.row);
+        }
+    }
+    for (const QRectF &box : popups)
+        placed(lcdFont(), box, Qt::AlignCenter, QStringLiteral("DATA SAVED"));
+
+    // The help title, and the help text's lines wholly in view.
+    placed(panelFont(helpPixels(12, 1.15), true), helpTitleRect(), Qt::AlignLeft | Qt::AlignVCenter,
+           _sim->helpTitle());
+    QTextLayout layout;
+    layOutHelp(layout);
+    const QString help = layout.text();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const QRectF drawn = QRectF(line.naturalTextRect()).translated(HELP_TEXT.topLeft() - QPointF(0, _helpOffset));
+        if (HELP_TEXT.contains(drawn))
+            add(help.mid(line.textStart(), line.textLength()).trimmed(), drawn, HELP_TEXT);
+    }
+    return texts;
 }
 
 // ---- Input ------------------------------------------------------------------
@@ -319,13 +515,26 @@ void PanelSimulatorView::wheelEvent(QWheelEvent *event)
 void PanelSimulatorView::resizeEvent(QResizeEvent *)
 {
     _staticParts = QPixmap();
+    _lcdUnder = _lcdOver = QPixmap();
+    _sprites = {};
+}
+
+void PanelSimulatorView::changeEvent(QEvent *event)
+{
+    // The ground around the panel is the palette's.
+    if (event->type() == QEvent::PaletteChange) {
+        _staticParts = QPixmap();
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 void PanelSimulatorView::hideEvent(QHideEvent *)
 {
     // A hidden view keeps no pictures: they are drawn again when it shows.
     _staticParts = QPixmap();
-    _glass = QPixmap();
+    _lcdUnder = _lcdOver = QPixmap();
+    _sprites = {};
 }
 
 void PanelSimulatorView::drawStaticParts()
@@ -333,58 +542,46 @@ void PanelSimulatorView::drawStaticParts()
     const qreal ratio = devicePixelRatioF();
     _staticParts = QPixmap(size() * ratio);
     _staticParts.setDevicePixelRatio(ratio);
-    _staticParts.fill(Qt::transparent);
+    _staticParts.fill(palette().color(QPalette::Window));
     QPainter p(&_staticParts);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setTransform(panelTransform());
     drawBody(p);
-    // The help panel's page.
-    p.setPen(QPen(QColor(0xb9, 0xbb, 0xb5), 1));
-    p.setBrush(QColor(0xfb, 0xfb, 0xf8));
+    // The help panel's page, a field of the application's palette.
+    p.setPen(QPen(palette().color(QPalette::Mid), 1));
+    p.setBrush(palette().color(QPalette::Base));
     p.drawRoundedRect(HELP_PANEL, 8, 8);
-    p.setPen(QPen(QColor(0xd6, 0xd7, 0xd1), 1));
+    p.setPen(QPen(palette().color(QPalette::Mid), 1));
     p.drawLine(QPointF(HELP_PANEL.left() + 10, 44), QPointF(HELP_PANEL.right() - 10, 44));
     p.end();
-
-    // A faint pixel grid and the glass's sheen, laid over the display.
-    const QRectF glass = G::lcdRect();
-    const QRect onScreen = panelTransform().mapRect(glass).toAlignedRect();
-    _glass = QPixmap(onScreen.size() * ratio);
-    _glass.setDevicePixelRatio(ratio);
-    _glass.fill(Qt::transparent);
-    QPainter g(&_glass);
-    g.setRenderHint(QPainter::Antialiasing);
-    const double scale = onScreen.width() / glass.width();
-    g.scale(scale, double(onScreen.height()) / glass.height());
-    g.translate(-glass.topLeft());
-    g.setPen(QPen(QColor(0, 0, 0, 14), 0.4));
-    for (double x = glass.left(); x < glass.right(); x += 2)
-        g.drawLine(QPointF(x, glass.top()), QPointF(x, glass.bottom()));
-    QLinearGradient sheen(glass.topLeft(), glass.bottomLeft());
-    sheen.setColorAt(0, QColor(255, 255, 255, 34));
-    sheen.setColorAt(0.45, QColor(255, 255, 255, 6));
-    sheen.setColorAt(0.46, QColor(255, 255, 255, 0));
-    g.setPen(Qt::NoPen);
-    g.setBrush(sheen);
-    g.drawRect(glass);
 }
 
 void PanelSimulatorView::paintEvent(QPaintEvent *event)
 {
     if (_staticParts.isNull() || _staticParts.size() != size() * devicePixelRatioF())
         drawStaticParts();
+    if (_sim)
+        renderDisplayLayers();
     QPainter p(this);
     const QRect dirty = event->rect();
-    p.drawPixmap(dirty, _staticParts, QRectF(QPointF(dirty.topLeft()) * devicePixelRatioF(),
-                                             QSizeF(dirty.size()) * devicePixelRatioF()));
+    // Each rectangle asked for on its own: a few cells cost a few cells. The
+    // display's layers cover the glass's inside whole.
+    const QRect glassInside =
+        _sim ? panelTransform().mapRect(G::lcdRect()).toAlignedRect().adjusted(2, 2, -2, -2) : QRect();
+    for (const QRect &rect : event->region().subtracted(glassInside))
+        p.drawPixmap(rect, _staticParts, QRectF(QPointF(rect.topLeft()) * devicePixelRatioF(),
+                                                QSizeF(rect.size()) * devicePixelRatioF()));
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setTransform(panelTransform());
     // Only the parts that lie in the area asked for are drawn.
     const QRectF area = panelTransform().inverted().mapRect(QRectF(dirty)).adjusted(-1, -1, 1, 1);
-    if (_sim && area.intersects(BEZEL))
-        drawDisplay(p);
+    if (_sim && area.intersects(BEZEL)) {
+        drawDisplay(p, event->region());
+        // What this paint drew of the moving parts is now on the widget.
+        _movingShown = _movingShown.subtracted(event->region()) | (movingCells() & event->region());
+    }
     if (_sim && area.intersects(LAMPS))
         drawLamps(p);
     drawKeys(p, area);
@@ -422,16 +619,11 @@ void PanelSimulatorView::drawBody(QPainter &p) const
     }
 
     // Name plate.
-    p.setPen(QColor(0xdc, 0xde, 0xe2));
-    QFont brand = panelFont(13, true);
-    brand.setLetterSpacing(QFont::AbsoluteSpacing, 2.5);
-    p.setFont(brand);
-    p.drawText(QRectF(36, 11, 160, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VANTREL"));
-    p.setPen(QColor(0x9a, 0xa0, 0xa8));
-    QFont sub = panelFont(7);
-    sub.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    p.setFont(sub);
-    p.drawText(QRectF(180, 11, 172, 18), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("CHARGE CONTROLLER"));
+    for (const PlateText &plate : NAME_PLATE) {
+        p.setPen(plate.colour);
+        p.setFont(plateFont(plate));
+        p.drawText(plate.room, plate.align, QLatin1String(plate.text));
+    }
 
     // Display bezel, recessed.
     QLinearGradient bezel(BEZEL.topLeft(), BEZEL.bottomLeft());
@@ -442,30 +634,99 @@ void PanelSimulatorView::drawBody(QPainter &p) const
     p.drawRoundedRect(BEZEL, 8, 8);
 }
 
-void PanelSimulatorView::drawDisplay(QPainter &p) const
+QColor PanelSimulatorView::glassTone() const
+{
+    const double lit = shownAlpha(_sim->alpha(SimDisplay::OVERLAY));
+    return QColor::fromRgbF(float(LCD_UNLIT.redF() * (1 - lit) + LCD_BACKLIGHT.redF() * lit),
+                            float(LCD_UNLIT.greenF() * (1 - lit) + LCD_BACKLIGHT.greenF() * lit),
+                            float(LCD_UNLIT.blueF() * (1 - lit) + LCD_BACKLIGHT.blueF() * lit));
+}
+
+QRect PanelSimulatorView::displayLayerRect() const
+{
+    // The glass and the frame line around it.
+    return panelTransform().mapRect(G::lcdRect()).toAlignedRect().adjusted(-3, -3, 3, 3);
+}
+
+void PanelSimulatorView::renderDisplayLayers()
+{
+    const QRect layer = displayLayerRect();
+    const qreal ratio = devicePixelRatioF();
+    if (!_lcdUnder.isNull() && _lcdUnder.size() == layer.size() * ratio)
+        return;
+    const QRectF glass = G::lcdRect();
+    const auto begin = [&](QPixmap &pixmap, QPainter &p) {
+        pixmap = QPixmap(layer.size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        p.begin(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.translate(-layer.topLeft());
+        p.setTransform(panelTransform(), true);
+        p.setClipRect(glass);
+    };
+    // Under whatever a backdrop moves: the glass lit by the backlight
+    // overlay, and the still parts of the backdrop.
+    QPainter under;
+    begin(_lcdUnder, under);
+    under.setPen(Qt::NoPen);
+    under.setBrush(glassTone());
+    under.drawRect(glass);
+    if (_sim->display().backdrop() == SimBackdrop::StatusAnimation)
+        drawStatusGround(under);
+    under.end();
+    // Over it: the screen's clips and texts, the glass's grid and sheen, and
+    // the frame line.
+    QPainter over;
+    begin(_lcdOver, over);
+    drawDisplayObjects(over);
+    drawGlassGrid(over);
+    over.setClipping(false);
+    over.setPen(QPen(QColor(0, 0, 0, 180), 1.2));
+    over.setBrush(Qt::NoBrush);
+    over.drawRect(glass);
+}
+
+void PanelSimulatorView::drawDisplay(QPainter &p, const QRegion &dirty)
+{
+    const SimDisplay &display = _sim->display();
+    const QRect layer = displayLayerRect();
+    const QRegion dirtyLayer = dirty & layer;
+    const auto blit = [&](const QPixmap &pixmap) {
+        p.save();
+        p.resetTransform();
+        const qreal ratio = pixmap.devicePixelRatio();
+        for (const QRect &rect : dirtyLayer)
+            p.drawPixmap(rect, pixmap,
+                         QRectF(QPointF(rect.topLeft() - layer.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+        p.restore();
+    };
+    blit(_lcdUnder);
+    if (display.backdrop() != SimBackdrop::Lcd) {
+        p.save();
+        p.setClipRect(G::lcdRect(), Qt::IntersectClip);
+        const int frame = _sim->currentScreen() - display.artOwner();
+        if (display.backdrop() == SimBackdrop::LogoAnimation)
+            drawLogo(p, frame);
+        else
+            drawStatusFrame(p, frame, dirty);
+        p.restore();
+    }
+    blit(_lcdOver);
+}
+
+void PanelSimulatorView::drawDisplayObjects(QPainter &p) const
 {
     const SimDisplay &display = _sim->display();
     const QRectF glass = G::lcdRect();
-    p.save();
-    p.setClipRect(glass);
-    p.setPen(Qt::NoPen);
-    p.setBrush(LCD_UNLIT);
-    p.drawRect(glass);
-    // The backlight overlay under the LCD's ink.
-    QColor light = LCD_BACKLIGHT;
-    light.setAlphaF(float(shownAlpha(_sim->alpha(SimDisplay::OVERLAY))));
-    p.setBrush(light);
-    p.drawRect(glass);
-
-    if (display.backdrop() == SimBackdrop::LogoAnimation)
-        drawLogo(p, _sim->currentScreen() - display.artOwner());
-    else if (display.backdrop() == SimBackdrop::StatusAnimation)
-        drawStatusAnimation(p, _sim->currentScreen() - display.artOwner());
-
     for (const SimClipObject &clip : display.screenClips()) {
         const double alpha = shownAlpha(clip.alpha);
         if (alpha <= 0)
             continue;
+        p.save();
+        if (!clip.window.isEmpty())
+            p.setClipRect(clip.window, Qt::IntersectClip);
         p.setOpacity(alpha);
         switch (clip.look) {
         case SimClipLook::Map:
@@ -474,12 +735,12 @@ void PanelSimulatorView::drawDisplay(QPainter &p) const
         case SimClipLook::VerticalBar:
             p.setPen(Qt::NoPen);
             p.setBrush(LCD_INK);
-            p.drawRect(QRectF(clip.rect.left(), glass.top(), 1.5, glass.height()));
+            p.drawRect(QRectF(clip.rect.left(), glass.top(), G::BAR_THICKNESS, glass.height()));
             break;
         case SimClipLook::HorizontalBar:
             p.setPen(Qt::NoPen);
             p.setBrush(LCD_INK);
-            p.drawRect(QRectF(glass.left(), clip.rect.top(), glass.width(), 1.5));
+            p.drawRect(QRectF(glass.left(), clip.rect.top(), glass.width(), G::BAR_THICKNESS));
             break;
         case SimClipLook::Highlight:
             p.setPen(QPen(LCD_INK, 1.4));
@@ -490,7 +751,7 @@ void PanelSimulatorView::drawDisplay(QPainter &p) const
             drawPowerCurve(p, clip);
             break;
         }
-        p.setOpacity(1);
+        p.restore();
     }
 
     // Over a map picture each text gets the lit glass behind it, so that no
@@ -498,34 +759,33 @@ void PanelSimulatorView::drawDisplay(QPainter &p) const
     const bool overMap = std::ranges::any_of(display.screenClips(), [](const SimClipObject &clip) {
         return clip.look == SimClipLook::Map && shownAlpha(clip.alpha) > 0;
     });
-    const double lit = light.alphaF();
-    const QColor glassTone = QColor::fromRgbF(float(LCD_UNLIT.redF() * (1 - lit) + light.redF() * lit),
-                                              float(LCD_UNLIT.greenF() * (1 - lit) + light.greenF() * lit),
-                                              float(LCD_UNLIT.blueF() * (1 - lit) + light.blueF() * lit));
+    const QColor tone = glassTone();
     p.setFont(lcdFont());
     p.setPen(LCD_INK);
     for (const SimTextObject &text : display.screenTexts()) {
-        if (text.text.isEmpty())
-            continue;
         const int flags = int(alignmentOf(text.align)) | Qt::TextSingleLine;
-        // A field of several rows shows a line of its text in each.
-        const int rows = std::max(1, int(std::lround(text.rect.height() / SimPanelGeometry::ROW_HEIGHT)));
-        const QStringList lines = simShownLines(text.text, rows);
-        QRectF row(text.rect.topLeft(), QSizeF(text.rect.width(), text.rect.height() / rows));
-        for (const QString &line : lines) {
+        for (const DrawnLine &line : drawnLines(text)) {
             if (overMap)
-                p.fillRect(p.boundingRect(row, flags, line).adjusted(-1, 0, 1, 0), glassTone);
-            p.drawText(row, flags, line);
-            row.translate(0, row.height());
+                p.fillRect(line.advance.adjusted(-1, 0, 1, 0), tone);
+            p.drawText(line.row, flags, line.text);
         }
     }
+}
 
-    p.drawPixmap(glass, _glass, QRectF(QPointF(0, 0), QSizeF(_glass.size())));
-    p.restore();
-
-    p.setPen(QPen(QColor(0, 0, 0, 180), 1.2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(glass);
+void PanelSimulatorView::drawGlassGrid(QPainter &g)
+{
+    // A faint pixel grid and the glass's sheen.
+    const QRectF glass = G::lcdRect();
+    g.setPen(QPen(QColor(0, 0, 0, 14), 0.4));
+    for (double x = glass.left(); x < glass.right(); x += 2)
+        g.drawLine(QPointF(x, glass.top()), QPointF(x, glass.bottom()));
+    QLinearGradient sheen(glass.topLeft(), glass.bottomLeft());
+    sheen.setColorAt(0, QColor(255, 255, 255, 34));
+    sheen.setColorAt(0.45, QColor(255, 255, 255, 6));
+    sheen.setColorAt(0.46, QColor(255, 255, 255, 0));
+    g.setPen(Qt::NoPen);
+    g.setBrush(sheen);
+    g.drawRect(glass);
 }
 
 void PanelSimulatorView::drawPowerCurve(QPainter &p, const SimArtClip &clip) const
@@ -583,73 +843,124 @@ void PanelSimulatorView::drawLogo(QPainter &p, int frame) const
     }
 }
 
-void PanelSimulatorView::drawStatusAnimation(QPainter &p, int frame) const
+void PanelSimulatorView::drawStatusGround(QPainter &p)
 {
-    // A day over the array and the bank: the sun crosses the sky while
-    // charge flows from the panel into the battery, then the moon crosses
-    // it while the battery gives some back.
-    constexpr int DAY = 115, CYCLE = 229;
     const QRectF glass = G::lcdRect();
-    const int f = ((frame % CYCLE) + CYCLE) % CYCLE;
-    const bool day = f < DAY;
-    const double phase = day ? f / double(DAY) : (f - DAY) / double(CYCLE - DAY);
-    const double horizon = glass.top() + 62;
-
     p.setPen(QPen(LCD_INK, 1));
     p.setBrush(Qt::NoBrush);
-    p.drawLine(QPointF(glass.left() + 6, horizon), QPointF(glass.left() + 150, horizon));
-
-    // The sky body on its arc.
-    const QPointF centre(glass.left() + 52, horizon);
-    const double angle = std::numbers::pi * (1 - phase);
-    const QPointF body = centre + QPointF(40 * std::cos(angle), -40 * std::sin(angle));
-    if (day) {
-        p.drawEllipse(body, 5, 5);
-        for (int ray = 0; ray < 8; ++ray) {
-            const double a = ray * std::numbers::pi / 4;
-            p.drawLine(body + QPointF(7 * std::cos(a), 7 * std::sin(a)), body + QPointF(10 * std::cos(a), 10 * std::sin(a)));
-        }
-    } else {
-        QPainterPath moon;
-        moon.addEllipse(body, 6, 6);
-        QPainterPath shade;
-        shade.addEllipse(body + QPointF(3, -2), 5.5, 5.5);
-        p.setPen(Qt::NoPen);
-        p.setBrush(LCD_INK);
-        p.drawPath(moon.subtracted(shade));
-    }
+    p.drawLine(QPointF(glass.left() + 6, StatusFrame::HORIZON), QPointF(glass.left() + 150, StatusFrame::HORIZON));
 
     // The array: a tilted panel of cells on a post, at the end of the ground.
-    const QPointF foot(glass.left() + 126, horizon);
-    QPolygonF panel;
-    panel << foot + QPointF(-22, -10) << foot + QPointF(14, -10) << foot + QPointF(22, -24) << foot + QPointF(-14, -24);
-    p.setPen(QPen(LCD_INK, 1));
+    const QPolygonF panel = StatusFrame::panel();
     p.setBrush(QColor(LCD_INK.red(), LCD_INK.green(), LCD_INK.blue(), 60));
     p.drawPolygon(panel);
     for (double t : {0.33, 0.66})
         p.drawLine(panel[0] + (panel[1] - panel[0]) * t, panel[3] + (panel[2] - panel[3]) * t);
-    p.drawLine(foot + QPointF(0, -10), foot);
+    p.drawLine(StatusFrame::FOOT + QPointF(0, -10), StatusFrame::FOOT);
 
-    // The bank, filling by day and giving back a little by night.
-    const QRectF battery(glass.left() + 196, glass.top() + 18, 40, 24);
-    const double level = day ? 0.35 + 0.55 * phase : 0.9 - 0.25 * phase;
+    // The bank's case and terminal, and the wire to it.
+    const QRectF battery = StatusFrame::BATTERY;
     p.setBrush(Qt::NoBrush);
     p.drawRect(battery);
     p.setPen(Qt::NoPen);
     p.setBrush(LCD_INK);
     p.drawRect(QRectF(battery.right(), battery.center().y() - 4, 3, 8));
-    p.drawRect(QRectF(battery.left() + 2, battery.top() + 2, (battery.width() - 4) * level, battery.height() - 4));
-
-    // Charge moving along the wire: toward the bank by day, out of it by night.
-    const QPointF from = panel[2] + QPointF(4, 0);
-    const QPointF to(battery.left() - 4, battery.center().y());
     p.setPen(QPen(LCD_INK, 0.8, Qt::DotLine));
-    p.drawLine(from, to);
-    p.setPen(Qt::NoPen);
-    for (int dot = 0; dot < 3; ++dot) {
-        const double t = std::fmod((day ? f : CYCLE - f) / 20.0 + dot / 3.0, 1.0);
-        p.drawEllipse(from + (to - from) * t, 1.8, 1.8);
+    p.drawLine(StatusFrame::wireFrom(), StatusFrame::wireTo());
+}
+
+void PanelSimulatorView::drawStatusSprite(QPainter &p, StatusSprite sprite)
+{
+    switch (sprite) {
+    case StatusSprite::Sun:
+        p.setPen(QPen(LCD_INK, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(0, 0), 5, 5);
+        for (int ray = 0; ray < 8; ++ray) {
+            const double a = ray * std::numbers::pi / 4;
+            p.drawLine(QPointF(7 * std::cos(a), 7 * std::sin(a)), QPointF(10 * std::cos(a), 10 * std::sin(a)));
+        }
+        break;
+    case StatusSprite::Moon: {
+        // A crescent: the full moon less a shade over its upper right.
+        QPainterPath moon;
+        moon.addEllipse(QPointF(0, 0), 6, 6);
+        QPainterPath shade;
+        shade.addEllipse(QPointF(3, -2), 5.5, 5.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(LCD_INK);
+        p.drawPath(moon.subtracted(shade));
+        break;
     }
+    case StatusSprite::Dot:
+        p.setPen(Qt::NoPen);
+        p.setBrush(LCD_INK);
+        p.drawEllipse(QPointF(0, 0), StatusFrame::DOT, StatusFrame::DOT);
+        break;
+    }
+}
+
+void PanelSimulatorView::drawStatusFrame(QPainter &p, int frame, const QRegion &dirty)
+{
+    // What moves, each part only where it is repainted; the sun, the moon and
+    // the dots as pictures drawn once for this size.
+    const StatusFrame f(frame);
+    const QList<QRectF> parts = movingParts(SimBackdrop::StatusAnimation, frame);
+    const QTransform toWidget = panelTransform();
+    const auto repainted = [&](qsizetype part) { return dirty.intersects(toWidget.mapRect(parts[part]).toAlignedRect()); };
+    const auto stamp = [&](StatusSprite kind, const QPointF &centre) {
+        QPixmap &sprite = _sprites[std::size_t(kind)];
+        // Eleven units around the centre hold every sprite with its pen.
+        constexpr double REACH = 11;
+        const qreal ratio = devicePixelRatioF();
+        const int side = int(std::ceil(2 * REACH * toWidget.m11())) + 2;
+        if (sprite.isNull() || sprite.width() != int(side * ratio)) {
+            sprite = QPixmap(QSize(side, side) * ratio);
+            sprite.setDevicePixelRatio(ratio);
+            sprite.fill(Qt::transparent);
+            QPainter s(&sprite);
+            s.setRenderHint(QPainter::Antialiasing);
+            s.translate(side / 2.0, side / 2.0);
+            s.scale(toWidget.m11(), toWidget.m22());
+            drawStatusSprite(s, kind);
+        }
+        const QPointF at = toWidget.map(centre) - QPointF(side / 2.0, side / 2.0);
+        p.save();
+        p.resetTransform();
+        p.drawPixmap(at.toPoint(), sprite);
+        p.restore();
+    };
+    if (repainted(0))
+        stamp(f.day ? StatusSprite::Sun : StatusSprite::Moon, f.body);
+    // The bank, filling by day and giving back a little by night.
+    if (repainted(1)) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(LCD_INK);
+        p.drawRect(f.fill());
+    }
+    // Charge moving along the wire: toward the bank by day, out of it by night.
+    for (qsizetype dot = 0; dot < qsizetype(f.dots.size()); ++dot) {
+        if (repainted(2 + dot))
+            stamp(StatusSprite::Dot, f.dots[std::size_t(dot)]);
+    }
+}
+
+QList<QRectF> PanelSimulatorView::movingParts(SimBackdrop backdrop, int frame)
+{
+    switch (backdrop) {
+    case SimBackdrop::Lcd: return {};
+    case SimBackdrop::LogoAnimation: return {G::lcdRect()}; // the name is spelled over all of it
+    case SimBackdrop::StatusAnimation: break;
+    }
+    // What a frame of the status animation draws anew; the ground, the array,
+    // the bank's case and the wire are the same in every frame.
+    const StatusFrame f(frame);
+    constexpr double PEN = 1;
+    QList<QRectF> parts{QRectF(f.body, f.body).adjusted(-10 - PEN, -10 - PEN, 10 + PEN, 10 + PEN), f.fill()};
+    for (const QPointF &dot : f.dots)
+        parts.append(QRectF(dot, dot).adjusted(-StatusFrame::DOT - PEN, -StatusFrame::DOT - PEN,
+                                               StatusFrame::DOT + PEN, StatusFrame::DOT + PEN));
+    return parts;
 }
 
 void PanelSimulatorView::drawLamps(QPainter &p) const
@@ -718,9 +1029,7 @@ void PanelSimulatorView::drawKeys(QPainter &p, const QRectF &area) const
         case SimKey::Status:
             p.setPen(QColor(0xe6, 0xe8, 0xeb));
             p.setFont(panelFont(8.5, true));
-            p.drawText(cap, Qt::AlignCenter, shape.key == SimKey::Enter ? QStringLiteral("ENTER")
-                                             : shape.key == SimKey::Status ? QStringLiteral("STATUS")
-                                                                            : QStringLiteral("MAIN MENU"));
+            p.drawText(cap, Qt::AlignCenter, keyCaption(shape.key));
             break;
         }
         if (!arrow.isEmpty())
@@ -748,28 +1057,27 @@ void PanelSimulatorView::drawPopups(QPainter &p)
     }
 }
 
-void PanelSimulatorView::drawHelp(QPainter &p)
+double PanelSimulatorView::helpPixels(double units, double share) const
 {
-    // The screen's title and help text on the help panel's page.
-    p.setPen(QColor(0x22, 0x2a, 0x33));
-    p.setFont(panelFont(12, true));
-    p.drawText(QRectF(HELP_PANEL.left() + 14, 14, HELP_PANEL.width() - 28, 28), Qt::AlignLeft | Qt::AlignVCenter,
-               _sim->helpTitle());
+    // Never smaller on the widget than the application's own text.
+    const double scale = panelTransform().m11();
+    return scale > 0 ? std::max(units, QFontInfo(font()).pixelSize() * share / scale) : units;
+}
 
-    // Newly applied scroll-bar settings show the text from its top.
-    const SimScrollBar &bar = _sim->display().scrollBar;
-    const QPair<int, int> settings(bar.index, bar.applyCount);
-    if (settings != _helpSettings) {
-        _helpSettings = settings;
-        _helpOffset = 0;
-    }
+QRectF PanelSimulatorView::helpTitleRect()
+{
+    return {HELP_PANEL.left() + 14, 14, HELP_PANEL.width() - 28, 28};
+}
 
+double PanelSimulatorView::layOutHelp(QTextLayout &layout) const
+{
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // Paragraphs of the help text break its lines.
-    QString help = _sim->helpText();
+    QString help = _sim ? _sim->helpText() : QString();
     help.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(help, panelFont(10.5));
+    layout.setText(help);
+    layout.setFont(panelFont(helpPixels(10.5, 1)));
     layout.setTextOption(option);
     layout.beginLayout();
     double height = 0;
@@ -779,24 +1087,44 @@ void PanelSimulatorView::drawHelp(QPainter &p)
         height += line.height() + 1.5;
     }
     layout.endLayout();
+    return height;
+}
+
+void PanelSimulatorView::drawHelp(QPainter &p)
+{
+    // The screen's title and help text on the help panel's page.
+    p.setPen(palette().color(QPalette::Text));
+    p.setFont(panelFont(helpPixels(12, 1.15), true));
+    p.drawText(helpTitleRect(), Qt::AlignLeft | Qt::AlignVCenter, _sim->helpTitle());
+
+    // Newly applied scroll-bar settings show the text from its top.
+    const SimScrollBar &bar = _sim->display().scrollBar;
+    const QPair<int, int> settings(bar.index, bar.applyCount);
+    if (settings != _helpSettings) {
+        _helpSettings = settings;
+        _helpOffset = 0;
+    }
+
+    QTextLayout layout;
+    const double height = layOutHelp(layout);
     _helpRange = std::max(0.0, height - HELP_TEXT.height());
     _helpOffset = std::clamp(_helpOffset, 0.0, _helpRange);
 
     p.save();
     p.setClipRect(HELP_TEXT);
-    p.setPen(QColor(0x30, 0x33, 0x38));
+    p.setPen(palette().color(QPalette::Text));
     layout.draw(&p, HELP_TEXT.topLeft() - QPointF(0, _helpOffset));
     p.restore();
 
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xe8, 0xe9, 0xe4));
+    p.setBrush(palette().color(QPalette::Button));
     p.drawRoundedRect(HELP_TRACK, 4, 4);
     const double visible = height > 0 ? std::min(1.0, HELP_TEXT.height() / height) : 1.0;
     const double thumbHeight = HELP_TRACK.height() * visible;
     const double top = _helpRange > 0 ? (HELP_TRACK.height() - thumbHeight) * _helpOffset / _helpRange : 0;
     if (_helpRange <= 0)
         return; // all of the text is in view
-    p.setBrush(QColor(0xa4, 0xa8, 0xa0));
+    p.setBrush(palette().color(QPalette::Light));
     p.drawRoundedRect(QRectF(HELP_TRACK.left(), HELP_TRACK.top() + top, HELP_TRACK.width(), thumbHeight), 4, 4);
 }
 
@@ -808,15 +1136,16 @@ PanelSimulatorPane::PanelSimulatorPane(QWidget *parent)
     , _view(new PanelSimulatorView(_sim, this))
     , _minimize(new QPushButton(QStringLiteral("Minimize"), this))
 {
-    _minimize->setFixedSize(100, 20);
+    // As large as its text in the application's font asks.
+    _minimize->resize(_minimize->sizeHint());
     _minimize->raise();
     connect(_minimize, &QPushButton::clicked, this, &PanelSimulatorPane::minimizeRequested);
 }
 
-void PanelSimulatorPane::paintEvent(QPaintEvent *)
+void PanelSimulatorPane::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0xee, 0xee, 0xee));
+    p.fillRect(event->rect(), palette().color(QPalette::Window));
 }
 
 void PanelSimulatorPane::resizeEvent(QResizeEvent *)

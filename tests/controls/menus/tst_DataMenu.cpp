@@ -594,10 +594,14 @@ void TestDataMenu::logItemsLayout()
     LogItemsDialog dialog(entries);
     const QList<QCheckBox *> boxes = dialog.CheckBoxes();
     QCOMPARE(boxes.size(), 7);
-    QCOMPARE(boxes[0]->geometry(), QRect(5, 5, 150, 15));
-    QCOMPARE(boxes[2]->geometry(), QRect(315, 5, 150, 15));
-    QCOMPARE(boxes[3]->geometry(), QRect(5, 30, 150, 15));
-    QCOMPARE(boxes[6]->geometry(), QRect(5, 55, 150, 15));
+    // At least 150 x 15, three to a row, a gutter of 5 between them and 10 between rows.
+    const QSize each = boxes[0]->size();
+    QVERIFY(each.width() >= 150 && each.height() >= 15);
+    QVERIFY(each.width() >= boxes[6]->sizeHint().width() && each.height() >= boxes[6]->sizeHint().height());
+    QCOMPARE(boxes[0]->geometry(), QRect(QPoint(5, 5), each));
+    QCOMPARE(boxes[2]->geometry(), QRect(QPoint(5 + 2 * (each.width() + 5), 5), each));
+    QCOMPARE(boxes[3]->geometry(), QRect(QPoint(5, 5 + each.height() + 10), each));
+    QCOMPARE(boxes[6]->geometry(), QRect(QPoint(5, 5 + 2 * (each.height() + 10)), each));
     QCOMPARE(boxes[6]->text(), QStringLiteral("Item 6"));
     for (QCheckBox *b : boxes)
         QVERIFY(dialog.Content()->geometry().contains(b->geometry().translated(dialog.Content()->pos())));

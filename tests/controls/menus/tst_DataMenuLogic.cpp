@@ -282,20 +282,24 @@ void TestDataMenuLogic::spanChoice_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<qint64>("expected");
+    QTest::addColumn<double>("duration");
     const QTimeZone &z = PLUS_TEN;
     QTest::newRow("day to hour: noon") << at(z, 2011, 3, 7) << DataMenuChart::SPAN_DAY << DataMenuChart::SPAN_HOUR
-                                       << at(z, 2011, 3, 7, 12);
+                                       << at(z, 2011, 3, 7, 12) << 3600.0;
     QTest::newRow("day to half hour: noon") << at(z, 2011, 3, 7) << DataMenuChart::SPAN_DAY
-                                            << DataMenuChart::SPAN_HALF_HOUR << at(z, 2011, 3, 7, 12);
+                                            << DataMenuChart::SPAN_HALF_HOUR << at(z, 2011, 3, 7, 12) << 1800.0;
     QTest::newRow("half hour to hour keeps the time")
         << at(z, 2011, 3, 7, 9, 30) << DataMenuChart::SPAN_HALF_HOUR << DataMenuChart::SPAN_HOUR
-        << at(z, 2011, 3, 7, 9);
+        << at(z, 2011, 3, 7, 9) << 3600.0;
     QTest::newRow("hour to half hour keeps the time")
-        << at(z, 2011, 3, 7, 9) << DataMenuChart::SPAN_HOUR << DataMenuChart::SPAN_HALF_HOUR << at(z, 2011, 3, 7, 9);
+        << at(z, 2011, 3, 7, 9) << DataMenuChart::SPAN_HOUR << DataMenuChart::SPAN_HALF_HOUR << at(z, 2011, 3, 7, 9)
+        << 1800.0;
     QTest::newRow("day to week") << at(z, 2011, 3, 9) << DataMenuChart::SPAN_DAY << DataMenuChart::SPAN_WEEK
-                                 << at(z, 2011, 3, 6);
+                                 << at(z, 2011, 3, 6) << 604800.0;
+    QTest::newRow("week to 2 weeks") << at(z, 2011, 3, 9) << DataMenuChart::SPAN_WEEK
+                                     << DataMenuChart::SPAN_TWO_WEEKS << at(z, 2011, 3, 3) << 1209600.0;
     QTest::newRow("week to month") << at(z, 2011, 3, 6) << DataMenuChart::SPAN_WEEK << DataMenuChart::SPAN_MONTH
-                                   << at(z, 2011, 3, 1);
+                                   << at(z, 2011, 3, 1) << 2592000.0;
 }
 
 void TestDataMenuLogic::spanChoice()
@@ -304,11 +308,12 @@ void TestDataMenuLogic::spanChoice()
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(qint64, expected);
+    QFETCH(double, duration);
     DataMenuChart::Window w = window(PLUS_TEN, start, from);
     w.ChooseSpan(to);
     QCOMPARE(w.start, expected);
     QCOMPARE(w.span, to);
-    QCOMPARE(w.duration, double(DataMenuChart::SPANS[to].seconds));
+    QCOMPARE(w.duration, duration);
 }
 
 void TestDataMenuLogic::calendarChoice()
@@ -406,13 +411,14 @@ void TestDataMenuLogic::description()
     data[4119] = series(start, 3456000, 25);
     data[4119].registerNumber = 4119;
 
-    for (int type = 0; type < DataMenuChart::TYPES.size(); ++type) {
+    const QStringList elements{"line", "bar", "bar_round3d", "bar_sketch"};
+    for (int type = 0; type < elements.size(); ++type) {
         const QString json = DataMenuChart::Description(data, {4119, 4115}, type, DataMenuChart::SPAN_DAY, start, PLUS_TEN);
         const ChartParseResult parsed = ChartDescription::Parse(json);
         QVERIFY2(parsed.ok(), qPrintable(parsed.error.message));
         const ChartModel &model = *parsed.model;
         QCOMPARE(model.series.size(), 2);
-        QCOMPARE(ChartDescription::TypeName(model.series[0].type), DataMenuChart::TYPES[type].element);
+        QCOMPARE(ChartDescription::TypeName(model.series[0].type), elements[type]);
         // The order asked for, named by the register table.
         QCOMPARE(model.series[0].name, QStringLiteral("Watts"));
         QCOMPARE(model.series[1].name, QStringLiteral("Battery Voltage"));
@@ -422,8 +428,12 @@ void TestDataMenuLogic::description()
         QVERIFY(!model.series[1].values[4].has_value());
         // The labels keep to the 25 samples though spacing pads them to 28.
         QCOMPARE(model.xAxis.labels.size(), 25);
+        // Every 4th sample (25 / 8 rounded up), 57.6 minutes apart.
         QCOMPARE(model.xAxis.labels[0], QStringLiteral("00:00"));
-        QCOMPARE(model.xAxis.labels[4], DataMenuChart::XAxisLabelList(data[4119], DataMenuChart::SPAN_DAY, start, PLUS_TEN)[4]);
+        QCOMPARE(model.xAxis.labels[1], QString());
+        QCOMPARE(model.xAxis.labels[3], QString());
+        QCOMPARE(model.xAxis.labels[4], QStringLiteral("03:50"));
+        QCOMPARE(model.xAxis.labels[24], QStringLiteral("23:02"));
     }
 
     // Nothing charted still draws the axes.

@@ -42,6 +42,9 @@ private slots:
     void quickSetFromAboveTheModelsMaximum();
     void quickSetBeyondTheEditorsMaxima();
     void whatAVisitToTheMainMenuKeeps();
+    void equalizeVoltsHeld_data();
+    void equalizeVoltsHeld();
+    void equalizeVoltsOnEveryEntry();
 };
 
 void TestSimChargeVoltages::firstVisitAfterStartUp()
@@ -289,6 +292,78 @@ void TestSimChargeVoltages::whatAVisitToTheMainMenuKeeps()
     QVERIFY(v.floatVolt == 48 * 1.13);
     d.click(SimKey::Enter);
     QCOMPARE(voltsFields(d), (QStringList{"54.1", "57.1", "54.2"}));
+}
+
+// The equalize-volts screen, which no key reaches: entered by its number.
+void TestSimChargeVoltages::equalizeVoltsHeld_data()
+{
+    QTest::addColumn<SimKey>("key");
+    QTest::addColumn<int>("refreshes");
+    QTest::addColumn<QString>("shown");
+    // 42.9 V on entry; 1082 tenths up to 151.1 V, 419 down to 1 V.
+    QTest::newRow("up once: a whole value with its .0") << SimKey::Up << 1 << "43.0";
+    QTest::newRow("up to the top") << SimKey::Up << 1082 << "151.1";
+    QTest::newRow("held at the top") << SimKey::Up << 1100 << "151.1";
+    QTest::newRow("down once") << SimKey::Down << 1 << "42.8";
+    QTest::newRow("down to 42") << SimKey::Down << 9 << "42.0";
+    QTest::newRow("down to the bottom") << SimKey::Down << 419 << "1.0";
+    QTest::newRow("held at the bottom") << SimKey::Down << 430 << "1.0";
+}
+
+void TestSimChargeVoltages::equalizeVoltsHeld()
+{
+    QFETCH(SimKey, key);
+    QFETCH(int, refreshes);
+    QFETCH(QString, shown);
+    PanelSimulatorDriver d;
+    QVERIFY(toChargeGrid(d));
+    QVERIFY(SimFixtures::goToScreen(d, 962));
+    QCOMPARE(d.currentScreen(), 962);
+    QVERIFY(!d.sim().isStandIn(962));
+    QCOMPARE(d.text(QStringLiteral("equalVolts_txt")), QStringLiteral("42.9"));
+    // Every value on the way shows one decimal, and stays within the bounds.
+    const QRegularExpression oneDecimal(QStringLiteral("^\\d+\\.\\d$"));
+    d.press(key);
+    for (int i = 0; i < refreshes; ++i) {
+        d.tick();
+        const QString text = d.text(QStringLiteral("equalVolts_txt"));
+        QVERIFY2(oneDecimal.match(text).hasMatch(), qPrintable(text));
+        const double volts = d.sim().state().equalVolts;
+        QVERIFY2(volts >= 1 && volts <= 151.1, qPrintable(text));
+    }
+    d.release(key);
+    QCOMPARE(d.text(QStringLiteral("equalVolts_txt")), shown);
+    QCOMPARE(d.sim().state().myEqualVolts, shown);
+    QCOMPARE(d.sim().state().equalVolts, shown.toDouble());
+    QVERIFY(d.sim().problems().isEmpty());
+}
+
+void TestSimChargeVoltages::equalizeVoltsOnEveryEntry()
+{
+    PanelSimulatorDriver d;
+    QVERIFY(toChargeGrid(d));
+    QVERIFY(SimFixtures::goToScreen(d, 962));
+    QCOMPARE(d.helpTitle(), QStringLiteral("Equalize Volts"));
+    QVERIFY(!d.helpText().isEmpty());
+    QCOMPARE(d.lcdLines().at(0).trimmed(), QStringLiteral("EQUALIZE VOLTS"));
+    QCOMPARE(d.sim().state().myMinZA, 1.0);
+    QCOMPARE(d.sim().state().myMaxZA, 151.1);
+    QCOMPARE(d.sim().state().myUnitZA, 0.1);
+    hold(d, SimKey::Up, 30);
+    QCOMPARE(d.text(QStringLiteral("equalVolts_txt")), QStringLiteral("45.9"));
+    // ENTER saves nothing and stays; MAIN MENU goes up to the grid's EQ item.
+    d.click(SimKey::Enter);
+    QCOMPARE(d.popupCount(), 1);
+    QCOMPARE(d.currentScreen(), 962);
+    d.click(SimKey::MainMenu);
+    QCOMPARE(d.currentScreen(), 823);
+    // Entered again, it proposes 42.9 V again; STATUS opens the status screens.
+    QVERIFY(SimFixtures::goToScreen(d, 962));
+    QCOMPARE(d.text(QStringLiteral("equalVolts_txt")), QStringLiteral("42.9"));
+    QCOMPARE(d.sim().state().equalVolts, 42.9);
+    d.click(SimKey::Status);
+    QCOMPARE(d.currentScreen(), 1283);
+    QVERIFY(d.sim().problems().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSimChargeVoltages)

@@ -9,6 +9,10 @@ namespace {
 
 const QList<int> PRESET_SCREENS = {1112, 1113, 1114, 1115, 1116};
 const QStringList PRESET_LABELS = {"def12", "def24", "def36", "def48", "def300i"};
+// What each preset's page names it by.
+const QStringList PRESET_TITLES = {"12V", "24V", "36V", "48V", "300V IN"};
+// The input voltage of each of the sixteen steps of the graph pages' curve.
+const QList<double> SHOWN_VOLTS = {28, 30, 32, 34, 36, 38, 40, 42, 44, 46, 48, 50, 53, 56, 60, 64};
 const QList<int> PAGES = QList<int>{1103, 1104, 1109} + PRESET_SCREENS;
 
 // Start-up, the main-menu row's reset, the ON/OFF page's right soft key.
@@ -100,7 +104,7 @@ void TestSimPowerCurveGraphs::upWalksTheSpacesThenThePresets()
         QCOMPARE(d.currentScreen(), PRESET_SCREENS[k]);
         QCOMPARE(d.labels(), QStringList{PRESET_LABELS[k]});
         QVERIFY(d.sim().shows(PRESET_LABELS[k]));
-        QVERIFY(d.lcdLines().at(2).contains(SimPowerCurves::preset(PRESET_LABELS[k])->title));
+        QVERIFY2(d.lcdLines().at(2).contains(PRESET_TITLES[k]), qPrintable(d.lcdLines().at(2)));
     }
     d.click(SimKey::Up); // the last preset ends the list
     QCOMPARE(d.currentScreen(), 1116);
@@ -271,8 +275,8 @@ void TestSimPowerCurveGraphs::pictures()
     for (const QString &name : names) {
         const SimPowerCurves::Picture p = SimPowerCurves::picture(name, size);
         QCOMPARE(p.axes.size(), 2);
-        QCOMPARE(p.line.size(), SimPowerCurves::STEPS);
-        QCOMPARE(p.marks.size(), SimPowerCurves::STEPS);
+        QCOMPARE(p.line.size(), 16);
+        QCOMPARE(p.marks.size(), 16);
         QVERIFY(p.bars.isEmpty());
         for (int k = 0; k < p.line.size(); ++k) {
             QVERIFY2(inside.adjusted(-0.01, -0.01, 0.01, 0.01).contains(p.line[k]), qPrintable(name));
@@ -288,12 +292,13 @@ void TestSimPowerCurveGraphs::pictures()
     QCOMPARE(last.y(), 50 - 34.0 / 40 * 50);
 
     const SimPowerCurves::Picture volts = SimPowerCurves::picture(QStringLiteral("voltsGraph"), size);
-    QCOMPARE(volts.bars.size(), SimPowerCurves::STEPS);
+    // One bar a step, as high as its input voltage on an axis ending at 70 V.
+    QCOMPARE(volts.bars.size(), 16);
     QVERIFY(volts.line.isEmpty());
     for (int k = 0; k < volts.bars.size(); ++k) {
         const QRectF &bar = volts.bars[k];
         QCOMPARE(bar.bottom(), size.height());
-        QCOMPARE(bar.height(), SimPowerCurves::shown().steps[k].volts / 70 * 50);
+        QCOMPARE(bar.height(), SHOWN_VOLTS[k] / 70 * 50);
         if (k > 0)
             QVERIFY(bar.left() >= volts.bars[k - 1].right());
     }

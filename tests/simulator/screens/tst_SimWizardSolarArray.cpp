@@ -272,9 +272,18 @@ void TestSimWizardSolarArray::ratingsChainAndDefaults()
         {273, {"mfrsWatts_txt", "210"}}, {278, {"mfrsVolts_txt", "44.3"}}, {283, {"myText_txt", "8"}},
         {288, {"myText_txt", "15"}},
     };
+    // The ratings' help texts with their typographic apostrophe, one character.
+    const QMap<int, QString> help{
+        {278, QStringLiteral("STC VOC Rating - Enter the manufacturer\u2019s open circuit voltage rating for the PV "
+                             "panels.")},
+        {283, QStringLiteral("STC ISC Rating - Enter the manufacturer\u2019s short circuit current rating for the PV "
+                             "panels.")},
+    };
     for (const auto &[screen, shown] : chain) {
         QCOMPARE(d.currentScreen(), screen);
         QCOMPARE(d.text(shown.first), shown.second);
+        if (help.contains(screen))
+            QCOMPARE(d.helpText(), help.value(screen));
         d.click(SimKey::Enter);
     }
     QCOMPARE(d.currentScreen(), 292);

@@ -155,6 +155,10 @@ void TestSimWizardSolarWiring::inputBreaker_data()
     QTest::newRow("200 V, 20 A") << 200.0 << 20.0 << 35.0 << "QBRK30-300" << "USE QBRK20-300\n BREAKER \n FOR VANTREL INPUT";
     QTest::newRow("200 V, 40 A, 25 mm") << 200.0 << 40.0 << 98.0 << "QBRK80-300"
                                         << "USE QBRK50-300\n BREAKER \n FOR VANTREL INPUT";
+    // 50 A is the 300 V rule's last current, and the top of the QBRK50-300 row.
+    QTest::newRow("200 V, 50 A, 10 AWG") << 200.0 << 50.0 << 35.0 << "QBRK30-300"
+                                         << "USE QBRK50-300\n BREAKER \n FOR VANTREL INPUT";
+    QTest::newRow("200 V, 50 A, 8 AWG") << 200.0 << 50.0 << 50.0 << "QBRK50-300" << "QBRK50-300";
     // Outside both sizing rules: no standard breaker.
     QTest::newRow("200 V, 60 A") << 200.0 << 60.0 << 98.0 << "CONSULT FACTORY" << "CONSULT FACTORY";
     QTest::newRow("301 V") << 301.0 << 20.0 << 35.0 << "CONSULT FACTORY" << "CONSULT FACTORY";

@@ -89,14 +89,9 @@ void TestSimWizardWalk::thirtyEntersFromTheFirstScreenReachTheSolarArray()
     stops.append(fromTheChemistry("80"));
     QCOMPARE(stops.size(), 30);
 
-    QStringList waitingFor;
-    for (const Stop &stop : std::as_const(stops)) {
-        if (stop.screen != 273 && d.sim().isStandIn(stop.screen))
-            waitingFor.append(QString::number(stop.screen));
-    }
-    if (!waitingFor.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("waits for the wizard screens not built yet: ")
-                         + waitingFor.join(QStringLiteral(", "))));
+    // Every screen of the walk is built, the solar array's first one too.
+    for (const Stop &stop : std::as_const(stops))
+        QVERIFY2(!d.sim().isStandIn(stop.screen), qPrintable(QStringLiteral("screen %1 is a stand-in").arg(stop.screen)));
 
     walk(d, stops);
     QVERIFY(d.sim().problems().isEmpty());

@@ -162,49 +162,102 @@ void TestSimWizardWind::dispatchWithoutAKnownMakerShowsTheGrid()
     QVERIFY(d->sim().problems().isEmpty());
 }
 
+namespace {
+
+// A model screen as the panel shows it: its key in `manuNav`, its label,
+// and the model's name and ratings on the second and third rows.
+struct ModelScreen
+{
+    const char *key;
+    const char *label;
+    const char *model;
+    const char *ratings;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<ModelScreen>)
+
 void TestSimWizardWind::modelLists_data()
 {
-    QTest::addColumn<int>("maker"); // index in the table, and its grid screen 608 + index
+    QTest::addColumn<int>("grid");  // the maker's grid screen
+    QTest::addColumn<int>("first"); // its first model screen
+    QTest::addColumn<QString>("maker");
+    QTest::addColumn<QList<ModelScreen>>("models");
     QTest::addColumn<bool>("wraps");
-    QTest::newRow("maker A: one model") << 0 << false;
-    QTest::newRow("maker B") << 1 << false;
-    QTest::newRow("maker C wraps") << 2 << true;
-    QTest::newRow("maker D") << 3 << false;
-    QTest::newRow("maker E") << 4 << false;
-    QTest::newRow("maker F wraps") << 5 << true;
+    QTest::newRow("maker A: one model") << 608 << 622 << "MAKER A"
+                                        << QList<ModelScreen>{{"A3500W/48", "makerA", "MODEL A-3500", "3500 W   48 V"}}
+                                        << false;
+    QTest::newRow("maker B") << 609 << 626 << "MAKER B"
+                             << QList<ModelScreen>{{"B1000W/24", "mB1", "MODEL B-1000", "1000 W   24 V"},
+                                                   {"B7500W/48", "mB2", "MODEL B-7500", "7500 W   48 V"}}
+                             << false;
+    QTest::newRow("maker C wraps") << 610 << 631 << "MAKER C"
+                                   << QList<ModelScreen>{{"C600W/12", "mC1", "MODEL C-600", "600 W   12 V"},
+                                                         {"C600W/24", "mC2", "MODEL C-600", "600 W   24 V"},
+                                                         {"C2500W/24", "mC3", "MODEL C-2500", "2500 W   24 V"},
+                                                         {"C2500W/48", "mC4", "MODEL C-2500", "2500 W   48 V"},
+                                                         {"C6000W/48", "mC5", "MODEL C-6000", "6000 W   48 V"},
+                                                         {"C6000W/120", "mC6", "MODEL C-6000", "6000 W   120 V"}}
+                                   << true;
+    QTest::newRow("maker D") << 611 << 640 << "MAKER D"
+                             << QList<ModelScreen>{{"D400W/12", "mD1", "MODEL D-400", "400 W   12 V"},
+                                                   {"D400W/24", "mD2", "MODEL D-400", "400 W   24 V"},
+                                                   {"D1000W/24", "mD3", "MODEL D-1000", "1000 W   24 V"},
+                                                   {"D1800W/48", "mD4", "MODEL D-1800", "1800 W   48 V"},
+                                                   {"D3000W/48", "mD5", "MODEL D-3000", "3000 W   48 V"}}
+                             << false;
+    QTest::newRow("maker E") << 612 << 647 << "MAKER E"
+                             << QList<ModelScreen>{{"E2000W/24", "mE1", "MODEL E-2000", "2000 W   24 V"},
+                                                   {"E2000W/48", "mE2", "MODEL E-2000", "2000 W   48 V"}}
+                             << false;
+    QTest::newRow("maker F wraps") << 613 << 651 << "MAKER F"
+                                   << QList<ModelScreen>{{"F400W/12", "mF1", "MODEL F-400", "400 W   12 V"},
+                                                         {"F400W/24", "mF2", "MODEL F-400", "400 W   24 V"},
+                                                         {"F400W/48", "mF3", "MODEL F-400", "400 W   48 V"},
+                                                         {"F800W/24", "mF4", "MODEL F-800", "800 W   24 V"},
+                                                         {"F800W/48", "mF5", "MODEL F-800", "800 W   48 V"},
+                                                         {"F1500W/48", "mF6", "MODEL F-1500", "1500 W   48 V"},
+                                                         {"F3000W/48", "mF7", "MODEL F-3000", "3000 W   48 V"},
+                                                         {"F3000W/120", "mF8", "MODEL F-3000", "3000 W   120 V"},
+                                                         {"F6000W/48", "mF9", "MODEL F-6000", "6000 W   48 V"},
+                                                         {"F6000W/120", "mF10", "MODEL F-6000", "6000 W   120 V"}}
+                                   << true;
 }
 
 void TestSimWizardWind::modelLists()
 {
-    QFETCH(int, maker);
+    QFETCH(int, grid);
+    QFETCH(int, first);
+    QFETCH(QString, maker);
+    QFETCH(QList<ModelScreen>, models);
     QFETCH(bool, wraps);
-    const auto &entry = SimWindTurbines::makers()[std::size_t(maker)];
-    const int count = int(entry.models.size());
+    const int count = int(models.size());
     auto d = started();
     QVERIFY(d);
-    QVERIFY(goToScreen(*d, 608 + maker));
+    QVERIFY(goToScreen(*d, grid));
     d->click(SimKey::Enter);
     const SimState &v = d->sim().state();
     for (int i = 0; i < count; ++i) {
-        const auto &model = entry.models[std::size_t(i)];
-        QCOMPARE(d->currentScreen(), entry.firstScreen + i);
-        QCOMPARE(v.manuNav, SimWindTurbines::modelKey(entry, model));
+        const ModelScreen &model = models[i];
+        QCOMPARE(d->currentScreen(), first + i);
+        QCOMPARE(v.manuNav, QLatin1String(model.key));
         const QStringList lines = d->lcdLines();
-        QCOMPARE(lines.at(0).trimmed(), SimWindTurbines::makerName(entry));
-        QCOMPARE(lines.at(1).trimmed(), QStringLiteral("MODEL ") + SimWindTurbines::modelName(entry, model));
-        QCOMPARE(lines.at(2).trimmed(), QStringLiteral("%1 W   %2 V").arg(model.watts).arg(model.volts));
-        QVERIFY(d->labels().contains(QString::fromLatin1(model.label)));
+        QCOMPARE(lines.at(0).trimmed(), maker);
+        QCOMPARE(lines.at(1).trimmed(), QLatin1String(model.model));
+        QCOMPARE(lines.at(2).trimmed(), QLatin1String(model.ratings));
+        QVERIFY(d->labels().contains(QLatin1String(model.label)));
         if (i + 1 < count)
             d->click(SimKey::Down);
     }
-    const int last = entry.firstScreen + count - 1;
+    const int last = first + count - 1;
     d->click(SimKey::Down);
-    QCOMPARE(d->currentScreen(), wraps ? entry.firstScreen : last);
+    QCOMPARE(d->currentScreen(), wraps ? first : last);
     d->click(SimKey::Up);
     QCOMPARE(d->currentScreen(), wraps ? last : (count > 1 ? last - 1 : last));
     // Back goes to the maker's own grid screen, from any of its models.
     d->click(SimKey::SoftLeft);
-    QCOMPARE(d->currentScreen(), 608 + maker);
+    QCOMPARE(d->currentScreen(), grid);
     d->click(SimKey::Enter);
     d->click(SimKey::Enter);
     QCOMPARE(d->currentScreen(), 703);
@@ -219,9 +272,13 @@ void TestSimWizardWind::otherTurbineEntries_data()
     QTest::addColumn<double>("min");
     QTest::addColumn<double>("max");
     QTest::addColumn<double>("step");
-    QTest::newRow("blade diameter") << 664 << "bladeDiameter_txt" << 6.0 << 2.0 << 20.0 << 1.0;
-    QTest::newRow("rated power") << 669 << "ratedWattage_txt" << 1500.0 << 100.0 << 10000.0 << 10.0;
-    QTest::newRow("rated voltage") << 674 << "ratedVolts_txt" << 48.0 << 12.0 << 200.0 << 1.0;
+    QTest::addColumn<QStringList>("shown"); // proposed, three steps up, the bottom, the top
+    QTest::newRow("blade diameter") << 664 << "bladeDiameter_txt" << 6.0 << 2.0 << 20.0 << 1.0
+                                    << QStringList{"6", "9", "2", "20"};
+    QTest::newRow("rated power") << 669 << "ratedWattage_txt" << 1500.0 << 100.0 << 10000.0 << 10.0
+                                 << QStringList{"1500", "1530", "100", "10000"};
+    QTest::newRow("rated voltage") << 674 << "ratedVolts_txt" << 48.0 << 12.0 << 200.0 << 1.0
+                                   << QStringList{"48", "51", "12", "200"};
 }
 
 void TestSimWizardWind::otherTurbineEntries()
@@ -232,27 +289,29 @@ void TestSimWizardWind::otherTurbineEntries()
     QFETCH(double, min);
     QFETCH(double, max);
     QFETCH(double, step);
+    QFETCH(QStringList, shown);
     auto d = started();
     QVERIFY(d);
     QVERIFY(goToScreen(*d, screen));
     const QString value = field.chopped(4); // the field the text shows
     QCOMPARE(d->field(value).toDouble(), proposed);
-    QCOMPARE(d->text(field), Sim::numberText(proposed));
+    QCOMPARE(d->text(field), shown[0]);
     hold(*d, SimKey::Up, 3);
     QCOMPARE(d->field(value).toDouble(), proposed + 3 * step);
-    QCOMPARE(d->text(field), Sim::numberText(proposed + 3 * step));
+    QCOMPARE(d->text(field), shown[1]);
     // Held long enough, the value stays at its bounds.
     hold(*d, SimKey::Down, int((proposed - min) / step) + 5);
     QCOMPARE(d->field(value).toDouble(), min);
-    QCOMPARE(d->text(field), Sim::numberText(min));
+    QCOMPARE(d->text(field), shown[2]);
     hold(*d, SimKey::Up, int((max - min) / step) + 5);
     QCOMPARE(d->field(value).toDouble(), max);
+    QCOMPARE(d->text(field), shown[3]);
     // Every entry starts again from the proposal.
     d->click(SimKey::Enter);
     d->click(SimKey::SoftLeft);
     QCOMPARE(d->currentScreen(), screen);
     QCOMPARE(d->field(value).toDouble(), proposed);
-    QCOMPARE(d->text(field), Sim::numberText(proposed));
+    QCOMPARE(d->text(field), shown[0]);
     QVERIFY(d->sim().problems().isEmpty());
 }
 

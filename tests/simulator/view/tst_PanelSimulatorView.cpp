@@ -14,6 +14,9 @@ namespace {
 
 // Panel points to probe: the LCD away from its text, and each lamp's lens.
 const QPointF LCD_PROBE(301, 125);
+const QRectF G_LCD = SimPanelGeometry::lcdRect();
+// The display's glass with the backlight off: light enough for its ink.
+const QColor UNLIT_GLASS(0x8a, 0x98, 0x78);
 const QPointF RED_LAMP(158, 154);
 const QPointF YELLOW_ON_LAMP(230, 154);
 
@@ -28,15 +31,38 @@ class PaintLog : public QObject
 {
 public:
     QList<QRect> rects;
+    QRegion painted;
+
+    void clear()
+    {
+        rects.clear();
+        painted = QRegion();
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             rects.append(static_cast<QPaintEvent *>(event)->rect());
+            painted |= static_cast<QPaintEvent *>(event)->region();
+        }
         return false;
     }
 };
+
+// Lets every repaint asked for so far happen, however busy the machine: a
+// pixel at the corner is asked for last, and a widget paints all it was
+// asked for together. True once that pixel is painted; the log then holds
+// what was painted besides it.
+bool flushPaints(QWidget &view, PaintLog &log)
+{
+    const QRect corner(0, 0, 1, 1);
+    view.update(corner);
+    if (!QTest::qWaitFor([&] { return log.painted.contains(corner.topLeft()); }, 60000))
+        return false;
+    log.painted -= corner;
+    return true;
+}
 
 bool near(const QColor &a, const QColor &b, int tolerance = 14)
 {
@@ -60,6 +86,7 @@ private slots:
     void drawsDisplayObjects();
     void mouseReachesTheKeys();
     void repaintsOnlyWhatChanged();
+    void animationRepaintsOnlyTheCellsThatChange();
     void paneRunsItsSimulatorWhileHidden();
     void dashboardPageMakesItsSimulatorWhenFirstShown();
 
@@ -104,7 +131,7 @@ void TestPanelSimulatorView::drawsTheFirstScreen()
     const QImage image = shot(view, QStringLiteral("panel-first-screen"));
     QCOMPARE(image.size(), QSize(760, 360) * image.devicePixelRatio());
     // Backlight at its start level 0.4 over the unlit glass.
-    QVERIFY(near(pixel(view, image, LCD_PROBE), mix(QColor(0x55, 0x62, 0x4c), QColor(0xc6, 0xf0, 0x5a), 0.4)));
+    QVERIFY(near(pixel(view, image, LCD_PROBE), mix(UNLIT_GLASS, QColor(0xc6, 0xf0, 0x5a), 0.4)));
     // Only the yellow-on lamp is lit after start-up.
     QVERIFY(pixel(view, image, YELLOW_ON_LAMP).red() > 200);
     QVERIFY(pixel(view, image, RED_LAMP).red() < 100);
@@ -129,7 +156,7 @@ void TestPanelSimulatorView::backlightOverlay()
     PanelSimulatorView view(&d.sim());
     view.resize(760, 360);
     const QImage image = shot(view, QStringLiteral("panel-backlight-%1").arg(int(level * 100)));
-    const QColor expected = level > 0 ? QColor(0xc6, 0xf0, 0x5a) : QColor(0x55, 0x62, 0x4c);
+    const QColor expected = level > 0 ? QColor(0xc6, 0xf0, 0x5a) : UNLIT_GLASS;
     QVERIFY2(near(pixel(view, image, LCD_PROBE), expected), qPrintable(pixel(view, image, LCD_PROBE).name()));
 }
 
@@ -165,7 +192,7 @@ void TestPanelSimulatorView::popupOverThePanel()
     const QImage image = shot(view, QStringLiteral("panel-data-saved"));
     // The popup is lit over an unlit display.
     QVERIFY(near(pixel(view, image, QPointF(130, 66)), QColor(0xc6, 0xf0, 0x5a)));
-    QVERIFY(near(pixel(view, image, LCD_PROBE), QColor(0x55, 0x62, 0x4c)));
+    QVERIFY(near(pixel(view, image, LCD_PROBE), UNLIT_GLASS));
 }
 
 void TestPanelSimulatorView::drawsDisplayObjects()
@@ -262,7 +289,7 @@ void TestPanelSimulatorView::repaintsOnlyWhatChanged()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     PaintLog log;
     view.installEventFilter(&log);
-    QTest::qWait(50);
+    QVERIFY(flushPaints(view, log));
     const auto area = [&](double x1, double y1, double x2, double y2) {
         return QRectF(view.toWidget(QPointF(x1, y1)), view.toWidget(QPointF(x2, y2))).toAlignedRect().adjusted(-3, -3, 3, 3);
     };
@@ -270,28 +297,32 @@ void TestPanelSimulatorView::repaintsOnlyWhatChanged()
     const QRect help = area(392, 8, 752, 352);
 
     // Still: refreshes paint nothing.
-    log.rects.clear();
+    log.clear();
     d.tick(10);
-    QTest::qWait(50);
-    QVERIFY(log.rects.isEmpty());
+    QVERIFY(flushPaints(view, log));
+    QVERIFY(log.painted.isEmpty());
 
     // A value field: the display alone.
+    log.clear();
     d.sim().setText(QStringLiteral("dateUpdated_txt"), QStringLiteral("June 1, 2012"));
     d.sim().runPendingArrivals();
-    QTRY_VERIFY(!log.rects.isEmpty());
-    for (const QRect &rect : std::as_const(log.rects))
-        QVERIFY2(display.contains(rect), qPrintable(QStringLiteral("%1 %2 %3 %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())));
+    QVERIFY(flushPaints(view, log));
+    QVERIFY(!log.painted.isEmpty());
+    QVERIFY2(display.contains(log.painted.boundingRect()), qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                                                          .arg(log.painted.boundingRect().x())
+                                                                          .arg(log.painted.boundingRect().y())
+                                                                          .arg(log.painted.boundingRect().width())
+                                                                          .arg(log.painted.boundingRect().height())));
     QVERIFY(shot(view, QStringLiteral("panel-repainted")).size().width() > 0);
 
     // The help text: the help panel alone.
-    log.rects.clear();
+    log.clear();
     d.sim().setHelp(QStringLiteral("Another help text"));
     d.sim().runPendingArrivals();
-    QTRY_VERIFY(!log.rects.isEmpty());
-    for (const QRect &rect : std::as_const(log.rects)) {
-        QVERIFY(help.contains(rect));
-        QVERIFY(!rect.intersects(display));
-    }
+    QVERIFY(flushPaints(view, log));
+    QVERIFY(!log.painted.isEmpty());
+    QVERIFY(help.contains(log.painted.boundingRect()));
+    QVERIFY(!log.painted.intersects(display));
 }
 
 void TestPanelSimulatorView::paneRunsItsSimulatorWhileHidden()
@@ -303,7 +334,7 @@ void TestPanelSimulatorView::paneRunsItsSimulatorWhileHidden()
     // It plays by itself from screen 1, shown or not.
     QTRY_VERIFY_WITH_TIMEOUT(sim->currentScreen() > 4, 3000);
     QCOMPARE(pane.minimizeButton()->text(), QStringLiteral("Minimize"));
-    QCOMPARE(pane.minimizeButton()->size(), QSize(100, 20));
+    QCOMPARE(pane.minimizeButton()->size(), pane.minimizeButton()->sizeHint());
     QSignalSpy minimized(&pane, &PanelSimulatorPane::minimizeRequested);
     pane.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pane));
@@ -335,6 +366,59 @@ void TestPanelSimulatorView::dashboardPageMakesItsSimulatorWhenFirstShown()
     page->show();
     QCOMPARE(page->findChildren<PanelSimulatorView *>().size(), 1); // made once
     QCOMPARE(view->simulator(), sim);
+}
+
+void TestPanelSimulatorView::animationRepaintsOnlyTheCellsThatChange()
+{
+    PanelSimulatorDriver d;
+    QVERIFY(startUp(d));
+    for (int i = 0; i < 3; ++i) // the first status screen, the second, the animation
+        d.click(SimKey::Status);
+    QVERIFY(d.isPlaying());
+    PanelSimulatorView view(&d.sim());
+    view.resize(1140, 540);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    PaintLog log;
+    view.installEventFilter(&log);
+    QVERIFY(flushPaints(view, log));
+    const QRect glass = QRectF(view.toWidget(G_LCD.topLeft()), view.toWidget(G_LCD.bottomRight())).toAlignedRect();
+    const auto areaOf = [](const QRegion &region) {
+        qint64 area = 0;
+        for (const QRect &r : region)
+            area += qint64(r.width()) * r.height();
+        return area;
+    };
+
+    // Through a day and a night and into the next day, a refresh at a time:
+    // each repaints a few cells of the display and nothing else.
+    qint64 largest = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        log.clear();
+        d.tick();
+        QVERIFY(flushPaints(view, log));
+        QVERIFY2(!log.painted.isEmpty(), qPrintable(QStringLiteral("frame %1 painted nothing").arg(frame)));
+        QVERIFY2(glass.adjusted(-2, -2, 2, 2).contains(log.painted.boundingRect()),
+                 qPrintable(QStringLiteral("frame %1 painted beyond the display").arg(frame)));
+        largest = std::max(largest, areaOf(log.painted));
+    }
+    QVERIFY2(largest < areaOf(glass) / 2, qPrintable(QStringLiteral("%1 of %2 pixels").arg(largest).arg(areaOf(glass))));
+
+    // What the window shows after all those small repaints is what one
+    // repaint of the whole draws: nothing of an earlier frame stays behind.
+    const QImage shown = view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), whole.size());
+    int differ = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            differ += shown.pixel(x, y) != whole.pixel(x, y);
+    }
+    if (differ) {
+        shown.save(_artifacts + QStringLiteral("/animation-shown.png"));
+        whole.save(_artifacts + QStringLiteral("/animation-whole.png"));
+    }
+    QCOMPARE(differ, 0);
 }
 
 QTEST_MAIN(TestPanelSimulatorView)

@@ -112,15 +112,26 @@ void TestSimSiteScreenshots::eachMapShowsItsCrossHairOverItsPicture()
     view.resize(int(G::WIDTH * 1.5), int(G::HEIGHT * 1.5));
     const QImage image = shot(view, QStringLiteral("site-map-") + QLatin1String(m.name));
 
-    // The cross-hair: both bars are ink across the glass, and the glass
-    // just beside them is not.
+    // The cross-hair: both bars are ink across the map, and the glass just
+    // beside them is not (on one side at least: land may lie on the other);
+    // the strip of the coordinates below the map has no bar.
     const double x = d.sim().pos(QLatin1String(m.vertBar)).x() + 0.75;
     const double y = d.sim().pos(QLatin1String(m.horizontalBar)).y() + 0.75;
-    for (double along : {G::LCD_TOP + 4, G::LCD_TOP + G::LCD_HEIGHT - 4}) {
+    const double mapBottom = d.sim().display().clip(QLatin1String(m.vertBar))->window.bottom();
+    QVERIFY(mapBottom > G::TEXT_TOP + 3 * G::ROW_HEIGHT && mapBottom < G::LCD_TOP + G::LCD_HEIGHT - 10);
+    for (double along : {G::LCD_TOP + 4, mapBottom - 4}) {
         const int bar = lightness(pixel(view, image, QPointF(x, along)));
-        const int beside = lightness(pixel(view, image, QPointF(x + 4, along)));
+        const int beside = std::max(lightness(pixel(view, image, QPointF(x + 4, along))),
+                                    lightness(pixel(view, image, QPointF(x - 4, along))));
         QVERIFY2(bar + 120 < beside, qPrintable(QStringLiteral("vertical bar %1 against %2").arg(bar).arg(beside)));
     }
+    // Above the ink of the strip's digits.
+    const int inStrip = lightness(pixel(view, image, QPointF(x, mapBottom + 0.5)));
+    const int besideInStrip = lightness(pixel(view, image, QPointF(x + 4, mapBottom + 0.5)));
+    QVERIFY2(std::abs(inStrip - besideInStrip) < 30, qPrintable(QStringLiteral("the vertical bar runs on into the "
+                                                                               "strip: %1 against %2")
+                                                                    .arg(inStrip)
+                                                                    .arg(besideInStrip)));
     for (double along : {G::LCD_LEFT + 4, G::LCD_LEFT + G::LCD_WIDTH - 4}) {
         const int bar = lightness(pixel(view, image, QPointF(along, y)));
         const int beside = lightness(pixel(view, image, QPointF(along, y + 4)));

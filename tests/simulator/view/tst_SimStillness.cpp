@@ -1,9 +1,39 @@
 #include <QtTest>
 
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <algorithm>
+
 #include "SimFixtures.h"
 #include "simulator/screens/ScreensPanelClock.h"
 
 using namespace SimFixtures;
+
+namespace {
+
+// Lets the event loop run until a real timer of `ms` has fired. Qt fires due
+// timers in the order of their deadlines, so a refresh timer that ran
+// meanwhile, which is due every 42 ms, would have fired before it; a busy
+// machine only makes the wait longer.
+bool letATimerOf(int ms)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QSignalSpy fired(&timer, &QTimer::timeout);
+    timer.start(ms);
+    return fired.wait(60000);
+}
+
+// The simulator's own refresh timer, when it has one running.
+bool refreshTimerRuns(const PanelSimulator &sim)
+{
+    const QList<QTimer *> timers = sim.findChildren<QTimer *>();
+    return std::ranges::any_of(timers, [](const QTimer *t) { return t->isActive(); });
+}
+
+} // namespace
 
 // A simulator that nothing moves does no work, and a change tells which
 // parts of the panel it touched.
@@ -22,15 +52,17 @@ void TestSimStillness::stillSimulatorSchedulesNoRefresh()
     PanelSimulator sim; // runs by itself
     QTRY_VERIFY_WITH_TIMEOUT(sim.currentScreen() == 130 && !sim.isPlaying(), 60000);
     QVERIFY(sim.isStill());
+    QVERIFY(!refreshTimerRuns(sim));
     const quint64 refreshes = sim.refreshCount();
-    QTest::qWait(300);
+    QVERIFY(letATimerOf(300));
     QCOMPARE(sim.refreshCount(), refreshes);
 
     // A key that leads to another still screen wakes nothing either.
     sim.pointerPress(SimKey::Status);
     sim.pointerRelease(SimKey::Status);
     QCOMPARE(sim.currentScreen(), 1283);
-    QTest::qWait(300);
+    QVERIFY(!refreshTimerRuns(sim));
+    QVERIFY(letATimerOf(300));
     QCOMPARE(sim.refreshCount(), refreshes);
 
     // The status animation plays by refreshes, and they stop with it.
@@ -39,13 +71,15 @@ void TestSimStillness::stillSimulatorSchedulesNoRefresh()
         sim.pointerRelease(SimKey::Status);
     }
     QVERIFY(sim.isPlaying());
-    QTRY_VERIFY_WITH_TIMEOUT(sim.refreshCount() > refreshes + 5, 20000);
+    QVERIFY(refreshTimerRuns(sim));
+    QTRY_VERIFY_WITH_TIMEOUT(sim.refreshCount() > refreshes + 5, 60000);
     sim.pointerPress(SimKey::MainMenu);
     sim.pointerRelease(SimKey::MainMenu);
     QCOMPARE(sim.currentScreen(), 772);
     QVERIFY(sim.isStill());
+    QVERIFY(!refreshTimerRuns(sim));
     const quint64 stopped = sim.refreshCount();
-    QTest::qWait(300);
+    QVERIFY(letATimerOf(300));
     QCOMPARE(sim.refreshCount(), stopped);
 }
 
@@ -131,13 +165,14 @@ void TestSimStillness::changesTellThePartsTheyTouch()
     QCOMPARE(d.popupCount(), 0);
     told.clear();
 
-    // The status animation: every refresh a new picture of the display alone.
+    // The status animation: every refresh the next frame of its backdrop
+    // alone, its other objects unchanged.
     d.click(SimKey::Status);
     d.click(SimKey::Status);
     d.click(SimKey::Status);
     told.clear();
     d.tick(10);
-    QCOMPARE(told, QList<unsigned>(10, SimChange::Lcd));
+    QCOMPARE(told, QList<unsigned>(10, SimChange::Backdrop));
 }
 
 QTEST_GUILESS_MAIN(TestSimStillness)

@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "controls/RegisterNumbers.h"
 #include "controls/menus/config/ConfigMenuGroup.h"
 #include "controls/menus/config/ConfigMenuLocal.h"
 #include "controls/menus/config/ConfigMenuReply.h"
@@ -19,33 +20,38 @@
 
 namespace {
 
+namespace R = RegisterNumbers;
+
 using C = VantrelRegisterConversions;
 using L = ConfigMenuLocal;
 using Row = ConfigAuxOutputs::FunctionRow;
 using Range = ConfigAuxOutputs::Range;
 
-constexpr uint AUX_SETTINGS = 4165;
-constexpr uint AUX1_VOLTS_LO_ABS = 4166;
-constexpr uint AUX1_DELAY = 4167;
-constexpr uint AUX1_HOLD = 4168;
-constexpr uint AUX2_PWM_WIDTH = 4169;
-constexpr uint AUX1_VOLTS_HI_ABS = 4172;
-constexpr uint AUX2_VOLTS_HI_ABS = 4173;
-constexpr uint AUX1_VOLTS_LO_REL = 4174;
-constexpr uint AUX1_VOLTS_HI_REL = 4175;
-constexpr uint AUX2_VOLTS_LO_REL = 4176;
-constexpr uint AUX2_VOLTS_HI_REL = 4177;
-constexpr uint AUX1_VOLTS_LO_PV = 4178;
-constexpr uint AUX1_VOLTS_HI_PV = 4179;
-constexpr uint AUX2_VOLTS_HI_PV = 4181;
-constexpr uint FAN_SPEED = 4182;
-constexpr uint ENABLE_FLAGS_2 = 4186;
+constexpr uint AUX_SETTINGS = R::AUX_FUNCTIONS;
+constexpr uint AUX1_VOLTS_LO_ABS = R::AUX1_VOLTS_LO_ABS;
+constexpr uint AUX1_DELAY = R::AUX1_DELAY_TIME;
+constexpr uint AUX1_HOLD = R::AUX1_HOLD_TIME;
+constexpr uint AUX2_PWM_WIDTH = R::AUX2_PWM_WIDTH;
+constexpr uint AUX1_VOLTS_HI_ABS = R::AUX1_VOLTS_HI_ABS;
+constexpr uint AUX2_VOLTS_HI_ABS = R::AUX2_VOLTS_HI_ABS;
+constexpr uint AUX1_VOLTS_LO_REL = R::AUX1_VOLTS_LO_REL;
+constexpr uint AUX1_VOLTS_HI_REL = R::AUX1_VOLTS_HI_REL;
+constexpr uint AUX2_VOLTS_LO_REL = R::AUX2_VOLTS_LO_REL;
+constexpr uint AUX2_VOLTS_HI_REL = R::AUX2_VOLTS_HI_REL;
+constexpr uint AUX1_VOLTS_LO_PV = R::AUX1_VOLTS_LO_PV;
+constexpr uint AUX1_VOLTS_HI_PV = R::AUX1_VOLTS_HI_PV;
+constexpr uint AUX2_VOLTS_HI_PV = R::AUX2_VOLTS_HI_PV;
+constexpr uint FAN_SPEED = R::ENABLE_FLAGS_3;
+constexpr uint ENABLE_FLAGS_2 = R::ENABLE_FLAGS_2;
 
 constexpr double VOLTS_STEP = 0.1;
 constexpr double WHOLE_STEP = 1;
 constexpr double AUX1_LOW_MINIMUM = 9.3;
 constexpr double AUX1_HIGH_MINIMUM = 9.5;
 constexpr double PWM_WIDTH_MAXIMUM = 5;
+
+const QString AUX1 = QStringLiteral("AUX 1");
+const QString AUX2 = QStringLiteral("AUX 2");
 
 double tenths(double value)
 {
@@ -58,13 +64,12 @@ void setStep(QDoubleSpinBox *spin, double step)
     spin->setSingleStep(step);
 }
 
-QDoubleSpinBox *stepper(const ConfigPage &page, QWidget *parent)
+QDoubleSpinBox *stepper(ConfigPage &page, QWidget *parent, const QString &name)
 {
-    auto *s = new QDoubleSpinBox(parent);
-    s->setFont(page.Font());
+    // A half-typed value does not move the other threshold: it counts once
+    // the entry ends.
+    QDoubleSpinBox *s = page.TenthsStepper(parent, 0, 0, name);
     setStep(s, VOLTS_STEP);
-    // A half-typed value must not move the other threshold.
-    s->setKeyboardTracking(false);
     return s;
 }
 
@@ -83,11 +88,14 @@ void setShown(QLabel *label, QWidget *control, bool shown)
     control->setVisible(shown);
 }
 
-// A null text hides the pair.
-void showPair(QLabel *label, QWidget *control, const QString &text)
+// A null text hides the pair. The stepper is named after its output and
+// label, for what it tells.
+void showPair(QLabel *label, QWidget *control, const QString &text, const QString &output)
 {
-    if (!text.isNull())
+    if (!text.isNull()) {
         label->setText(text);
+        control->setAccessibleName(output + u' ' + text);
+    }
     setShown(label, control, !text.isNull());
 }
 
@@ -235,24 +243,24 @@ ConfigAuxOutputs::ConfigAuxOutputs(ConfigPage *page)
         grid->addWidget(function, line, 0);
         grid->addWidget(enable, line++, 1);
     };
-    const auto stepperRow = [&](const QString &text, QLabel *&label, QDoubleSpinBox *&spin) {
+    const auto stepperRow = [&](const QString &output, const QString &text, QLabel *&label, QDoubleSpinBox *&spin) {
         label = page->Caption(text, body);
-        spin = stepper(*page, body);
+        spin = stepper(*page, body, output + u' ' + text);
         grid->addWidget(label, line, 0);
         grid->addWidget(spin, line++, 1);
     };
 
     functionRow(_aux1FunctionList, _aux1Function, _aux1Enable);
-    stepperRow(QStringLiteral("Low Voltage"), _aux1LowLabel, _aux1LowVoltage);
-    stepperRow(QStringLiteral("High Voltage"), _aux1HighLabel, _aux1HiVoltage);
-    stepperRow(QStringLiteral("Delay Time"), _aux1DelayLabel, _aux1Delay);
-    stepperRow(QStringLiteral("Hold Time"), _aux1HoldLabel, _aux1Hold);
+    stepperRow(AUX1, QStringLiteral("Low Voltage"), _aux1LowLabel, _aux1LowVoltage);
+    stepperRow(AUX1, QStringLiteral("High Voltage"), _aux1HighLabel, _aux1HiVoltage);
+    stepperRow(AUX1, QStringLiteral("Delay Time"), _aux1DelayLabel, _aux1Delay);
+    stepperRow(AUX1, QStringLiteral("Hold Time"), _aux1HoldLabel, _aux1Hold);
 
     grid->addWidget(page->Caption(QStringLiteral("AUX 2:"), body, true), line++, 0, 1, 3);
     functionRow(_aux2FunctionList, _aux2Function, _aux2Enable);
-    stepperRow(QStringLiteral("Low Voltage"), _aux2LowLabel, _aux2LowVoltage);
-    stepperRow(QStringLiteral("High Voltage"), _aux2HighLabel, _aux2HiVoltage);
-    stepperRow(QStringLiteral("Max Voltage"), _aux2MaxLabel, _aux2MaxVoltage);
+    stepperRow(AUX2, QStringLiteral("Low Voltage"), _aux2LowLabel, _aux2LowVoltage);
+    stepperRow(AUX2, QStringLiteral("High Voltage"), _aux2HighLabel, _aux2HiVoltage);
+    stepperRow(AUX2, QStringLiteral("Max Voltage"), _aux2MaxLabel, _aux2MaxVoltage);
     _aux2MaxVoltage->setRange(MAX_VOLTAGE_MINIMUM, MAX_VOLTAGE_MAXIMUM);
     _aux2BrindorDcAc = choice(*page, L::_aux2BrindorDcAcData, body);
     grid->addWidget(_aux2BrindorDcAc, line, 1);
@@ -348,7 +356,8 @@ void ConfigAuxOutputs::source(QDoubleSpinBox *spin, const QString &key, const Ra
     if (!value)
         return;
     spin->setRange(range.minimum, range.maximum);
-    ConfigMenuGroup::Show(spin, *value);
+    // A field outside the function's range shows as it is: the group says so.
+    ConfigMenuGroup::Load(spin, *value);
 }
 
 QString ConfigAuxOutputs::load(const ConfigMenuReply &r)
@@ -368,7 +377,7 @@ QString ConfigAuxOutputs::load(const ConfigMenuReply &r)
     _aux2VoltsHiPv = r.Real(AUX2_VOLTS_HI_PV);
     _aux2PwmVwidth = r.Real(AUX2_PWM_WIDTH);
     _aux2FanSpeed1PwmCompare = _page->menu()->LatestWord(FAN_SPEED).value_or(r.Word(FAN_SPEED));
-    ConfigMenuGroup::Show(_aux2MaxVoltage, _aux2VoltsHiPv);
+    ConfigMenuGroup::Load(_aux2MaxVoltage, _aux2VoltsHiPv);
     const quint16 flags2 = _page->menu()->LatestWord(ENABLE_FLAGS_2).value_or(r.Word(ENABLE_FLAGS_2));
     _aux2BrindorDcAc->setCurrentIndex(L::IndexOf(L::_aux2BrindorDcAcData, flags2 & C::Register4186DCbrindorEn));
 
@@ -383,9 +392,10 @@ QString ConfigAuxOutputs::load(const ConfigMenuReply &r)
     select(_aux2Enable, enable2);
     _unknownAux1Enable = unknown(enable1 >= 0, s.aux1Enable);
     _unknownAux2Enable = unknown(enable2 >= 0, s.aux2Enable);
-    // An unknown function shows the first row.
-    select(_aux1Function, int(getIndexFromAux1Func(s.aux1Func)));
-    select(_aux2Function, int(getIndexFromAux2Func(s.aux2Func)));
+    // An unknown function shows no choice, rather than a row the controller
+    // is not in.
+    select(_aux1Function, rowOf(_aux1FunctionList, s.aux1Func).value_or(-1));
+    select(_aux2Function, rowOf(_aux2FunctionList, s.aux2Func).value_or(-1));
     _unknownAux1Func = unknown(rowOf(_aux1FunctionList, s.aux1Func).has_value(), s.aux1Func);
     _unknownAux2Func = unknown(rowOf(_aux2FunctionList, s.aux2Func).has_value(), s.aux2Func);
     handleAux1Change();
@@ -396,20 +406,25 @@ QString ConfigAuxOutputs::load(const ConfigMenuReply &r)
 void ConfigAuxOutputs::handleAux1Change()
 {
     const Row *row = aux1Row();
-    if (!row)
-        return;
     const QScopedValueRollback configuring(_configuring, true);
-    showPair(_aux1LowLabel, _aux1LowVoltage, row->lowLabel);
-    showPair(_aux1HighLabel, _aux1HiVoltage, row->highLabel);
+    if (!row) {
+        // No function: no thresholds either.
+        for (auto [label, spin] : {std::pair{_aux1LowLabel, _aux1LowVoltage}, {_aux1HighLabel, _aux1HiVoltage},
+                                   {_aux1DelayLabel, _aux1Delay}, {_aux1HoldLabel, _aux1Hold}})
+            setShown(label, spin, false);
+        return;
+    }
+    showPair(_aux1LowLabel, _aux1LowVoltage, row->lowLabel, AUX1);
+    showPair(_aux1HighLabel, _aux1HiVoltage, row->highLabel, AUX1);
     setShown(_aux1DelayLabel, _aux1Delay, !row->delay.isNull());
     setShown(_aux1HoldLabel, _aux1Hold, !row->hold.isNull());
     if (!row->delay.isNull()) {
         _aux1Delay->setRange(DELAY_MINIMUM, TIME_MAXIMUM);
-        ConfigMenuGroup::Show(_aux1Delay, _aux1DelayTime);
+        ConfigMenuGroup::Load(_aux1Delay, _aux1DelayTime);
     }
     if (!row->hold.isNull()) {
         _aux1Hold->setRange(0, TIME_MAXIMUM);
-        ConfigMenuGroup::Show(_aux1Hold, _aux1HoldTime);
+        ConfigMenuGroup::Load(_aux1Hold, _aux1HoldTime);
     }
     setStep(_aux1LowVoltage, row->lowStepSize.value_or(VOLTS_STEP));
     setStep(_aux1HiVoltage, row->highStepSize.value_or(VOLTS_STEP));
@@ -420,11 +435,16 @@ void ConfigAuxOutputs::handleAux1Change()
 void ConfigAuxOutputs::handleAux2Change()
 {
     const Row *row = aux2Row();
-    if (!row)
-        return;
     const QScopedValueRollback configuring(_configuring, true);
-    showPair(_aux2LowLabel, _aux2LowVoltage, row->lowLabel);
-    showPair(_aux2HighLabel, _aux2HiVoltage, row->highLabel);
+    if (!row) {
+        for (auto [label, spin] : {std::pair{_aux2LowLabel, _aux2LowVoltage}, {_aux2HighLabel, _aux2HiVoltage},
+                                   {_aux2MaxLabel, _aux2MaxVoltage}})
+            setShown(label, spin, false);
+        _aux2BrindorDcAc->hide();
+        return;
+    }
+    showPair(_aux2LowLabel, _aux2LowVoltage, row->lowLabel, AUX2);
+    showPair(_aux2HighLabel, _aux2HiVoltage, row->highLabel, AUX2);
     _aux2BrindorDcAc->setVisible(row->acdcCtrl);
     setShown(_aux2MaxLabel, _aux2MaxVoltage, row->maxv);
     setStep(_aux2LowVoltage, VOLTS_STEP);
@@ -487,7 +507,8 @@ QList<WritePayload> ConfigAuxOutputs::writes()
     const Row *row2 = aux2Row();
     if (!row1 || !row2 || _aux1Enable->currentIndex() < 0 || _aux2Enable->currentIndex() < 0)
         return {};
-    // Typed text counts as entered, the gap kept, before anything is read.
+    // Typed text counts as entered, the gap kept, before anything is read
+    // (the group refused any typed past a bound).
     for (QDoubleSpinBox *spin : {_aux1LowVoltage, _aux1HiVoltage, _aux1Delay, _aux1Hold, _aux2LowVoltage,
                                  _aux2HiVoltage, _aux2MaxVoltage})
         spin->interpretText();

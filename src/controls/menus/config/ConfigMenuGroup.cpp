@@ -5,13 +5,16 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 
+#include "controls/SM_DurationEntry.h"
 #include "controls/menus/config/ConfigPage.h"
+#include "controls/menus/config/ConfigStepper.h"
 
 namespace {
 
@@ -95,7 +98,7 @@ ConfigMenuGroup::ConfigMenuGroup(ConfigPage *page, const QString &title, QWidget
     _commit = new ConfigCommitButton(*page, this);
     _commit->hide();
     connect(_commit, &QAbstractButton::clicked, this, [this] {
-        if (_onCommit && CanCommit())
+        if (_onCommit && CanCommit() && SettleEntries())
             _onCommit();
     });
     top->addWidget(_commit);
@@ -153,8 +156,64 @@ void ConfigMenuGroup::Offer(const ConfigMenuReply &reply)
     if (_unread.isEmpty()) {
         _problem = _loader ? _loader(reply) : QString();
         _loaded = true;
+        watchEntries();
     }
     updateCommit();
+}
+
+QList<QWidget *> ConfigMenuGroup::shownEntries() const
+{
+    QList<QWidget *> entries;
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(this))
+            continue;
+        if (dynamic_cast<ConfigEntry *>(w) || qobject_cast<SM_DurationEntry *>(w))
+            entries.append(w);
+    }
+    return entries;
+}
+
+void ConfigMenuGroup::watchEntries()
+{
+    // Every change of what they show may change the note.
+    for (QWidget *w : findChildren<QWidget *>())
+        if (auto *e = dynamic_cast<ConfigEntry *>(w))
+            connect(e->Signals(), &ConfigEntrySignals::changed, this, &ConfigMenuGroup::updateCommit,
+                    Qt::UniqueConnection);
+    for (auto *d : findChildren<SM_DurationEntry *>()) {
+        connect(d, &SM_DurationEntry::edited, this, &ConfigMenuGroup::updateCommit, Qt::UniqueConnection);
+        connect(d, &SM_DurationEntry::changed, this, &ConfigMenuGroup::updateCommit, Qt::UniqueConnection);
+    }
+}
+
+QStringList ConfigMenuGroup::EntryNotes() const
+{
+    QStringList notes;
+    for (QWidget *w : shownEntries()) {
+        const QString note = qobject_cast<SM_DurationEntry *>(w)
+                                 ? static_cast<SM_DurationEntry *>(w)->EntryProblem()
+                                 : dynamic_cast<ConfigEntry *>(w)->HeldNote();
+        if (!note.isEmpty())
+            notes.append(note);
+    }
+    return notes;
+}
+
+bool ConfigMenuGroup::SettleEntries()
+{
+    QStringList refused;
+    for (QWidget *w : shownEntries())
+        if (auto *e = dynamic_cast<ConfigEntry *>(w)) {
+            // Typed and standing, or refused as this press took the focus.
+            for (const QString &why : {e->TypedRefusal(), e->TakeRefusal()})
+                if (!why.isEmpty())
+                    refused.append(why);
+            e->Settle();
+        }
+    if (refused.isEmpty())
+        return true;
+    _page->Tell(refused.join(u'\n'), NOTHING_WRITTEN);
+    return false;
 }
 
 void ConfigMenuGroup::Reload()
@@ -189,6 +248,14 @@ QList<TransactionPtr> ConfigMenuGroup::Commit(const QList<WritePayload> &payload
 
 void ConfigMenuGroup::updateCommit()
 {
+    if (_updating)
+        return;
+    const QScopedValueRollback updating(_updating, true);
+    // A range that came to hold a loaded value takes it.
+    if (_loaded)
+        for (QWidget *w : shownEntries())
+            if (auto *e = dynamic_cast<ConfigEntry *>(w); e && !e->HeldNote().isEmpty())
+                e->Settle();
     _commit->setEnabled(CanCommit());
     QString note;
     QString detail;
@@ -199,7 +266,9 @@ void ConfigMenuGroup::updateCommit()
         if (!_unread.isEmpty())
             detail = tr("Never read: register %1").arg(registerList(_unread));
     } else {
-        note = _problem;
+        // What the loader found first: until it is settled, the entries'
+        // own limits may mean nothing (an unknown model).
+        note = _problem.isEmpty() ? EntryNotes().join(u' ') : _problem;
     }
     _note->setText(note);
     _note->setToolTip(detail);
@@ -208,12 +277,16 @@ void ConfigMenuGroup::updateCommit()
 
 int ConfigMenuGroup::Stepper(QSpinBox *spin)
 {
+    if (auto *s = dynamic_cast<ConfigStepper *>(spin))
+        return s->Written();
     spin->interpretText();
     return std::clamp(spin->value(), spin->minimum(), spin->maximum());
 }
 
 double ConfigMenuGroup::Stepper(QDoubleSpinBox *spin)
 {
+    if (auto *s = dynamic_cast<ConfigRealStepper *>(spin))
+        return s->Written();
     spin->interpretText();
     return std::clamp(spin->value(), spin->minimum(), spin->maximum());
 }
@@ -231,4 +304,29 @@ void ConfigMenuGroup::Show(QDoubleSpinBox *spin, double value)
     if (step > 0)
         value = std::round(value / step) * step;
     spin->setValue(std::clamp(value, spin->minimum(), spin->maximum()));
+}
+
+void ConfigMenuGroup::Load(QDoubleSpinBox *spin, double value)
+{
+    if (auto *s = dynamic_cast<ConfigRealStepper *>(spin)) {
+        if (std::isfinite(value)) {
+            s->Load(value);
+            return;
+        }
+    }
+    Show(spin, value);
+}
+
+void ConfigMenuGroup::Load(QSpinBox *spin, int value)
+{
+    if (auto *s = dynamic_cast<ConfigStepper *>(spin))
+        s->Load(value);
+    else
+        spin->setValue(value);
+}
+
+double ConfigMenuGroup::Shown(QDoubleSpinBox *spin)
+{
+    auto *s = dynamic_cast<ConfigRealStepper *>(spin);
+    return s ? s->Shown() : spin->value();
 }

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -78,9 +79,16 @@ private:
 // - Write path. Commit() sends the payloads as one write transaction each,
 //   in the order given, through the root's per-device queue, then the
 //   store-to-memory write when asked (ConfigMenuLocal::SendWrites).
-// - Bounds. Read steppers with Stepper() or Tenths(): typed text is taken
-//   and the value clamped to the stepper's bounds, so no encoder wraps a
-//   value the user never saw. SM_DurationEntry's totals are bounded already.
+// - What is written is what shows. Make steppers with ConfigPage's
+//   WholeStepper and TenthsStepper and give each an accessible name: a
+//   number typed past a bound is refused, with a message naming the bound,
+//   when its entry ends or when the commit is pressed while it stands, and
+//   nothing is written (ConfigStepper.h). Load steppers with Load(): a value
+//   outside the range shows as loaded, and the note names it and keeps the
+//   commit back until the user chooses. A duration (SM_DurationEntry, also
+//   named) with an empty field, a part above 59 or a total past a bound
+//   keeps the commit back the same way. Read steppers with Stepper() or
+//   Tenths() in the commit.
 // - Shared flag registers (4182, 4186, 4187). Build a read-modify-write from
 //   ConfigMenuLocal::LatestWord(reg), never from the reply's word: it
 //   already holds the bits of an earlier commit that the poll has not read
@@ -95,6 +103,7 @@ public:
 
     static inline const QString WAITING_NOTE = QStringLiteral("Waiting for the controller's values.");
     static inline const QString UNREAD_NOTE = QStringLiteral("Not read from this controller, so it is not written.");
+    static inline const QString NOTHING_WRITTEN = QStringLiteral("Nothing was written.");
 
     ConfigMenuGroup(ConfigPage *page, const QString &title, QWidget *parent);
 
@@ -122,10 +131,17 @@ public:
     void ApplyGates(bool locked, quint32 appRevision);
 
     bool Loaded() const { return _loaded; }
-    bool CanCommit() const { return _loaded && _problem.isEmpty(); }
+    bool CanCommit() const { return _loaded && _problem.isEmpty() && EntryNotes().isEmpty(); }
     // Once loaded: what now stops a commit, after the user settled (empty)
     // or changed what the loader found.
     void SetProblem(const QString &why);
+    // What the group's shown entries say against a commit: loaded values
+    // outside their range, durations not complete or past a bound.
+    QStringList EntryNotes() const;
+    // Before a commit: refuses numbers typed past a bound (the steppers show
+    // again what they showed) with a message naming each bound. False when
+    // it refused one: nothing may be written then.
+    bool SettleEntries();
 
     // Sends the group's writes; nothing while the group cannot commit.
     QList<TransactionPtr> Commit(const QList<WritePayload> &payloads, ConfigMenuLocal::Store store);
@@ -138,10 +154,18 @@ public:
     // Shows a value as a stepper holds it: limited to its range and rounded
     // to its step.
     static void Show(QDoubleSpinBox *spin, double value);
+    // Shows a value read from the controller: as it is, held when outside the
+    // stepper's range (a Config stepper), else as Show does.
+    static void Load(QDoubleSpinBox *spin, double value);
+    static void Load(QSpinBox *spin, int value);
+    // The number a stepper shows (a held value as loaded).
+    static double Shown(QDoubleSpinBox *spin);
 
 private:
     void setNote(const QString &text, const QString &detail = {});
     void updateCommit();
+    void watchEntries();
+    QList<QWidget *> shownEntries() const;
 
     ConfigPage *_page;
     QLabel *_heading = nullptr;
@@ -154,6 +178,7 @@ private:
     std::function<void()> _onCommit;
     bool _loaded = false;
     bool _belowRevision = false;
+    bool _updating = false;
     QList<uint> _unread;
     QString _problem;
 };

@@ -270,7 +270,7 @@ void ConfigMenuLocal::handleTimerEvent()
 void ConfigMenuLocal::SetDataValues(const QVariantList &values)
 {
     const std::optional<ConfigMenuReply> reply =
-        ConfigMenuReply::Make(_requested.isEmpty() ? RequestList() : _requested, values);
+        ConfigMenuReply::Make(_requested.isEmpty() ? RequestList() : _requested, values, _plans);
     if (!reply)
         return;
     if (controllerPage(_activeSubMenu) && reply->size() == ConfigMenuReply::PAGES_LIST_SIZE)
@@ -378,8 +378,8 @@ QList<TransactionPtr> ConfigMenuLocal::SendWrites(const QList<WritePayload> &pay
         TransactionPtr t = generateWriteRequest(this, payload);
         sharedWords()->Sent(payload);
         SendTransaction(t);
-        if (t.use_count() == 1) {
-            // Nobody took it (no device behind the menu): it will never be answered.
+        if (!t->Taken()) {
+            // No device behind the menu: it will never be answered.
             sharedWords()->Answered(payload, false);
             continue;
         }

@@ -207,6 +207,7 @@ private:
 
     // The list the last read asked for: its reply is read against it.
     QList<uint> _requested;
+    ConfigPollPlans _plans;
     // Kept by the device's status panel, watched here.
     QPointer<ConfigMenuSharedWords> _shared;
 

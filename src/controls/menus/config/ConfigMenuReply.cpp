@@ -1,5 +1,6 @@
 #include "controls/menus/config/ConfigMenuReply.h"
 
+#include "controls/RegisterNumbers.h"
 #include "errors/LimitError.h"
 #include "modules/VantrelVersionLimiter.h"
 
@@ -8,13 +9,16 @@
 
 namespace {
 
+namespace R = RegisterNumbers;
+
 constexpr uint VERSION_FIRST = 16385;
 constexpr uint VERSION_LAST = 16390;
 
-// [first, end) ranges the plan for a revision reads, found by walking it.
-QList<std::pair<uint, uint>> planRanges(quint32 appRevision)
+// [first, end) ranges the plan for a revision reads, found by walking it;
+// the version block is read before every plan.
+ConfigPollPlans::Ranges planRanges(quint32 appRevision)
 {
-    QList<std::pair<uint, uint>> ranges;
+    ConfigPollPlans::Ranges ranges{{VERSION_FIRST, VERSION_LAST + 1}};
     const std::unique_ptr<VantrelVersionLimiter> plan = VantrelVersionLimiterFactory::Factory(appRevision);
     try {
         for (;;) {
@@ -36,34 +40,52 @@ QList<uint> ConfigMenuReply::PagesList(quint32 firmwareRevision)
     const bool extra = firmwareRevision >= EXTRA_REGISTERS_REVISION;
     const auto either = [extra](uint reg) { return extra ? reg : PLACEHOLDER; };
     return {
-        4101, 4104, 4106, 4109, 4111, 16387, 16389, 4165, 4137, 4160,
-        4130, 4131, 4164, 4197, 4200, 4204, 4192, 4198, 4148, 4149,
-        4150, 4151, 4152, 4153, 4154, 4155, 4156, 4157, 4158, 4159,
-        4162, 4163, 4244, 4245, 4246, 4247, 4248, 4249, 4199, 4187,
-        4115, 4116, 4189, 4190, 4183, 4166, 4167, 4168, 4169, 4172,
-        4173, 4174, 4175, 4176, 4177, 4178, 4179, 4181, 4182, 4186,
-        20481, 20482, 20484, 20486, 20488, 20490, 4334, 4137, 4214, 4216,
-        4218, either(4248), either(4250), either(4380), either(4379), 4207, 4326, either(4182), 4146,
-        4252,
+        // 0-9
+        4101, 4104, 4106, 4109, 4111, 16387, 16389, R::AUX_FUNCTIONS, R::MODBUS_TCP_PORT, R::FORCE_FLAGS,
+        // 10-19
+        4130, 4131, R::MPPT_MODE, R::SWEEP_INTERVAL, R::SWEEP_DEPTH, R::MPP_PERCENT_VOC, R::MPP_VOLTS,
+        R::MINIMUM_SWEEP_VOLTS, R::OUTPUT_CURRENT_LIMIT, R::ABSORB_VOLTS,
+        // 20-29
+        R::FLOAT_VOLTS, R::EQUALIZE_VOLTS, 4152, 4153, R::MAXIMUM_ABSORB_TIME, R::TEMP_COMP_MAXIMUM_VOLTS,
+        R::TEMP_COMP_MINIMUM_VOLTS, R::TEMP_COMP_VALUE, 4158, R::EQUALIZE_RETRY_DAYS,
+        // 30-39
+        R::EQUALIZE_TIME, R::EQUALIZE_INTERVAL_DAYS, 4244, R::BATTERY_NOMINAL_VOLTS, R::ENDING_AMPS, 4247,
+        R::BATTERY_CAPACITY, R::REBULK_VOLTS, R::INPUT_CURRENT_LIMIT, R::ENABLE_FLAGS_1,
+        // 40-49
+        4115, 4116, R::BATTERY_VOLTS_OFFSET, R::INPUT_VOLTS_OFFSET, R::ARC_FAULT, R::AUX1_VOLTS_LO_ABS,
+        R::AUX1_DELAY_TIME, R::AUX1_HOLD_TIME, R::AUX2_PWM_WIDTH, R::AUX1_VOLTS_HI_ABS,
+        // 50-59
+        R::AUX2_VOLTS_HI_ABS, R::AUX1_VOLTS_LO_REL, R::AUX1_VOLTS_HI_REL, R::AUX2_VOLTS_LO_REL,
+        R::AUX2_VOLTS_HI_REL, R::AUX1_VOLTS_LO_PV, R::AUX1_VOLTS_HI_PV, R::AUX2_VOLTS_HI_PV, R::ENABLE_FLAGS_3,
+        R::ENABLE_FLAGS_2,
+        // 60-69
+        R::NETWORK_SETTINGS, R::IP_ADDRESS, R::GATEWAY_ADDRESS, R::SUBNET_MASK, R::PRIMARY_DNS,
+        R::SECONDARY_DNS, R::FOLLOW_ME, R::MODBUS_TCP_PORT, 4214, 4216,
+        // 70-78
+        4218, either(R::BATTERY_CAPACITY), either(R::BATTERY_EFFICIENCY), either(R::AH_COMPENSATION),
+        either(R::TEMP_COMP_WINDOW), R::LED_MODE, R::MODBUS_ADDRESS, either(R::ENABLE_FLAGS_3),
+        R::USB_COMM_MODE,
     };
 }
 
-bool ConfigMenuReply::PollPlanReads(quint32 appRevision, uint reg)
+const ConfigPollPlans::Ranges &ConfigPollPlans::For(quint32 appRevision)
 {
-    if (reg >= VERSION_FIRST && reg <= VERSION_LAST)
-        return true;
-    // Few revisions are ever seen; each plan is walked once.
-    static QHash<quint32, QList<std::pair<uint, uint>>> known;
-    auto it = known.find(appRevision);
-    if (it == known.end())
-        it = known.insert(appRevision, planRanges(appRevision));
-    for (const auto &[first, end] : std::as_const(*it))
+    auto it = _known.find(appRevision);
+    if (it == _known.end())
+        it = _known.insert(appRevision, planRanges(appRevision));
+    return *it;
+}
+
+bool ConfigPollPlans::Covers(const Ranges &ranges, uint reg)
+{
+    for (const auto &[first, end] : ranges)
         if (reg >= first && reg < end)
             return true;
     return false;
 }
 
-std::optional<ConfigMenuReply> ConfigMenuReply::Make(const QList<uint> &registers, const QVariantList &values)
+std::optional<ConfigMenuReply> ConfigMenuReply::Make(const QList<uint> &registers, const QVariantList &values,
+                                                     ConfigPollPlans &plans)
 {
     if (registers.isEmpty() || registers.size() != values.size())
         return std::nullopt;
@@ -73,6 +95,7 @@ std::optional<ConfigMenuReply> ConfigMenuReply::Make(const QList<uint> &register
     for (int i = 0; i < registers.size(); ++i)
         if (!reply._index.contains(registers[i]))
             reply._index.insert(registers[i], i);
+    reply._plan = plans.For(reply.AppRevision());
     return reply;
 }
 
@@ -102,7 +125,7 @@ quint32 ConfigMenuReply::UnsignedValue(uint reg) const
 
 bool ConfigMenuReply::Read(uint reg) const
 {
-    return Lists(reg) && PollPlanReads(AppRevision(), reg);
+    return Lists(reg) && ConfigPollPlans::Covers(_plan, reg);
 }
 
 QList<uint> ConfigMenuReply::Unread(const QList<uint> &registers) const

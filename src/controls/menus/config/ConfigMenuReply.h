@@ -6,6 +6,24 @@
 #include <QVariantList>
 
 #include <optional>
+#include <utility>
+
+// Which registers the poll plan of an application revision reads, learnt
+// by walking each plan once. A Config menu keeps its own, so nothing of it is
+// shared between devices or threads.
+class ConfigPollPlans
+{
+public:
+    // [first, end) ranges of the plan, the version block included.
+    using Ranges = QList<std::pair<uint, uint>>;
+
+    const Ranges &For(quint32 appRevision);
+    bool Reads(quint32 appRevision, uint reg) { return Covers(For(appRevision), reg); }
+    static bool Covers(const Ranges &ranges, uint reg);
+
+private:
+    QHash<quint32, Ranges> _known;
+};
 
 // What the Config menu reads from a device's register cache and what came
 // back: the two poll lists (the Settings page's and the one the Basic,
@@ -22,9 +40,7 @@ class ConfigMenuReply
 public:
     // 4130, 4131, 16387, 16389, 4101.
     static const QList<uint> SETTINGS_LIST;
-    // Entries 0 to 78 are the pages' shared list; 79, the days between bulk
-    // cycles, comes after them so that no index moves.
-    static constexpr int PAGES_LIST_SIZE = 80;
+    static constexpr int PAGES_LIST_SIZE = 79;
     // From this application revision on the pages' list reads the shunt
     // accessory's registers and 4182; below it each of those entries is
     // register 4101, so every later index stays in place.
@@ -36,13 +52,11 @@ public:
     // (0 before its first reply: placeholders).
     static QList<uint> PagesList(quint32 firmwareRevision);
 
-    // Whether the poll plan for this application revision reads the register
-    // (the version block is read before every plan).
-    static bool PollPlanReads(quint32 appRevision, uint reg);
-
     // The reply to a read of `registers`; none when the values do not match
-    // the list one for one.
-    static std::optional<ConfigMenuReply> Make(const QList<uint> &registers, const QVariantList &values);
+    // the list one for one. What the controller reported is told by the plan
+    // of the revision the reply carries.
+    static std::optional<ConfigMenuReply> Make(const QList<uint> &registers, const QVariantList &values,
+                                               ConfigPollPlans &plans);
 
     int size() const { return int(_values.size()); }
     const QList<uint> &registers() const { return _registers; }
@@ -74,4 +88,5 @@ private:
     QList<uint> _registers;
     QVariantList _values;
     QHash<uint, int> _index;
+    ConfigPollPlans::Ranges _plan;
 };

@@ -1,8 +1,11 @@
 #include "controls/menus/config/ConfigMenuSharedWords.h"
 
+#include "controls/RegisterNumbers.h"
 #include "modules/WritePayload.h"
 
 namespace {
+
+namespace R = RegisterNumbers;
 
 // Calls f(register, word) for each word of the payload.
 template <class F>
@@ -19,7 +22,8 @@ const char *const RECORD_NAME = "configMenuSharedWords";
 
 } // namespace
 
-const QList<uint> ConfigMenuSharedWords::SHARED_REGISTERS{4182, 4186, 4187};
+const QList<uint> ConfigMenuSharedWords::SHARED_REGISTERS{R::ENABLE_FLAGS_3, R::ENABLE_FLAGS_2,
+                                                          R::ENABLE_FLAGS_1};
 
 ConfigMenuSharedWords::ConfigMenuSharedWords(QObject *parent)
     : QObject(parent)

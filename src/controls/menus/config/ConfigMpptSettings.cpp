@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "controls/RegisterNumbers.h"
 #include "controls/menus/config/ConfigMenuGroup.h"
 #include "controls/menus/config/ConfigMenuLocal.h"
 #include "controls/menus/config/ConfigMenuReply.h"
@@ -20,15 +21,17 @@
 
 namespace {
 
+namespace R = RegisterNumbers;
+
 using C = VantrelRegisterConversions;
 using L = ConfigMenuLocal;
 
-constexpr uint MODE = 4164;
-constexpr uint INTERVAL = 4197;
-constexpr uint DEPTH = 4200;
-constexpr uint PV_VOC = 4204;
-constexpr uint MPP_VOLTS = 4192;
-constexpr uint MINIMUM_VOLTS = 4198;
+constexpr uint MODE = R::MPPT_MODE;
+constexpr uint INTERVAL = R::SWEEP_INTERVAL;
+constexpr uint DEPTH = R::SWEEP_DEPTH;
+constexpr uint PV_VOC = R::MPP_PERCENT_VOC;
+constexpr uint MPP_VOLTS = R::MPP_VOLTS;
+constexpr uint MINIMUM_VOLTS = R::MINIMUM_SWEEP_VOLTS;
 
 // What the interval selects below a sweep interval.
 constexpr int MANUAL = 0;
@@ -115,13 +118,13 @@ ConfigMenuGroup *ConfigMpptSettings::AddTechGroup(ConfigPage *tech)
     int row = 0;
 
     _intervalLabel = label(*tech, SWEEP_INTERVAL, body);
-    _intervalCtrl = tech->WholeStepper(body, 0, CREATION_MAXIMUM);
+    _intervalCtrl = tech->WholeStepper(body, 0, CREATION_MAXIMUM, SWEEP_INTERVAL);
     _depthLabel = label(*tech, SWEEP_DEPTH, body);
-    _depthCtrl = tech->WholeStepper(body, 0, CREATION_MAXIMUM);
+    _depthCtrl = tech->WholeStepper(body, 0, CREATION_MAXIMUM, SWEEP_DEPTH);
     _mppVLabel = label(*tech, QStringLiteral("MPP Voltage"), body);
-    _mppV = tech->TenthsStepper(body, 0, CREATION_MAXIMUM);
+    _mppV = tech->TenthsStepper(body, 0, CREATION_MAXIMUM, QStringLiteral("MPP Voltage"));
     _minVLabel = label(*tech, QStringLiteral("Minimum Voltage"), body);
-    _minV = tech->TenthsStepper(body, 0, CREATION_MAXIMUM);
+    _minV = tech->TenthsStepper(body, 0, CREATION_MAXIMUM, QStringLiteral("Minimum Voltage"));
     for (auto [text, control] : {std::pair<QLabel *, QWidget *>{_intervalLabel, _intervalCtrl},
                                  {_depthLabel, _depthCtrl}, {_mppVLabel, _mppV}, {_minVLabel, _minV}}) {
         grid->addWidget(text, row, 0);
@@ -202,8 +205,8 @@ QString ConfigMpptSettings::loadTech(const ConfigMenuReply &reply)
     // In every mode, so a value loaded under another mode than micro hydro
     // is written back as it was read.
     fitVoltsToModel();
-    _mppV->setValue(reply.Value(MPP_VOLTS).toDouble());
-    _minV->setValue(reply.Value(MINIMUM_VOLTS).toDouble());
+    ConfigMenuGroup::Load(_mppV, reply.Value(MPP_VOLTS).toDouble());
+    ConfigMenuGroup::Load(_minV, reply.Value(MINIMUM_VOLTS).toDouble());
 
     // Loaded within the widest ranges of the list; the mode's own set-up
     // below narrows them.
@@ -220,8 +223,10 @@ QString ConfigMpptSettings::loadTech(const ConfigMenuReply &reply)
     else if (interval == TWIDDLE)
         handleMpptTwiddle(true);
     if (known) {
-        mpptInitComponents(SelectedMode()->value);
+        // The mode's ranges first: a value outside them shows as read.
         configureMpptCtrls(*SelectedMode());
+        mpptInitComponents(SelectedMode()->value);
+        ConfigMenuGroup::Load(_intervalCtrl, interval);
     }
     updateProblems();
     return techProblem();
@@ -243,6 +248,7 @@ void ConfigMpptSettings::configureMpptCtrls(const Mode &entry)
     _intervalCtrl->setVisible(entry.hasInterval());
     if (entry.hasInterval()) {
         _intervalLabel->setText(entry.intervalLabel);
+        _intervalCtrl->setAccessibleName(entry.intervalLabel);
         _intervalCtrl->setEnabled(true);
         _intervalCtrl->setRange(entry.interval.minimum, entry.interval.maximum);
     }
@@ -250,6 +256,7 @@ void ConfigMpptSettings::configureMpptCtrls(const Mode &entry)
     _depthCtrl->setVisible(entry.hasDepth());
     if (entry.hasDepth()) {
         _depthLabel->setText(entry.depthLabel);
+        _depthCtrl->setAccessibleName(entry.depthLabel);
         _depthCtrl->setEnabled(true);
         _depthCtrl->setRange(entry.depth.minimum, entry.depth.maximum);
     }
@@ -288,9 +295,9 @@ void ConfigMpptSettings::mpptInitComponents(uint mode)
     if (!_depthCtrl)
         return;
     if (sweepDepthMode(mode))
-        _depthCtrl->setValue(_depth);
+        ConfigMenuGroup::Load(_depthCtrl, _depth);
     else if (mode == L::ENUM_U_SET)
-        _depthCtrl->setValue(_pvVoc);
+        ConfigMenuGroup::Load(_depthCtrl, _pvVoc);
 }
 
 void ConfigMpptSettings::handleMpptTypeClose(int)

@@ -10,6 +10,7 @@
 
 #include "controls/menus/config/ConfigMenuGroup.h"
 #include "controls/menus/config/ConfigMenuLocal.h"
+#include "controls/menus/config/ConfigStepper.h"
 
 namespace {
 
@@ -67,24 +68,30 @@ QMessageBox *ConfigPage::Tell(const QString &text, const QString &more)
     return box;
 }
 
-QDoubleSpinBox *ConfigPage::TenthsStepper(QWidget *parent, double minimum, double maximum) const
+QDoubleSpinBox *ConfigPage::TenthsStepper(QWidget *parent, double minimum, double maximum, const QString &name,
+                                          double step)
 {
-    auto *s = new QDoubleSpinBox(parent);
+    auto *s = new ConfigRealStepper(parent);
     s->setDecimals(1);
-    s->setSingleStep(0.1);
+    s->setSingleStep(step);
     s->setRange(minimum, maximum);
-    s->setKeyboardTracking(false);
+    // Until loaded it shows its least value.
+    s->setValue(minimum);
     s->setFont(Font());
+    s->setAccessibleName(name);
+    connect(s->Signals(), &ConfigEntrySignals::refused, this, [this](const QString &why) { Tell(why); });
     return s;
 }
 
-QSpinBox *ConfigPage::WholeStepper(QWidget *parent, int minimum, int maximum) const
+QSpinBox *ConfigPage::WholeStepper(QWidget *parent, int minimum, int maximum, const QString &name)
 {
-    auto *s = new QSpinBox(parent);
+    auto *s = new ConfigStepper(parent);
     s->setSingleStep(1);
     s->setRange(minimum, maximum);
-    s->setKeyboardTracking(false);
+    s->setValue(minimum);
     s->setFont(Font());
+    s->setAccessibleName(name);
+    connect(s->Signals(), &ConfigEntrySignals::refused, this, [this](const QString &why) { Tell(why); });
     return s;
 }
 

@@ -60,11 +60,13 @@ public:
     // smaller second text.
     QMessageBox *Tell(const QString &text, const QString &more = {});
 
-    // Steppers in the page's font, of tenths (one decimal, step 0.1) and of
-    // whole numbers. A typed value counts once the entry is finished, so a
-    // half-typed one moves nothing that follows it.
-    QDoubleSpinBox *TenthsStepper(QWidget *parent, double minimum, double maximum) const;
-    QSpinBox *WholeStepper(QWidget *parent, int minimum, int maximum) const;
+    // Steppers in the page's font, of tenths (one decimal, step 0.1 unless
+    // given) and of whole numbers, named for the messages they give
+    // (ConfigStepper.h), which the page tells. A typed value counts once the
+    // entry is finished, so a half-typed one moves nothing that follows it.
+    QDoubleSpinBox *TenthsStepper(QWidget *parent, double minimum, double maximum, const QString &name = {},
+                                  double step = 0.1);
+    QSpinBox *WholeStepper(QWidget *parent, int minimum, int maximum, const QString &name = {});
 
     // Sizes in layout units and fonts in text units, scaled by the factors
     // the menu was made with.

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "controls/RegisterNumbers.h"
 #include "controls/menus/config/ConfigAuxOutputs.h"
 #include "controls/menus/config/ConfigMenuGroup.h"
 #include "controls/menus/config/ConfigMenuLocal.h"
@@ -21,45 +22,25 @@
 
 namespace {
 
+namespace R = RegisterNumbers;
+
 using C = VantrelRegisterConversions;
 using L = ConfigMenuLocal;
 
-constexpr uint USB_MODE = 4146;
-constexpr uint OUTPUT_AMPS = 4148;
-constexpr uint MAXIMUM_VOLTS = 4155;
-constexpr uint MINIMUM_VOLTS = 4156;
-constexpr uint TEMP_COMP = 4157;
+constexpr uint USB_MODE = R::USB_COMM_MODE;
+constexpr uint OUTPUT_AMPS = R::OUTPUT_CURRENT_LIMIT;
+constexpr uint MAXIMUM_VOLTS = R::TEMP_COMP_MAXIMUM_VOLTS;
+constexpr uint MINIMUM_VOLTS = R::TEMP_COMP_MINIMUM_VOLTS;
+constexpr uint TEMP_COMP = R::TEMP_COMP_VALUE;
 constexpr uint INFO_FLAGS_1 = 4130;
-constexpr uint INPUT_AMPS = 4199;
+constexpr uint INPUT_AMPS = R::INPUT_CURRENT_LIMIT;
 constexpr uint TARGET_VOLTS = 4244;
-constexpr uint CAPACITY = 4248;
-constexpr uint EFFICIENCY = 4250;
-constexpr uint WINDOW = 4379;
-constexpr uint AH_COMPENSATION = 4380;
+constexpr uint CAPACITY = R::BATTERY_CAPACITY;
+constexpr uint EFFICIENCY = R::BATTERY_EFFICIENCY;
+constexpr uint WINDOW = R::TEMP_COMP_WINDOW;
+constexpr uint AH_COMPENSATION = R::AH_COMPENSATION;
 
-constexpr double TENTH = 0.1;
 constexpr double LAMP_SIZE = 16;
-
-QSpinBox *wholeStepper(const ConfigPage &page, int minimum, int maximum, QWidget *parent)
-{
-    auto *s = new QSpinBox(parent);
-    s->setFont(page.Font());
-    s->setRange(minimum, maximum);
-    // Until loaded it shows its least value.
-    s->setValue(minimum);
-    return s;
-}
-
-QDoubleSpinBox *realStepper(const ConfigPage &page, double minimum, double maximum, double step, QWidget *parent)
-{
-    auto *s = new QDoubleSpinBox(parent);
-    s->setFont(page.Font());
-    s->setDecimals(1);
-    s->setRange(minimum, maximum);
-    s->setSingleStep(step);
-    s->setValue(minimum);
-    return s;
-}
 
 QGridLayout *grid(ConfigMenuGroup *group)
 {
@@ -136,10 +117,10 @@ void ConfigPageAdvanced::addLimitsGroup()
     _limitsGroup->CommitButton()->setToolTip(LIMITS_TOOLTIP);
     QWidget *body = _limitsGroup->Body();
     QGridLayout *g = grid(_limitsGroup);
-    _limitsOutputAmps = wholeStepper(*this, OUTPUT_AMPS_MINIMUM, OUTPUT_AMPS_MINIMUM, body);
-    _limitsInputAmps = wholeStepper(*this, INPUT_AMPS_MINIMUM, INPUT_AMPS_MAXIMUM, body);
-    _tempMinVolt = realStepper(*this, 0, MINIMUM_VOLTS_TOP, TENTH, body);
-    _tempMaxVolt = realStepper(*this, 0, MAXIMUM_VOLTS_TOP, TENTH, body);
+    _limitsOutputAmps = WholeStepper(body, OUTPUT_AMPS_MINIMUM, OUTPUT_AMPS_MINIMUM, tr("Output Amps"));
+    _limitsInputAmps = WholeStepper(body, INPUT_AMPS_MINIMUM, INPUT_AMPS_MAXIMUM, tr("Input Amps"));
+    _tempMinVolt = TenthsStepper(body, 0, MINIMUM_VOLTS_TOP, tr("Minimum Volts"));
+    _tempMaxVolt = TenthsStepper(body, 0, MAXIMUM_VOLTS_TOP, tr("Maximum Volts"));
     _limitsClip = new QLabel(body);
     _limitsClip->setPixmap(lampPicture(Scaled(LAMP_SIZE)));
     _limitsClip->setToolTip(CLIP_TOOLTIP);
@@ -161,13 +142,14 @@ void ConfigPageAdvanced::addLimitsGroup()
     _limitsGroup->OnLoad([this](const ConfigMenuReply &r) {
         const VantrelInfo *model = menu()->TypeInfo();
         setOutputAmpsMaximum(model ? model->GetOutputCurrentLimit(menu()->BatteryVoltage()) : 0);
-        _limitsOutputAmps->setValue(qRound(r.Real(OUTPUT_AMPS)));
-        _limitsInputAmps->setValue(qRound(r.Real(INPUT_AMPS)));
+        // Whole amps, as the steppers step; a value past a bound shows as read.
+        ConfigMenuGroup::Load(_limitsOutputAmps, qRound(r.Real(OUTPUT_AMPS)));
+        ConfigMenuGroup::Load(_limitsInputAmps, qRound(r.Real(INPUT_AMPS)));
         // The minimums stay as the Basic page's voltage rules may have left them.
         _tempMaxVolt->setMaximum(MAXIMUM_VOLTS_TOP);
-        ConfigMenuGroup::Show(_tempMaxVolt, r.Real(MAXIMUM_VOLTS));
+        ConfigMenuGroup::Load(_tempMaxVolt, r.Real(MAXIMUM_VOLTS));
         _tempMinVolt->setMaximum(_tempMaxVolt->maximum() - 1);
-        ConfigMenuGroup::Show(_tempMinVolt, r.Real(MINIMUM_VOLTS));
+        ConfigMenuGroup::Load(_tempMinVolt, r.Real(MINIMUM_VOLTS));
         return limitsProblem();
     });
     _limitsGroup->OnCommit([this] { handleBtnLmitsCommit(); });
@@ -208,10 +190,10 @@ void ConfigPageAdvanced::addTempCompGroup()
     QGridLayout *g = grid(_tempCompGroup);
     _tempCbCompEq = new QCheckBox(QStringLiteral("Compensate Equalize Voltage"), body);
     _tempCbCompEq->setFont(Font());
-    _tempComp = realStepper(*this, COMPENSATION_MINIMUM, 0, COMPENSATION_STEP, body);
+    _tempComp = TenthsStepper(body, COMPENSATION_MINIMUM, 0, tr("Temperature Compensation"), COMPENSATION_STEP);
     _tempTargetV = Caption(TARGET_BEFORE, body);
     _tempWindowText = Caption(QStringLiteral("Temperature Window (°C)"), body);
-    _tempWindow = realStepper(*this, WINDOW_MINIMUM, WINDOW_MAXIMUM, TENTH, body);
+    _tempWindow = TenthsStepper(body, WINDOW_MINIMUM, WINDOW_MAXIMUM, tr("Temperature Window"));
     _tempWindowText->hide();
     _tempWindow->hide();
     g->addWidget(_tempCbCompEq, 0, 0, 1, 3);
@@ -223,12 +205,12 @@ void ConfigPageAdvanced::addTempCompGroup()
 
     _tempCompGroup->OnLoad([this](const ConfigMenuReply &r) {
         const quint16 word = r.Word(TEMP_COMP);
-        ConfigMenuGroup::Show(_tempComp, -C::TempCompValue4157(word));
+        ConfigMenuGroup::Load(_tempComp, -C::TempCompValue4157(word));
         _tempCbCompEq->setChecked(C::TempCompFlag4157(word));
         // Only firmware that has the window reports it.
         _windowLoaded = r.Read(WINDOW);
         if (_windowLoaded)
-            ConfigMenuGroup::Show(_tempWindow, r.Real(WINDOW));
+            ConfigMenuGroup::Load(_tempWindow, r.Real(WINDOW));
         _tempWindowText->setVisible(_windowLoaded);
         _tempWindow->setVisible(_windowLoaded);
         return QString();
@@ -259,9 +241,9 @@ void ConfigPageAdvanced::addDruvelGroup()
     _druvelGroup->setEnabled(false);
     QWidget *body = _druvelGroup->Body();
     QGridLayout *g = grid(_druvelGroup);
-    _druvelEff = wholeStepper(*this, EFFICIENCY_MINIMUM, EFFICIENCY_MAXIMUM, body);
-    _druvelCapacity = wholeStepper(*this, CAPACITY_MINIMUM, CAPACITY_MAXIMUM, body);
-    _druvelAhCompPercent = realStepper(*this, 0, AH_COMPENSATION_MAXIMUM, TENTH, body);
+    _druvelEff = WholeStepper(body, EFFICIENCY_MINIMUM, EFFICIENCY_MAXIMUM, tr("Efficiency (%)"));
+    _druvelCapacity = WholeStepper(body, CAPACITY_MINIMUM, CAPACITY_MAXIMUM, tr("Capacity (Ah)"));
+    _druvelAhCompPercent = TenthsStepper(body, 0, AH_COMPENSATION_MAXIMUM, tr("Compensation (%/C)"));
     g->addWidget(Caption(QStringLiteral("Efficiency (%)"), body, true), 0, 0);
     g->addWidget(_druvelEff, 0, 1);
     g->addWidget(Caption(QStringLiteral("Capacity (Ah)"), body, true), 1, 0);
@@ -271,9 +253,9 @@ void ConfigPageAdvanced::addDruvelGroup()
     g->addWidget(Caption(QStringLiteral("%/C"), body, true), 2, 2);
 
     _druvelGroup->OnLoad([this](const ConfigMenuReply &r) {
-        _druvelCapacity->setValue(r.Word(CAPACITY));
-        _druvelEff->setValue(r.Word(EFFICIENCY));
-        ConfigMenuGroup::Show(_druvelAhCompPercent, r.Real(AH_COMPENSATION));
+        ConfigMenuGroup::Load(_druvelCapacity, r.Word(CAPACITY));
+        ConfigMenuGroup::Load(_druvelEff, r.Word(EFFICIENCY));
+        ConfigMenuGroup::Load(_druvelAhCompPercent, r.Real(AH_COMPENSATION));
         return QString();
     });
     _druvelGroup->OnCommit([this] { handleBtnDruvelCommit(); });

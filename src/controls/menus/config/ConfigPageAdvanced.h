@@ -27,7 +27,8 @@ struct WritePayload;
 // for the nominal battery voltage is unknown; the temperature window and
 // the battery status meter unless the controller reported them (firmware
 // that has them); a USB mode code that is none of the list until the user
-// chooses one.
+// chooses one; a group while a value read lies outside its stepper's range
+// (ConfigMenuGroup.h).
 class ConfigPageAdvanced : public ConfigPage
 {
     Q_OBJECT

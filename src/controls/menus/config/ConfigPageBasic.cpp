@@ -15,6 +15,7 @@
 
 #include <cmath>
 
+#include "controls/RegisterNumbers.h"
 #include "controls/SM_DurationEntry.h"
 #include "controls/StatusPanel.h"
 #include "controls/menus/config/ConfigMenuGroup.h"
@@ -27,23 +28,25 @@
 
 namespace {
 
+namespace R = RegisterNumbers;
+
 using C = VantrelRegisterConversions;
 using Store = ConfigMenuLocal::Store;
 
-constexpr uint ABSORB_VOLTS = 4149;
-constexpr uint FLOAT_VOLTS = 4150;
-constexpr uint EQUALIZE_VOLTS = 4151;
-constexpr uint ABSORB_TIME = 4154;
-constexpr uint RETRY_DAYS = 4159;
-constexpr uint FORCE_FLAGS = 4160;
-constexpr uint EQUALIZE_TIME = 4162;
-constexpr uint INTERVAL_DAYS = 4163;
-constexpr uint ENABLE_FLAGS_2 = 4186;
-constexpr uint LED_MODE = 4207;
+constexpr uint ABSORB_VOLTS = R::ABSORB_VOLTS;
+constexpr uint FLOAT_VOLTS = R::FLOAT_VOLTS;
+constexpr uint EQUALIZE_VOLTS = R::EQUALIZE_VOLTS;
+constexpr uint ABSORB_TIME = R::MAXIMUM_ABSORB_TIME;
+constexpr uint RETRY_DAYS = R::EQUALIZE_RETRY_DAYS;
+constexpr uint FORCE_FLAGS = R::FORCE_FLAGS;
+constexpr uint EQUALIZE_TIME = R::EQUALIZE_TIME;
+constexpr uint INTERVAL_DAYS = R::EQUALIZE_INTERVAL_DAYS;
+constexpr uint ENABLE_FLAGS_2 = R::ENABLE_FLAGS_2;
+constexpr uint LED_MODE = R::LED_MODE;
 constexpr uint CTIME0 = 4214;
 constexpr uint CTIME1 = 4216;
 constexpr uint CTIME2 = 4218;
-constexpr uint NOMINAL_VOLTS = 4245;
+constexpr uint NOMINAL_VOLTS = R::BATTERY_NOMINAL_VOLTS;
 
 // Wide enough for every known model until the model's own limits are set.
 constexpr double WIDEST_VOLTS = 150;
@@ -188,8 +191,9 @@ void ConfigPageBasic::addBatteryGroup()
     connect(_qsetCombo, &QComboBox::activated, this, &ConfigPageBasic::handleQsetButton);
 
     QGridLayout *absorb = subGroup(*this, QStringLiteral("Absorb"), body, column);
-    _absorbVolts = TenthsStepper(body, volts(ABSORB_MINIMUM_TENTHS), WIDEST_VOLTS);
+    _absorbVolts = TenthsStepper(body, volts(ABSORB_MINIMUM_TENTHS), WIDEST_VOLTS, tr("Absorb Volts"));
     _absorbMaxTime = new SM_DurationEntry(body);
+    _absorbMaxTime->setAccessibleName(tr("Absorb Time"));
     _absorbMaxTime->setMaxTimeMinutes(ABSORB_TIME_MAXIMUM_MINUTES);
     _absorbMaxTime->setMinTimeMinutes(0);
     _absorbMaxTime->setShowSeconds(false);
@@ -202,17 +206,18 @@ void ConfigPageBasic::addBatteryGroup()
     absorb->setColumnStretch(3, 1);
 
     QGridLayout *equalize = subGroup(*this, QStringLiteral("Equalize"), body, column);
-    _eqVolts = TenthsStepper(body, volts(ABSORB_MINIMUM_TENTHS), WIDEST_VOLTS);
+    _eqVolts = TenthsStepper(body, volts(ABSORB_MINIMUM_TENTHS), WIDEST_VOLTS, tr("Equalize Volts"));
     _eqVolts->setToolTip(QStringLiteral("The minimum value is limited by the Absorb Voltage"));
     _eqTime = new SM_DurationEntry(body);
+    _eqTime->setAccessibleName(tr("Equalize Time"));
     _eqTime->setMaxTimeMinutes(EQUALIZE_TIME_MAXIMUM_MINUTES);
     _eqTime->setShowSeconds(false);
     _eqButton = button(*this, QStringLiteral("Start Eq"), QStringLiteral("Equalize Battery Now"), body);
     _eqButtonStop = button(*this, QStringLiteral("Stop Eq"), QStringLiteral("Stop Equalization of Battery"), body);
     _eqAuto = new QCheckBox(QStringLiteral("Auto Equalize"), body);
     _eqAuto->setFont(Font());
-    _eqInterval = WholeStepper(body, 0, INTERVAL_MAXIMUM_DAYS);
-    _eqRetry = WholeStepper(body, 0, RETRY_MAXIMUM_DAYS);
+    _eqInterval = WholeStepper(body, 0, INTERVAL_MAXIMUM_DAYS, tr("Interval (days)"));
+    _eqRetry = WholeStepper(body, 0, RETRY_MAXIMUM_DAYS, tr("Retry (days)"));
     equalize->addWidget(caption(*this, QStringLiteral("Volts"), body), 0, 0);
     equalize->addWidget(caption(*this, QStringLiteral("Time (hh:mm)"), body), 0, 1);
     equalize->addWidget(_eqVolts, 1, 0);
@@ -228,7 +233,7 @@ void ConfigPageBasic::addBatteryGroup()
     connect(_eqAuto, &QCheckBox::clicked, this, &ConfigPageBasic::handleAutoEqButton);
 
     QGridLayout *floatStage = subGroup(*this, QStringLiteral("Float Volts"), body, column);
-    _floatVolts = TenthsStepper(body, volts(FLOAT_MINIMUM_TENTHS), WIDEST_VOLTS);
+    _floatVolts = TenthsStepper(body, volts(FLOAT_MINIMUM_TENTHS), WIDEST_VOLTS, tr("Float Volts"));
     _floatVolts->setToolTip(QStringLiteral("The maximum value is limited by the Absorb Voltage"));
     _floatForce = button(*this, QStringLiteral("Force"), QStringLiteral("Forces the Vantrel into Float mode"), body);
     floatStage->addWidget(_floatVolts, 0, 0);
@@ -267,11 +272,14 @@ void ConfigPageBasic::addLedGroup()
     row->addStretch(1);
     _ledGroup->BodyLayout()->addLayout(row);
     _ledGroup->OnLoad([this](const ConfigMenuReply &r) {
-        const int i = ConfigMenuLocal::IndexOf(ConfigMenuLocal::_ledModeFunctionList, int(r.Word(LED_MODE)));
-        // Codes past the list are shown (and written back) as its last entry.
-        _ledFunction->setCurrentIndex(i >= 0 ? i : _ledFunction->count() - 1);
-        return QString();
+        const quint16 code = r.Word(LED_MODE);
+        const int i = ConfigMenuLocal::IndexOf(ConfigMenuLocal::_ledModeFunctionList, int(code));
+        // A code past the list shows no choice, rather than an entry the
+        // controller is not in.
+        _ledFunction->setCurrentIndex(i);
+        return i >= 0 ? QString() : UNKNOWN_LED_MODE_NOTE.arg(code);
     });
+    connect(_ledFunction, &QComboBox::activated, this, [this] { _ledGroup->SetProblem({}); });
     _ledGroup->OnCommit([this] { handleBtnLedMode(); });
 }
 
@@ -324,13 +332,14 @@ QString ConfigPageBasic::loadBattery(const ConfigMenuReply &r)
     const VantrelInfo *model = menu()->TypeInfo();
     const bool known = model && model->absorbVoltsMax() > 0 && model->eqVoltsMax() > 0;
     // Absorb first: it bounds the other two.
+    // A value outside its range shows as read; the group says so.
     _absorbVolts->setRange(volts(ABSORB_MINIMUM_TENTHS), known ? double(model->absorbVoltsMax()) : WIDEST_VOLTS);
-    _absorbVolts->setValue(r.Value(ABSORB_VOLTS).toDouble());
+    ConfigMenuGroup::Load(_absorbVolts, r.Value(ABSORB_VOLTS).toDouble());
     const int absorb = tenths(_absorbVolts);
     _eqVolts->setRange(volts(absorb), known ? double(model->eqVoltsMax()) : WIDEST_VOLTS);
-    _eqVolts->setValue(r.Value(EQUALIZE_VOLTS).toDouble());
+    ConfigMenuGroup::Load(_eqVolts, r.Value(EQUALIZE_VOLTS).toDouble());
     _floatVolts->setRange(volts(FLOAT_MINIMUM_TENTHS), volts(absorb - 1));
-    _floatVolts->setValue(r.Value(FLOAT_VOLTS).toDouble());
+    ConfigMenuGroup::Load(_floatVolts, r.Value(FLOAT_VOLTS).toDouble());
 
     _eqIntervalCache = int(r.Word(INTERVAL_DAYS));
     _eqRetryCache = int(r.Word(RETRY_DAYS));
@@ -366,9 +375,10 @@ void ConfigPageBasic::applyAutoEqualize(bool on)
     _eqInterval->setEnabled(on && _batteryEditable);
     _eqRetry->setEnabled(on && _batteryEditable);
     if (on) {
+        // An interval cached as 0 shows the minimum.
         _eqInterval->setMinimum(1);
-        _eqInterval->setValue(_eqIntervalCache);
-        _eqRetry->setValue(_eqRetryCache);
+        ConfigMenuGroup::Load(_eqInterval, qMax(1, _eqIntervalCache));
+        ConfigMenuGroup::Load(_eqRetry, _eqRetryCache);
     } else {
         _eqInterval->setMinimum(0);
         _eqInterval->setValue(0);
@@ -503,6 +513,8 @@ void ConfigPageBasic::handleBtnChangeName()
 
 void ConfigPageBasic::handleBtnLedMode()
 {
+    if (_ledFunction->currentIndex() < 0)
+        return;
     _ledGroup->Commit({C::ledModeToReg4207(_ledFunction->currentData().toInt())}, Store::After);
 }
 

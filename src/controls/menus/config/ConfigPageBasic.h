@@ -36,7 +36,9 @@ struct WritePayload;
 // characters, or characters outside printable Latin-1) is refused with a
 // message; the battery settings of a model whose limits are unknown, or of
 // a nominal voltage that is none of the quick-set voltages, are shown but
-// not written.
+// not written; nor are they while a time is empty or past its bounds or a
+// value read lies outside its stepper's range (ConfigMenuGroup.h), nor an
+// LED mode that is none of the list until the user chooses one.
 class ConfigPageBasic : public ConfigPage
 {
     Q_OBJECT
@@ -71,6 +73,8 @@ public:
     static inline const QString UNKNOWN_MODEL_NOTE = QStringLiteral(
         "The controller's model (unit type %1) is not known, nor its charge voltage limits: the battery settings "
         "are not written.");
+    static inline const QString UNKNOWN_LED_MODE_NOTE =
+        QStringLiteral("The controller's LED mode (code %1) is none of this list: choose a mode to write one.");
     static inline const QString UNLISTED_VOLTAGE_NOTE = QStringLiteral(
         "The controller's nominal battery voltage, %1 V, is none of the voltages of this model: the battery "
         "settings are not written.");

@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "controls/RegisterNumbers.h"
 #include "controls/menus/config/ConfigMenuGroup.h"
 #include "controls/menus/config/ConfigMenuLocal.h"
 #include "controls/menus/config/ConfigMenuReply.h"
@@ -20,21 +21,22 @@
 
 namespace {
 
+namespace R = RegisterNumbers;
+
 using C = VantrelRegisterConversions;
 using Store = ConfigMenuLocal::Store;
 
 constexpr uint BATTERY_VOLTS = 4115;
 constexpr uint INPUT_VOLTS = 4116;
-constexpr uint BATTERY_OFFSET = 4189;
-constexpr uint INPUT_OFFSET = 4190;
-constexpr uint ENABLE_FLAGS_1 = 4187;
-constexpr uint ENABLE_FLAGS_2 = 4186;
-constexpr uint ENABLE_FLAGS_3 = 4182;
-constexpr uint ARC_FAULT = 4183;
-constexpr uint FOLLOW_ME_REG = 4334;
-constexpr uint END_AMPS_REG = 4246;
-constexpr uint REBULK_REG = 4249;
-constexpr uint DAYS_BULK_REG = 4252;
+constexpr uint BATTERY_OFFSET = R::BATTERY_VOLTS_OFFSET;
+constexpr uint INPUT_OFFSET = R::INPUT_VOLTS_OFFSET;
+constexpr uint ENABLE_FLAGS_1 = R::ENABLE_FLAGS_1;
+constexpr uint ENABLE_FLAGS_2 = R::ENABLE_FLAGS_2;
+constexpr uint ENABLE_FLAGS_3 = R::ENABLE_FLAGS_3;
+constexpr uint ARC_FAULT = R::ARC_FAULT;
+constexpr uint FOLLOW_ME_REG = R::FOLLOW_ME;
+constexpr uint END_AMPS_REG = R::ENDING_AMPS;
+constexpr uint REBULK_REG = R::REBULK_VOLTS;
 
 bool has(quint32 word, quint32 bit)
 {
@@ -96,14 +98,14 @@ void ConfigPageTech::addEndAmpsGroup()
     ConfigMenuGroup *g = addSettingsGroup(END_AMPS, tr("Write End Amps Settings to the Vantrel"));
     _endAmpsGroup = g;
     g->Needs({END_AMPS_REG, ENABLE_FLAGS_2});
-    _endAmpsEnd = TenthsStepper(g->Body(), 0, 80);
+    _endAmpsEnd = TenthsStepper(g->Body(), 0, 80, tr("Ending Amps"));
     _endAmpsDruvel = checkBox(g->Body(), tr("Use Druvel for End Amps"), tr("Uses the Druvel to calculate end amps"));
     // The label stands to the left of the box.
     _endAmpsDruvel->setLayoutDirection(Qt::RightToLeft);
     rowsOf(g)->addRow(tr("Amps"), _endAmpsEnd);
     g->BodyLayout()->addWidget(_endAmpsDruvel, 0, Qt::AlignAbsolute | Qt::AlignLeft);
     g->OnLoad([this](const ConfigMenuReply &r) {
-        _endAmpsEnd->setValue(r.Value(END_AMPS_REG).toDouble());
+        ConfigMenuGroup::Load(_endAmpsEnd, r.Value(END_AMPS_REG).toDouble());
         const quint16 flags2 = menu()->LatestWord(ENABLE_FLAGS_2).value_or(r.Word(ENABLE_FLAGS_2));
         _endAmpsDruvel->setChecked(_druvel && has(flags2, C::Register4186EndAmpDruvelFlag));
         return QString();
@@ -127,10 +129,10 @@ void ConfigPageTech::addRebulkGroup()
 {
     ConfigMenuGroup *g = addSettingsGroup(REBULK, tr("Write Rebulk Settings to the Vantrel"));
     g->Needs({REBULK_REG});
-    _rebulkRebulk = TenthsStepper(g->Body(), 0, 150);
+    _rebulkRebulk = TenthsStepper(g->Body(), 0, 150, tr("Rebulk Volts"));
     rowsOf(g)->addRow(tr("Volts"), _rebulkRebulk);
     g->OnLoad([this](const ConfigMenuReply &r) {
-        _rebulkRebulk->setValue(r.Value(REBULK_REG).toDouble());
+        ConfigMenuGroup::Load(_rebulkRebulk, r.Value(REBULK_REG).toDouble());
         return QString();
     });
     g->OnCommit([this] { handleBtnRebulkCommit(); });
@@ -144,14 +146,13 @@ void ConfigPageTech::handleBtnRebulkCommit()
 void ConfigPageTech::addDaysBulkGroup()
 {
     ConfigMenuGroup *g = addSettingsGroup(DAYS_BULK, tr("Write Bulk Settings to the Vantrel"));
-    // Shown from the controller, so a commit never writes a count nobody saw.
-    g->Needs({DAYS_BULK_REG});
-    _daysBulk = WholeStepper(g->Body(), 0, 32);
+    // Written only: what the controller reports at this register is no day
+    // count, so the stepper starts at 0 and a commit writes what it shows.
+    _daysBulk = WholeStepper(g->Body(), 0, 32, tr("Days Between Bulk"));
     rowsOf(g)->addRow(tr("Days"), _daysBulk);
-    g->OnLoad([this](const ConfigMenuReply &r) {
-        _daysBulk->setValue(int(r.Word(DAYS_BULK_REG)));
-        return QString();
-    });
+    auto *unread = new QLabel(DAYS_BULK_UNREAD, g->Body());
+    unread->setWordWrap(true);
+    g->BodyLayout()->addWidget(unread);
     g->OnCommit([this] { handleBtnDaysBulkCommit(); });
 }
 
@@ -166,8 +167,8 @@ void ConfigPageTech::addOffsetsGroup()
 {
     ConfigMenuGroup *g = addSettingsGroup(OFFSETS, tr("Write offset values to the Vantrel"));
     g->Needs({BATTERY_OFFSET, INPUT_OFFSET});
-    _offsetBattVoltage = TenthsStepper(g->Body(), -2.5, 2.5);
-    _offsetPvVoltage = TenthsStepper(g->Body(), -5, 5);
+    _offsetBattVoltage = TenthsStepper(g->Body(), -2.5, 2.5, tr("Battery Voltage offset"));
+    _offsetPvVoltage = TenthsStepper(g->Body(), -5, 5, tr("Input Voltage offset"));
     _offsetDisplay = new QLabel(g->Body());
     _offsetDisplay->setTextFormat(Qt::RichText);
     _offsetDisplay->setToolTip(tr("These are the resultant values of the voltages adjusted by the offset controls"));
@@ -176,8 +177,8 @@ void ConfigPageTech::addOffsetsGroup()
     rows->addRow(tr("Input Voltage"), _offsetPvVoltage);
     rows->addRow(_offsetDisplay);
     g->OnLoad([this](const ConfigMenuReply &r) {
-        _offsetBattVoltage->setValue(r.Value(BATTERY_OFFSET).toDouble());
-        _offsetPvVoltage->setValue(r.Value(INPUT_OFFSET).toDouble());
+        ConfigMenuGroup::Load(_offsetBattVoltage, r.Value(BATTERY_OFFSET).toDouble());
+        ConfigMenuGroup::Load(_offsetPvVoltage, r.Value(INPUT_OFFSET).toDouble());
         return QString();
     });
     g->OnCommit([this] { handleOffsetCommit(); });
@@ -206,9 +207,9 @@ void ConfigPageTech::updatePreview(const ConfigMenuReply &reply)
 {
     // In whole tenths: the sum is exact, and shown to the tenth.
     const auto tenths = [](double volts) { return int(std::lround(volts * 10)); };
-    _offsetDisplay->setText(
-        OffsetPreview(tenths(reply.Value(INPUT_VOLTS).toDouble()) + tenths(_offsetPvVoltage->value()),
-                      tenths(reply.Value(BATTERY_VOLTS).toDouble()) + tenths(_offsetBattVoltage->value())));
+    _offsetDisplay->setText(OffsetPreview(
+        tenths(reply.Value(INPUT_VOLTS).toDouble()) + tenths(ConfigMenuGroup::Shown(_offsetPvVoltage)),
+        tenths(reply.Value(BATTERY_VOLTS).toDouble()) + tenths(ConfigMenuGroup::Shown(_offsetBattVoltage))));
 }
 
 // Features.
@@ -233,9 +234,9 @@ void ConfigPageTech::addFeaturesGroup()
     arcRow->addStretch(1);
     g->BodyLayout()->addLayout(arcRow);
 
-    _arcFaultMode = WholeStepper(body, 0, 1);
-    _arcFaultTime = WholeStepper(body, 0, 7);
-    _arcFaultSensitivity = WholeStepper(body, 0, 15);
+    _arcFaultMode = WholeStepper(body, 0, 1, tr("Arc Fault Mode"));
+    _arcFaultTime = WholeStepper(body, 0, 7, tr("Arc Fault Time"));
+    _arcFaultSensitivity = WholeStepper(body, 0, 15, tr("Arc Fault Sensitivity"));
     QFormLayout *arcRows = rowsOf(g);
     arcRows->addRow(tr("Mode:"), _arcFaultMode);
     arcRows->addRow(tr("Time(s):"), _arcFaultTime);
@@ -364,10 +365,14 @@ void ConfigPageTech::handleFmEnable(bool checked)
 
 void ConfigPageTech::handleBtnFmeCommit()
 {
+    // The battery-sensor switch travels with the features, and with it any
+    // number being typed there.
+    const bool features = menu()->AppRevision() >= ConfigMenuLocal::FEATURES_REVISION;
+    if (features && !_featuresGroup->SettleEntries())
+        return;
     if (_followMeGroup->Commit({C::FmeToRegisters4334(_fmDelay)}, Store::No).isEmpty())
         return;
-    // The battery-sensor switch travels with the features.
-    if (menu()->AppRevision() >= ConfigMenuLocal::FEATURES_REVISION)
+    if (features)
         handleBtnFeaturesCommit();
     menu()->CommitSettingsToEEPROM();
 }

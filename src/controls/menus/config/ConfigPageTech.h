@@ -18,7 +18,7 @@ class QFormLayout;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class StatusPanelContainer;
+class StatusPanel;
 
 // The Tech page: from the top, the MPPT Mode group (the Basic page's MPPT
 // settings place it here), then Ending Amps, Rebulk Volts, Days Between
@@ -60,7 +60,8 @@ public:
     static inline const QString ADDRESS_RULE = QStringLiteral(
         "An address is four numbers from 0 to 255 with a dot between them, such as 192.168.1.20. Nothing was "
         "written.");
-    static inline const QString NOTHING_WRITTEN = QStringLiteral("Nothing was written.");
+    static inline const QString DAYS_BULK_UNREAD =
+        QStringLiteral("Not read from the controller: a commit writes the days shown.");
     static inline const QString NO_DRUVEL_NOTE =
         QStringLiteral("This controller's firmware has no Druvel settings; the setting is left as it stands.");
 
@@ -163,8 +164,8 @@ private:
     QList<QLineEdit *> addressFields() const;
     void networkReply(const ConfigMenuReply &reply);
 
-    // The device's container, when the menu sits on a listed device.
-    StatusPanelContainer *container() const;
+    // The device's key (address ":" port), when the menu sits on a device.
+    QString deviceKey() const;
     // Follows the connection after a commit that makes the controller drop it.
     void watchConnection(QLabel *notice, const QString &where, const QList<TransactionPtr> &sent);
     // The first drop after it: says so, in the group and in a message box.
@@ -223,5 +224,5 @@ private:
     quint16 _loadedPort = 0;
 
     std::unique_ptr<ConnectionWatch> _watch;
-    QPointer<StatusPanelContainer> _watched;
+    QPointer<StatusPanel> _watched;
 };

@@ -12,9 +12,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "QuennickMobile.h"
+#include "controls/RegisterNumbers.h"
 #include "controls/StatusPanel.h"
 #include "controls/StatusPanelContainer.h"
+#include "controls/StatusPanelStates.h"
 #include "controls/menus/config/ConfigMenuGroup.h"
 #include "controls/menus/config/ConfigMenuLocal.h"
 #include "controls/menus/config/ConfigMenuReply.h"
@@ -23,17 +24,19 @@
 
 namespace {
 
+namespace R = RegisterNumbers;
+
 using C = VantrelRegisterConversions;
 using Store = ConfigMenuLocal::Store;
 
-constexpr uint NETWORK_WORD = 20481;
-constexpr uint IP_ADDRESS = 20482;
-constexpr uint GATEWAY = 20484;
-constexpr uint SUBNET = 20486;
-constexpr uint PRIMARY_DNS = 20488;
-constexpr uint DNS_OVERRIDE = 20490;
-constexpr uint MODBUS_PORT_REG = 4137;
-constexpr uint MODBUS_ADDRESS_REG = 4326;
+constexpr uint NETWORK_WORD = R::NETWORK_SETTINGS;
+constexpr uint IP_ADDRESS = R::IP_ADDRESS;
+constexpr uint GATEWAY = R::GATEWAY_ADDRESS;
+constexpr uint SUBNET = R::SUBNET_MASK;
+constexpr uint PRIMARY_DNS = R::PRIMARY_DNS;
+constexpr uint DNS_OVERRIDE = R::SECONDARY_DNS;
+constexpr uint MODBUS_PORT_REG = R::MODBUS_TCP_PORT;
+constexpr uint MODBUS_ADDRESS_REG = R::MODBUS_ADDRESS;
 constexpr int FIELD_LENGTH = 15;
 
 QLineEdit *textField(QWidget *parent, const QString &allowed)
@@ -202,7 +205,7 @@ void ConfigPageTech::handleBtnChangePort()
         return;
 
     QString where;
-    const QString key = container() ? container()->key() : QString();
+    const QString key = deviceKey();
     if (type & DHCP_BIT) {
         if (!(_loadedAddressType & DHCP_BIT))
             where = tr("From now on it takes its address from the network's DHCP server: with auto-detection on, "
@@ -243,7 +246,7 @@ void ConfigPageTech::handleBtnChangeModbusPort()
     QString why;
     const std::optional<quint16> port = ConfigNetworkEntry::ParsePort(_modbusPort->text(), &why);
     if (!port) {
-        Tell(why, NOTHING_WRITTEN);
+        Tell(why, ConfigMenuGroup::NOTHING_WRITTEN);
         return;
     }
     const QList<TransactionPtr> sent = _portGroup->Commit({C::ModbusPortToRegister4137(*port)}, Store::After);
@@ -252,7 +255,7 @@ void ConfigPageTech::handleBtnChangeModbusPort()
     _modbusPort->setText(QString::number(*port));
     QString where;
     if (*port != _loadedPort) {
-        const QString key = container() ? container()->key() : QString();
+        const QString key = deviceKey();
         where = tr("It answers Modbus on port %1 from now on: if it is not found, add %2 with port %1 under %3.")
                     .arg(QString::number(*port), hostOf(key), staticTable());
     }
@@ -268,10 +271,10 @@ void ConfigPageTech::addModbusAddressGroup()
     ConfigMenuGroup *g = addSettingsGroup(MODBUS_ADDRESS, tr("Write Modbus Address to Vantrel"));
     // Unread below revision 1339: never written there.
     g->Needs({MODBUS_ADDRESS_REG});
-    _mbAddr = WholeStepper(g->Body(), 1, 255);
+    _mbAddr = WholeStepper(g->Body(), 1, 255, tr("Modbus Address"));
     g->BodyLayout()->addWidget(_mbAddr, 0, Qt::AlignLeft);
     g->OnLoad([this](const ConfigMenuReply &r) {
-        _mbAddr->setValue(int(r.Word(MODBUS_ADDRESS_REG)));
+        ConfigMenuGroup::Load(_mbAddr, int(r.Word(MODBUS_ADDRESS_REG)));
         return QString();
     });
     g->OnCommit([this] { handleBtnMbAddrCommit(); });
@@ -284,36 +287,38 @@ void ConfigPageTech::handleBtnMbAddrCommit()
 
 // The connection after a network or port commit. The controller drops it to
 // take the settings; the root then leaves the dashboard (and the menu goes
-// with the next one), so the page tells at the drop, in a message box.
+// with the next one), so the page tells at the drop, in a message box. The
+// device's status panel shows the drop as the container reports it.
 
-StatusPanelContainer *ConfigPageTech::container() const
+QString ConfigPageTech::deviceKey() const
 {
-    const QuennickMobile *root = QuennickMobile::Root();
     const StatusPanel *panel = menu()->statusPanel();
-    return root && panel ? root->container(panel->ipAddress()) : nullptr;
+    return panel ? panel->ipAddress() : QString();
 }
 
 void ConfigPageTech::watchConnection(QLabel *notice, const QString &where, const QList<TransactionPtr> &sent)
 {
-    StatusPanelContainer *c = container();
+    StatusPanel *panel = menu()->statusPanel();
     _watch = std::make_unique<ConnectionWatch>();
     _watch->notice = notice;
     _watch->where = where;
-    _watch->key = c ? c->key() : QString();
+    _watch->key = deviceKey();
     _watch->write = sent.first();
-    if (c && _watched != c) {
+    if (panel && _watched != panel) {
         if (_watched)
             disconnect(_watched, nullptr, this, nullptr);
-        _watched = c;
-        connect(c, &StatusPanelContainer::closedEvent, this, [this](bool retrying) {
-            connectionDropped(retrying ? tr("The controller closed its connection to take the new settings. The "
-                                            "application connects to it again at %1.")
-                                       : tr("The controller closed its connection to take the new settings. The "
-                                            "application tries %1 again shortly."));
-        });
-        connect(c, &StatusPanelContainer::ioErrorEvent, this, [this] {
-            connectionDropped(tr("The controller no longer answers at %1 since it took the new settings. The "
-                                 "application keeps trying."));
+        _watched = panel;
+        connect(panel, &StatusPanel::stateChanged, this, [this](const QString &state, const QString &text) {
+            using Row = StatusPanelContainer;
+            if (state == StatusPanelStates::STATE_CONNECTING && text == Row::RETRYING)
+                connectionDropped(tr("The controller closed its connection to take the new settings. The "
+                                     "application connects to it again at %1."));
+            else if (state == StatusPanelStates::STATE_BUSY && text == Row::BUSY)
+                connectionDropped(tr("The controller closed its connection to take the new settings. The "
+                                     "application tries %1 again shortly."));
+            else if (state == StatusPanelStates::STATE_BUSY && text == Row::DEVICE_NOT_AVAILABLE)
+                connectionDropped(tr("The controller no longer answers at %1 since it took the new settings. The "
+                                     "application keeps trying."));
         });
     }
     notice->setText(joined(tr("Sent. The controller drops its connection to take the new settings."), where));

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "controls/menus/config/ConfigPageBasic.h"
 #include "modules/VantrelRegisterConversions.h"
 #include "support/ConfigMenuRig.h"
+#include "support/MessageBoxes.h"
 #include "support/ViewArtifacts.h"
 
 namespace {
@@ -124,6 +126,8 @@ private slots:
     void limitsPerModel_data();
     void limitsPerModel();
     void limitsCommit();
+    void typedPastABoundIsRefused_data();
+    void typedPastABoundIsRefused();
     void basicPageReachesTheLimits();
     void revisionDependentWrites_data();
     void revisionDependentWrites();
@@ -339,15 +343,25 @@ void TestConfigAuxAdvanced::choosingAFunctionShowsWhatWasLoadedOrCommitted()
     Opened o = startAdvanced(rig);
     QVERIFY(o.aux);
     ConfigAuxOutputs *aux = o.aux;
-    QCOMPARE(aux->Aux1Delay()->value(), 0.1);
+    // Shown as loaded, not written until the user chooses a delay.
+    QCOMPARE(aux->Aux1Delay()->text(), QStringLiteral("0.0"));
+    QCOMPARE(aux->Group()->NoteText(), QStringLiteral("AUX 1 Delay Time holds 0.0 on the controller, below its "
+                                                      "minimum of 0.1: choose a value to write it."));
+    QVERIFY(!aux->Group()->CanCommit());
 
     // Edits not committed go with a change of function.
+    aux->Aux1Delay()->stepUp();
+    QCOMPARE(aux->Aux1Delay()->text(), QStringLiteral("0.1"));
     aux->Aux1LowVoltage()->setValue(11.0);
     aux->Aux1HiVoltage()->setValue(16.0);
     QVERIFY(choose(aux->Aux1Function(), QStringLiteral("Waste Not High")));
     QVERIFY(choose(aux->Aux1Function(), QStringLiteral("Diversion")));
     QCOMPARE(aux->Aux1LowVoltage()->value(), 12.5);
     QCOMPARE(aux->Aux1HiVoltage()->value(), 14.0);
+    QCOMPARE(aux->Aux1Delay()->text(), QStringLiteral("0.0"));
+    QVERIFY(!aux->Group()->CanCommit());
+    aux->Aux1Delay()->stepUp();
+    QCOMPARE(aux->Group()->NoteText(), QString());
 
     // Brindor: the maximum voltage goes to 4181, and stays there under
     // another function.
@@ -357,7 +371,7 @@ void TestConfigAuxAdvanced::choosingAFunctionShowsWhatWasLoadedOrCommitted()
     QList<Write> w = commitAndWait(rig, aux->Group(), 3);
     QVERIFY2(w.size() == 3, qPrintable(describe(w)));
     QCOMPARE(w[0].words[0], quint16(0x0A01));
-    QCOMPARE(w[0].words[2], quint16(1)); // the delay as shown: 0.1 s
+    QCOMPARE(w[0].words[2], quint16(1)); // the delay as chosen: 0.1 s
     QCOMPARE(w[0].words[16], word(56.3));
     QVERIFY(choose(aux->Aux2Function(), QStringLiteral("Diversion High")));
     w = commitAndWait(rig, aux->Group(), 6);
@@ -398,8 +412,14 @@ void TestConfigAuxAdvanced::unknownCodesAreWrittenOnlyOnceChosen()
     QVERIFY(o.aux);
     ConfigAuxOutputs *aux = o.aux;
     QVERIFY(aux->Group()->Loaded());
-    QCOMPARE(aux->Aux1Function()->currentText(), QStringLiteral("Diversion"));
-    QCOMPARE(aux->Aux2Function()->currentText(), QStringLiteral("Diversion High"));
+    // No choice shown, and no thresholds of a function nobody chose.
+    QCOMPARE(aux->Aux1Function()->currentIndex(), -1);
+    QCOMPARE(aux->Aux2Function()->currentIndex(), -1);
+    for (QWidget *w : {static_cast<QWidget *>(aux->Aux1LowVoltage()), static_cast<QWidget *>(aux->Aux1HiVoltage()),
+                       static_cast<QWidget *>(aux->Aux1Delay()), static_cast<QWidget *>(aux->Aux1Hold()),
+                       static_cast<QWidget *>(aux->Aux2LowVoltage()), static_cast<QWidget *>(aux->Aux2HiVoltage()),
+                       static_cast<QWidget *>(aux->Aux2MaxVoltage()), static_cast<QWidget *>(aux->Aux2BrindorDcAc())})
+        QVERIFY(w->isHidden());
     QCOMPARE(aux->Aux1Enable()->currentIndex(), -1);
     QVERIFY(!aux->Group()->CommitButton()->isEnabled());
     const QString note = aux->Group()->NoteText();
@@ -470,15 +490,20 @@ void TestConfigAuxAdvanced::limitsPerModel_data()
     QTest::addColumn<quint16>("storedTenths");
     QTest::addColumn<double>("auxVolts");
     QTest::addColumn<int>("outputLimit"); // 0: none known
-    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("note");
 
-    QTest::newRow("150 at 48 V") << quint16(150) << quint16(48) << quint16(960) << 211.0 << 86 << 86;
-    QTest::newRow("150 at 48 V, half amps") << quint16(150) << quint16(48) << quint16(795) << 211.0 << 86 << 80;
-    QTest::newRow("200 at 24 V") << quint16(200) << quint16(24) << quint16(500) << 261.0 << 78 << 50;
-    QTest::newRow("250 at 12 V") << quint16(250) << quint16(12) << quint16(500) << 311.0 << 61 << 50;
-    QTest::newRow("251 at 96 V") << quint16(251) << quint16(96) << quint16(300) << 311.0 << 35 << 30;
-    QTest::newRow("150 at 30 V") << quint16(150) << quint16(30) << quint16(300) << 211.0 << 0 << 5;
-    QTest::newRow("unknown model") << quint16(0x0299) << quint16(24) << quint16(300) << 0.0 << 0 << 5;
+    const QString unknown = ConfigPageAdvanced::OUTPUT_LIMIT_NOTE;
+    QTest::newRow("150 at 48 V, above the limit")
+        << quint16(150) << quint16(48) << quint16(960) << 211.0 << 86 << "96"
+        << "Output Amps holds 96 on the controller, above its maximum of 86: choose a value to write it.";
+    QTest::newRow("150 at 48 V, half amps") << quint16(150) << quint16(48) << quint16(795) << 211.0 << 86 << "80"
+                                            << QString();
+    QTest::newRow("200 at 24 V") << quint16(200) << quint16(24) << quint16(500) << 261.0 << 78 << "50" << QString();
+    QTest::newRow("250 at 12 V") << quint16(250) << quint16(12) << quint16(500) << 311.0 << 61 << "50" << QString();
+    QTest::newRow("251 at 96 V") << quint16(251) << quint16(96) << quint16(300) << 311.0 << 35 << "30" << QString();
+    QTest::newRow("150 at 30 V") << quint16(150) << quint16(30) << quint16(300) << 211.0 << 0 << "30" << unknown;
+    QTest::newRow("unknown model") << quint16(0x0299) << quint16(24) << quint16(300) << 0.0 << 0 << "30" << unknown;
 }
 
 void TestConfigAuxAdvanced::limitsPerModel()
@@ -488,7 +513,8 @@ void TestConfigAuxAdvanced::limitsPerModel()
     QFETCH(quint16, storedTenths);
     QFETCH(double, auxVolts);
     QFETCH(int, outputLimit);
-    QFETCH(int, shown);
+    QFETCH(QString, shown);
+    QFETCH(QString, note);
 
     Rig rig;
     loadAuxBlock(rig.controller);
@@ -509,13 +535,14 @@ void TestConfigAuxAdvanced::limitsPerModel()
     ConfigMenuGroup *limits = o.page->LimitsGroup();
     QCOMPARE(o.page->OutputAmps()->minimum(), 5);
     QCOMPARE(o.page->OutputAmps()->maximum(), qMax(outputLimit, 5));
-    QCOMPARE(o.page->OutputAmps()->value(), shown);
-    QCOMPARE(limits->CanCommit(), outputLimit > 0);
-    if (!outputLimit) {
-        QCOMPARE(limits->NoteText(), ConfigPageAdvanced::OUTPUT_LIMIT_NOTE);
+    QCOMPARE(o.page->OutputAmps()->text(), shown);
+    QCOMPARE(limits->NoteText(), note);
+    QCOMPARE(limits->CanCommit(), note.isEmpty());
+    if (!note.isEmpty()) {
         limits->CommitButton()->click();
-        aux->Group()->CommitButton()->click();
-        const qsizetype count = auxVolts > 0 ? 3 : 0;
+        if (outputLimit == 0)
+            aux->Group()->CommitButton()->click();
+        const qsizetype count = auxVolts > 0 && outputLimit == 0 ? 3 : 0;
         QVERIFY(QTest::qWaitFor([&] { return rig.writes().size() >= count && rig.writesDone(); }, WAIT_MS));
         QVERIFY(rig.pollsPass(4));
         QCOMPARE(rig.writes().size(), count);
@@ -554,6 +581,74 @@ void TestConfigAuxAdvanced::limitsCommit()
     QCOMPARE(w[2].words, (QList<quint16>{584, 528}));
     QCOMPARE(w[3].reg, 4160u);
     QCOMPARE(w[3].words, QList<quint16>{STORE});
+}
+
+void TestConfigAuxAdvanced::typedPastABoundIsRefused_data()
+{
+    QTest::addColumn<QString>("stepper");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("ending"); // how the entry ends: Return, the commit pressed, a step
+    QTest::addColumn<QString>("shown");  // afterwards, as before the typing
+    QTest::addColumn<QString>("message");
+
+    const QString amps = QStringLiteral("Output Amps can be at most 86: 200 was not taken.");
+    QTest::newRow("200 into the 86 A stepper, Return") << "output" << "200" << "return" << "60" << amps;
+    QTest::newRow("200 into the 86 A stepper, commit") << "output" << "200" << "commit" << "60" << amps;
+    QTest::newRow("200 into the 86 A stepper, a step") << "output" << "200" << "step" << "60" << amps;
+    QTest::newRow("1 into the 2 A minimum") << "input" << "1" << "commit" << "40"
+                                            << "Input Amps must be at least 2: 1 was not taken.";
+    QTest::newRow("160.5 into Minimum Volts") << "minimum" << "160.5" << "return" << "26.0"
+                                              << "Minimum Volts can be at most 149.0: 160.5 was not taken.";
+}
+
+void TestConfigAuxAdvanced::typedPastABoundIsRefused()
+{
+    QFETCH(QString, stepper);
+    QFETCH(QString, typed);
+    QFETCH(QString, ending);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+
+    Rig rig;
+    rig.controller.setRegister(4245, 48); // model 150 at 48 V: at most 86 A
+    rig.controller.setRegister(4148, 600);
+    const Opened o = startAdvanced(rig);
+    QVERIFY(o.page);
+    ConfigPageAdvanced *page = o.page;
+    ConfigMenuGroup *limits = page->LimitsGroup();
+    QVERIFY(limits->CanCommit());
+    QCOMPARE(page->OutputAmps()->maximum(), 86);
+    QAbstractSpinBox *spin = stepper == u"output"  ? static_cast<QAbstractSpinBox *>(page->OutputAmps())
+                             : stepper == u"input" ? static_cast<QAbstractSpinBox *>(page->InputAmps())
+                                                   : static_cast<QAbstractSpinBox *>(page->MinimumVolts());
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, typed);
+    // Kept as typed while it is being typed.
+    QCOMPARE(spin->text(), typed);
+    if (ending == u"return")
+        QTest::keyClick(spin, Qt::Key_Return);
+    else if (ending == u"step")
+        QTest::keyClick(spin, Qt::Key_Up);
+    else
+        QTest::mouseClick(limits->CommitButton(), Qt::LeftButton);
+
+    QMessageBox *told = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((told = MessageBoxes::boxWithText(message)), WAIT_MS);
+    QCOMPARE(MessageBoxes::openBoxes().size(), 1);
+    QCOMPARE(told->informativeText(), ending == u"commit" ? ConfigMenuGroup::NOTHING_WRITTEN : QString());
+    QCOMPARE(spin->text(), shown);
+    MessageBoxes::closeBoxes();
+    QVERIFY(rig.pollsPass(6));
+    QCOMPARE(rig.writes().size(), 0);
+    QVERIFY(MessageBoxes::openBoxes().isEmpty());
+
+    // What shows is what a commit then writes.
+    const QList<Write> w = commitAndWait(rig, limits, 4);
+    QVERIFY2(w.size() == 4, qPrintable(describe(w)));
+    QCOMPARE(w[0].words, QList<quint16>{600});
+    QCOMPARE(w[1].words, QList<quint16>{400});
+    QCOMPARE(w[2].words, (QList<quint16>{295, 260}));
 }
 
 void TestConfigAuxAdvanced::basicPageReachesTheLimits()

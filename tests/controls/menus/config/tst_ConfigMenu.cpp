@@ -33,6 +33,7 @@
 #include "controls/menus/OfflineConfig.h"
 #include "controls/menus/StatusMenu.h"
 #include "controls/monitor.h"
+#include "events/TransactionEvent.h"
 #include "modules/VantrelDataLogger.h"
 #include "modules/VantrelRegisterConversions.h"
 #include "support/ConfigMenuRig.h"
@@ -131,6 +132,8 @@ private slots:
     void firmwareGates();
     void groupWritesGoInOrderWithTheStoreLast();
     void sharedFlagRegisterBuildsOnTheLatestWrite();
+    void writesTheRootTookCountAsSent_data();
+    void writesTheRootTookCountAsSent();
 
     void unlockCodeCommit_data();
     void unlockCodeCommit();
@@ -457,6 +460,41 @@ void TestConfigMenu::sharedFlagRegisterBuildsOnTheLatestWrite()
     // on the controller is built on.
     rig.controller.setRegister(4186, 0x0001);
     QVERIFY(Rig::tickUntil(again, [&] { return again->LatestWord(4186) == std::optional<quint16>(0x0001); }));
+}
+
+void TestConfigMenu::writesTheRootTookCountAsSent_data()
+{
+    QTest::addColumn<bool>("root"); // a root above the menu takes its writes
+    QTest::addColumn<int>("sent");
+    QTest::addColumn<int>("latest"); // of 4186 afterwards; -1: none
+    QTest::newRow("answered within the dispatch") << true << 2 << 0x0014;
+    QTest::newRow("nobody there") << false << 0 << -1;
+}
+
+void TestConfigMenu::writesTheRootTookCountAsSent()
+{
+    QFETCH(bool, root);
+    QFETCH(int, sent);
+    QFETCH(int, latest);
+
+    // A root that answers each write at once and keeps no hold on it.
+    QWidget top;
+    QList<uint> answered;
+    VantrelEvent::Listen<TransactionEvent>(&top, TransactionEvent::DATA_EVENT, &top, [&](TransactionEvent &e) {
+        e.accept();
+        if (!root || e.transaction->type() != Transaction::WRITE_REQUEST)
+            return;
+        e.transaction->MarkTaken();
+        answered.append(e.transaction->GetRequest()->first().value<WritePayload>().baseRegister);
+        qobject_cast<ConfigMenuLocal *>(e.transaction->GetTarget())->transactionComplete(e.transaction);
+    });
+    auto *menu = new ConfigMenuLocal(&top);
+    const QList<TransactionPtr> out = menu->SendWrites({C::EnableAutoDlyReset4186(0x0010)}, Store::After);
+    QCOMPARE(out.size(), sent);
+    QCOMPARE(answered, root ? (QList<uint>{4186, 4160}) : QList<uint>{});
+    // An answered write is built on until the register is read back.
+    const std::optional<quint16> word = menu->LatestWord(4186);
+    QCOMPARE(word ? int(*word) : -1, latest);
 }
 
 void TestConfigMenu::unlockCodeCommit_data()

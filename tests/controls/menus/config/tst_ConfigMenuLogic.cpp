@@ -18,7 +18,8 @@ ConfigMenuReply replyFor(const QList<uint> &registers, quint32 revision)
     QVariantList values;
     for (uint r : registers)
         values.append(r == ConfigMenuReply::APP_REVISION_REGISTER ? qlonglong(revision) : qlonglong(r));
-    return *ConfigMenuReply::Make(registers, values);
+    ConfigPollPlans plans;
+    return *ConfigMenuReply::Make(registers, values, plans);
 }
 
 WritePayload oneWord(uint reg, quint16 word)
@@ -72,7 +73,8 @@ void TestConfigMenuLogic::pollListsKeepTheirIndexes()
     QCOMPARE(list[39], 4187u);
     QCOMPARE(list[59], 4186u);
     QCOMPARE(list[78], 4146u);
-    QCOMPARE(list[79], 4252u); // after the shared list
+    // The days between bulk cycles are written only.
+    QVERIFY(!list.contains(4252u));
     // The cache answers every entry of both lists.
     QCOMPARE(VantrelDataDictionary::UnreadableRegisters(list), QList<uint>());
     QCOMPARE(VantrelDataDictionary::UnreadableRegisters(ConfigMenuReply::SETTINGS_LIST), QList<uint>());
@@ -89,7 +91,7 @@ void TestConfigMenuLogic::readMeansReportedByTheController_data()
     QTest::newRow("4326 at 1339") << 1339u << 4326u << true;
     QTest::newRow("4334 at 1339") << 1339u << 4334u << true;
     QTest::newRow("late in the oldest plan") << 1180u << 4249u << true;
-    QTest::newRow("days between bulk") << 1180u << 4252u << true;
+    QTest::newRow("days between bulk: not listed") << 1800u << 4252u << false;
     // A placeholder stands in for a register that is then not read.
     QTest::newRow("4250 at 1730") << 1730u << 4250u << false;
     QTest::newRow("4250 at 1731") << 1731u << 4250u << true;
@@ -113,11 +115,12 @@ void TestConfigMenuLogic::readMeansReportedByTheController()
 void TestConfigMenuLogic::replyValues()
 {
     const QList<uint> list = ConfigMenuReply::SETTINGS_LIST;
-    QVERIFY(!ConfigMenuReply::Make(list, {1, 2, 3, 4}));
-    QVERIFY(!ConfigMenuReply::Make({}, {}));
+    ConfigPollPlans plans;
+    QVERIFY(!ConfigMenuReply::Make(list, {1, 2, 3, 4}, plans));
+    QVERIFY(!ConfigMenuReply::Make({}, {}, plans));
 
     // A signed word comes out in two's complement; a text or nothing as 0.
-    const auto reply = ConfigMenuReply::Make({4182, 4130, 20482, 4101}, {qlonglong(-2), 4.9, QStringLiteral("1.2.3.4"), QVariant()});
+    const auto reply = ConfigMenuReply::Make({4182, 4130, 20482, 4101}, {qlonglong(-2), 4.9, QStringLiteral("1.2.3.4"), QVariant()}, plans);
     QVERIFY(reply);
     QCOMPARE(reply->Unsigned(0), 0xFFFFFFFEu);
     QCOMPARE(reply->Word(4182), quint16(0xFFFE));

@@ -122,6 +122,8 @@ private slots:
     void selectorBoxesHandOver();
     void depthStepperMeansWhatTheModeEdits();
     void loadedValuesKeptWhatTheModeShows();
+    void loadedOutsideTheModesRangeWaitsForAChoice_data();
+    void loadedOutsideTheModesRangeWaitsForAChoice();
     void unknownModeWaitsForTheUsersChoice();
     void unknownModelLeavesTheVoltsUnwritten();
 
@@ -412,6 +414,52 @@ void TestConfigMpptSettings::loadedValuesKeptWhatTheModeShows()
     QCOMPARE(s->MinimumVolts()->maximum(), 150.0);
 }
 
+void TestConfigMpptSettings::loadedOutsideTheModesRangeWaitsForAChoice_data()
+{
+    QTest::addColumn<Mppt>("values");
+    QTest::addColumn<bool>("depth"); // else the interval stepper
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("note"); // after the stepper's label
+
+    Mppt solar;
+    solar.interval = 150;
+    QTest::newRow("Solar, interval 150") << solar << false << "150"
+                                         << " holds 150 on the controller, above its maximum of 99: choose a value to write it.";
+    Mppt legacy;
+    legacy.mode = 8;
+    legacy.depth = 1;
+    QTest::newRow("Legacy P&O, depth 1") << legacy << true << "1"
+                                         << " holds 1 on the controller, below its minimum of 2: choose a value to write it.";
+    Mppt uset;
+    uset.mode = 1;
+    uset.pvVoc = 20;
+    QTest::newRow("U-Set Voc%, PV Voc 20") << uset << true << "20"
+                                           << " holds 20 on the controller, below its minimum of 30: choose a value to write it.";
+}
+
+void TestConfigMpptSettings::loadedOutsideTheModesRangeWaitsForAChoice()
+{
+    QFETCH(Mppt, values);
+    QFETCH(bool, depth);
+    QFETCH(QString, shown);
+    QFETCH(QString, note);
+
+    Menu m;
+    m.reply(ConfigMenuLocal::SUBMENU_VANTREL_TECH, values);
+    M *s = m.mppt();
+    QSpinBox *spin = depth ? s->Depth() : s->Interval();
+    QCOMPARE(spin->text(), shown);
+    // Named as the page labels it.
+    QCOMPARE(s->TechGroup()->NoteText(), (depth ? s->DepthLabel() : s->IntervalLabel())->text() + note);
+    QVERIFY(!s->TechGroup()->CommitButton()->isEnabled());
+    // A step lands within the mode's range.
+    spin->stepUp();
+    QVERIFY(spin->value() >= spin->minimum() && spin->value() <= spin->maximum());
+    QCOMPARE(spin->text(), QString::number(spin->value()));
+    QCOMPARE(s->TechGroup()->NoteText(), QString());
+    QVERIFY(s->TechGroup()->CommitButton()->isEnabled());
+}
+
 void TestConfigMpptSettings::unknownModeWaitsForTheUsersChoice()
 {
     Menu m;
@@ -491,6 +539,7 @@ void TestConfigMpptSettings::basicCommit()
 void TestConfigMpptSettings::techCommit_data()
 {
     QTest::addColumn<quint16>("loaded");
+    QTest::addColumn<quint16>("loadedInterval");
     QTest::addColumn<QString>("choice"); // on the Basic page, after both loaded; empty: none
     QTest::addColumn<int>("depth");      // typed on the Tech page; -1: left
     QTest::addColumn<double>("mppVolts"); // -1: left
@@ -501,23 +550,28 @@ void TestConfigMpptSettings::techCommit_data()
     const Write interval{4197, {m.interval}};
     const Write minimum{4198, {m.minimumTenths}};
     QTest::newRow("U-Set Voc%, PV Voc 75")
-        << quint16(1) << QString() << 75 << -1.0 << QStringList{"interval", "depth"}
+        << quint16(1) << m.interval << QString() << 75 << -1.0 << QStringList{"interval", "depth"}
         << QList<Write>{interval, {4200, {m.depth}}, {4204, {75}}, minimum, {4164, {1}}, store()};
     QTest::newRow("Micro Hydro, MPP 123.4 V")
-        << quint16(13) << QString() << 20 << 123.4 << QStringList{"interval", "depth", "hydro"}
+        << quint16(13) << m.interval << QString() << 20 << 123.4 << QStringList{"interval", "depth", "hydro"}
         << QList<Write>{{4192, {1234}}, interval, {4200, {20}}, {4204, {m.pvVoc}}, minimum, {4164, {13}}, store()};
-    QTest::newRow("Wind Track") << quint16(5) << QString() << -1 << -1.0 << QStringList{"wind"}
+    QTest::newRow("Wind Track") << quint16(5) << m.interval << QString() << -1 << -1.0 << QStringList{"wind"}
                                 << QList<Write>{interval, {4200, {m.depth}}, {4204, {m.pvVoc}}, minimum, {4164, {5}},
                                                 store()};
+    // Hidden in Wind Track and past every mode's range: written back as read.
+    QTest::newRow("Wind Track, interval 150")
+        << quint16(5) << quint16(150) << QString() << -1 << -1.0 << QStringList{"wind"}
+        << QList<Write>{{4197, {150}}, {4200, {m.depth}}, {4204, {m.pvVoc}}, minimum, {4164, {5}}, store()};
     // The Tech group writes the mode chosen on the Basic page.
     QTest::newRow("Legacy P&O chosen on the Basic page")
-        << quint16(11) << QStringLiteral("Legacy P&O") << 40 << -1.0 << QStringList{"interval", "depth"}
+        << quint16(11) << m.interval << QStringLiteral("Legacy P&O") << 40 << -1.0 << QStringList{"interval", "depth"}
         << QList<Write>{interval, {4200, {40}}, {4204, {m.pvVoc}}, minimum, {4164, {9}}, store()};
 }
 
 void TestConfigMpptSettings::techCommit()
 {
     QFETCH(quint16, loaded);
+    QFETCH(quint16, loadedInterval);
     QFETCH(QString, choice);
     QFETCH(int, depth);
     QFETCH(double, mppVolts);
@@ -529,7 +583,7 @@ void TestConfigMpptSettings::techCommit()
     rig.controller.setRegisters(4160, {FORCE_FLAGS, 0});
     rig.controller.setRegister(4164, loaded);
     rig.controller.setRegister(4192, m.mppTenths);
-    rig.controller.setRegisters(4197, {m.interval, m.minimumTenths});
+    rig.controller.setRegisters(4197, {loadedInterval, m.minimumTenths});
     rig.controller.setRegister(4200, m.depth);
     rig.controller.setRegister(4204, m.pvVoc);
     rig.start();

@@ -151,7 +151,12 @@ private slots:
     void nameRenamesTheRowAndTheSwitcher();
     void nameRefusedUnlessTheControllerCanHoldIt_data();
     void nameRefusedUnlessTheControllerCanHoldIt();
+    void ledMode_data();
     void ledMode();
+    void durationsWriteOnlyWhatTheyShow_data();
+    void durationsWriteOnlyWhatTheyShow();
+    void loadedOutsideARangeWaitsForAChoice_data();
+    void loadedOutsideARangeWaitsForAChoice();
     void commandButtons_data();
     void commandButtons();
     void lockedControllerGetsNothing();
@@ -220,12 +225,14 @@ void TestConfigPageBasic::loadsByModelAndFirmware()
     QCOMPARE(page->EqualizeInterval()->value(), int(charge.intervalDays));
     QCOMPARE(page->EqualizeRetry()->value(), int(charge.retryDays));
     QVERIFY(page->EqualizeInterval()->isEnabled());
-    // An LED mode past the list shows its last entry.
-    QCOMPARE(page->LedFunction()->currentText(), QStringLiteral("Net Test"));
+    // An LED mode past the list shows no choice and waits for one.
+    QCOMPARE(page->LedFunction()->currentIndex(), -1);
+    QCOMPARE(page->LedGroup()->NoteText(),
+             QStringLiteral("The controller's LED mode (code 7) is none of this list: choose a mode to write one."));
     QCOMPARE(page->Mppt()->ModeList()->currentText(), QStringLiteral("Micro Hydro"));
     QCOMPARE(page->Mppt()->ActiveList()->currentText(), QStringLiteral("On"));
     for (ConfigMenuGroup *g : page->Groups()) {
-        QVERIFY2(g->CanCommit(), qPrintable(g->title() + u' ' + g->NoteText()));
+        QVERIFY2(g->CanCommit() == (g != page->LedGroup()), qPrintable(g->title() + u' ' + g->NoteText()));
         QVERIFY(g->isEnabled());
     }
     for (QPushButton *b : {page->AbsorbForce(), page->FloatForce(), page->StartEqualize(), page->StopEqualize(),
@@ -554,10 +561,25 @@ void TestConfigPageBasic::nameRefusedUnlessTheControllerCanHoldIt()
     QCOMPARE(rig.writes().size(), 0);
 }
 
+void TestConfigPageBasic::ledMode_data()
+{
+    QTest::addColumn<quint16>("loaded");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("4: Comm Test") << quint16(4) << "Comm Test" << QString();
+    // Past the list: no choice, and nothing written until the user makes one.
+    QTest::newRow("7: none") << quint16(7) << QString()
+                             << "The controller's LED mode (code 7) is none of this list: choose a mode to write one.";
+}
+
 void TestConfigPageBasic::ledMode()
 {
+    QFETCH(quint16, loaded);
+    QFETCH(QString, shown);
+    QFETCH(QString, note);
+
     BasicRig rig;
-    rig.controller.setRegister(4207, 4);
+    rig.controller.setRegister(4207, loaded);
     QVERIFY(rig.open());
     ConfigPageBasic *page = rig.page;
     QComboBox *led = page->LedFunction();
@@ -565,12 +587,140 @@ void TestConfigPageBasic::ledMode()
     for (int i = 0; i < led->count(); ++i)
         labels.append(led->itemText(i));
     QCOMPARE(labels, (QStringList{"Off", "Tovin Mode", "Blinky", "LED 1", "Comm Test", "Net Test"}));
-    QCOMPARE(led->currentText(), QStringLiteral("Comm Test"));
+    QCOMPARE(led->currentText(), shown);
+    QCOMPARE(page->LedGroup()->NoteText(), note);
+    if (!note.isEmpty())
+        QTest::mouseClick(page->LedGroup()->CommitButton(), Qt::LeftButton);
     QVERIFY(choose(led, QStringLiteral("Blinky")));
+    QCOMPARE(page->LedGroup()->NoteText(), QString());
     QVERIFY(rig.pollsPass(2));
     QCOMPARE(rig.writes().size(), 0);
     QTest::mouseClick(page->LedGroup()->CommitButton(), Qt::LeftButton);
     QCOMPARE(expect(settledWrites(rig)), expect({{4207, {2}}, store()}));
+}
+
+void TestConfigPageBasic::durationsWriteOnlyWhatTheyShow_data()
+{
+    QTest::addColumn<bool>("absorb"); // else the equalize time
+    QTest::addColumn<quint16>("loaded"); // seconds, as the controller holds them
+    QTest::addColumn<QString>("hours");  // typed; null: left as loaded
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<int>("written"); // seconds, once the hours are stepped down (within the bounds)
+
+    QTest::newRow("25:00 typed into the 18-hour absorb time")
+        << true << quint16(7200) << "25" << "Absorb Time 25:00 is above its maximum of 18:00." << 18 * 3600;
+    QTest::newRow("07:00 typed into the 6-hour equalize time")
+        << false << quint16(3600) << "07" << "Equalize Time 07:00 is above its maximum of 06:00." << 6 * 3600;
+    QTest::newRow("absorb hours left empty")
+        << true << quint16(7200) << "" << "Absorb Time is not complete: its hours field is empty." << 0;
+    QTest::newRow("18:05 loaded into the absorb time")
+        << true << quint16(65100) << QString() << "Absorb Time 18:05 is above its maximum of 18:00." << 17 * 3600 + 300;
+}
+
+void TestConfigPageBasic::durationsWriteOnlyWhatTheyShow()
+{
+    QFETCH(bool, absorb);
+    QFETCH(quint16, loaded);
+    QFETCH(QString, hours);
+    QFETCH(QString, note);
+    QFETCH(int, written);
+
+    BasicRig rig;
+    Charge charge;
+    (absorb ? charge.absorbSeconds : charge.equalizeSeconds) = loaded;
+    QVERIFY(rig.open(charge));
+    ConfigPageBasic *page = rig.page;
+    SM_DurationEntry *entry = absorb ? page->AbsorbTime() : page->EqualizeTime();
+    ConfigMenuGroup *battery = page->BatteryGroup();
+    if (!hours.isNull()) {
+        QVERIFY(battery->CanCommit());
+        entry->hourText->setFocus();
+        entry->hourText->selectAll();
+        QTest::keyClick(entry->hourText, Qt::Key_Delete);
+        QTest::keyClicks(entry->hourText, hours);
+        page->AbsorbVolts()->setFocus();
+    }
+    // Shown as it stands, the note names why, nothing goes out.
+    QCOMPARE(entry->hourText->text(), hours.isNull() ? QStringLiteral("18") : hours);
+    QCOMPARE(battery->NoteText(), note);
+    QVERIFY(!battery->CommitButton()->isEnabled());
+    QTest::mouseClick(battery->CommitButton(), Qt::LeftButton);
+    QVERIFY(rig.pollsPass(6));
+    QCOMPARE(rig.writes().size(), 0);
+
+    // Once it may be written, it is written as shown.
+    entry->hourText->setFocus();
+    entry->stepDown();
+    QCOMPARE(battery->NoteText(), QString());
+    QTest::mouseClick(battery->CommitButton(), Qt::LeftButton);
+    const QList<Write> w = settledWrites(rig);
+    QVERIFY2(w.size() == 5, qPrintable(describe(w)));
+    QCOMPARE(w[absorb ? 1 : 2].words.first(), quint16(written));
+}
+
+void TestConfigPageBasic::loadedOutsideARangeWaitsForAChoice_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<Charge>("charge");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<Write>("written"); // after one step down
+
+    Charge high;
+    high.floatVolts = 29.0; // above absorb less a tenth
+    QTest::newRow("float above absorb")
+        << "float" << high << "29.0"
+        << "Float Volts holds 29.0 on the controller, above its maximum of 28.7: choose a value to write it."
+        << Write{4149, {288, 287, 300}};
+    Charge interval;
+    interval.intervalDays = 400;
+    QTest::newRow("interval of 400 days")
+        << "interval" << interval << "400"
+        << "Interval (days) holds 400 on the controller, above its maximum of 364: choose a value to write it."
+        << Write{4162, {5400, 364}};
+    Charge retry;
+    retry.retryDays = 15;
+    QTest::newRow("15 retry days")
+        << "retry" << retry << "15"
+        << "Retry (days) holds 15 on the controller, above its maximum of 10: choose a value to write it."
+        << Write{4159, {10}};
+}
+
+void TestConfigPageBasic::loadedOutsideARangeWaitsForAChoice()
+{
+    QFETCH(QString, control);
+    QFETCH(Charge, charge);
+    QFETCH(QString, shown);
+    QFETCH(QString, note);
+    QFETCH(Write, written);
+
+    BasicRig rig;
+    QVERIFY(rig.open(charge));
+    ConfigPageBasic *page = rig.page;
+    QAbstractSpinBox *spin = control == u"float"      ? static_cast<QAbstractSpinBox *>(page->FloatVolts())
+                             : control == u"interval" ? static_cast<QAbstractSpinBox *>(page->EqualizeInterval())
+                                                      : static_cast<QAbstractSpinBox *>(page->EqualizeRetry());
+    ConfigMenuGroup *battery = page->BatteryGroup();
+    QCOMPARE(spin->text(), shown);
+    QCOMPARE(battery->NoteText(), note);
+    QTest::mouseClick(battery->CommitButton(), Qt::LeftButton);
+    // Leaving the field untouched changes nothing.
+    spin->setFocus();
+    page->NameField()->setFocus();
+    QCOMPARE(spin->text(), shown);
+    QVERIFY(rig.pollsPass(6));
+    QCOMPARE(rig.writes().size(), 0);
+
+    // A step lands within the range: what it shows goes out.
+    spin->stepDown();
+    QCOMPARE(battery->NoteText(), QString());
+    QTest::mouseClick(battery->CommitButton(), Qt::LeftButton);
+    const QList<Write> w = settledWrites(rig);
+    QVERIFY2(w.size() == 5, qPrintable(describe(w)));
+    bool found = false;
+    for (const Write &x : w)
+        found = found || (x.reg == written.reg && x.words == written.words);
+    QVERIFY2(found, qPrintable(describe(w)));
 }
 
 void TestConfigPageBasic::commandButtons_data()

@@ -143,7 +143,9 @@ void TestConfigPageTech::chargeEndGroups()
     rig.controller.setRegister(4186, flags2);
     rig.controller.setRegister(4246, 40);  // 4.0 A
     rig.controller.setRegister(4249, 252); // 25.2 V
-    rig.controller.setRegister(4252, 9);   // days between bulk cycles
+    // What the controller holds at the days register is no day count: not
+    // read, never written back.
+    rig.controller.setRegister(4252, 125);
     rig.start();
     TechPage tech;
     QVERIFY(open(rig, tech));
@@ -155,8 +157,8 @@ void TestConfigPageTech::chargeEndGroups()
     QCOMPARE(page->EndAmpsDruvel()->isChecked(), ticked);
     QCOMPARE(page->EndAmpsDruvel()->isEnabled(), shown);
     QCOMPARE(page->Rebulk()->value(), 25.2);
-    // Shown from the controller: a commit never writes a count nobody saw.
-    QCOMPARE(page->DaysBulk()->value(), 9);
+    QCOMPARE(page->DaysBulk()->value(), 0);
+    QCOMPARE(page->DaysBulk()->maximum(), 32);
 
     type(page->EndAmps(), QStringLiteral("12.5"));
     if (shown)
@@ -170,7 +172,7 @@ void TestConfigPageTech::chargeEndGroups()
                                                {4160, {STORE}},
                                                {4249, {252}},
                                                {4160, {STORE}},
-                                               {4252, {9}},
+                                               {4252, {0}},
                                                {4160, {STORE}}}));
 
     // The user's own count.
@@ -210,7 +212,8 @@ void TestConfigPageTech::offsetsPreviewAndWrite()
     QCOMPARE(describe(rig.writes()), describe({{4189, {0xFFFB, 0xFFCE}}, {4160, {STORE}}}));
     QCOMPARE(rig.controller.registerValue(4190), std::optional<quint16>(0xFFCE));
 
-    // A stored offset beyond the range shows as the nearer limit.
+    // A stored offset beyond the range shows as stored and is not written
+    // until the user chooses one.
     rig.controller.setRegisters(4189, {40, quint16(-80)});
     QTRY_COMPARE_WITH_TIMEOUT(rig.container(rig.controller)->dictionary()->ReadValues({4189}).first().toDouble(), 4.0,
                               WAIT_MS);
@@ -220,8 +223,24 @@ void TestConfigPageTech::offsetsPreviewAndWrite()
     again->DataTimer()->stop();
     rig.panel()->Monitor()->PressPageButton(4);
     QVERIFY(Rig::tickUntil(again, [&] { return again->PageInitialized(4); }));
-    QCOMPARE(again->TechPage()->BatteryOffset()->value(), 2.5);
-    QCOMPARE(again->TechPage()->InputOffset()->value(), -5.0);
+    ConfigPageTech *later = again->TechPage();
+    QCOMPARE(later->BatteryOffset()->text(), QStringLiteral("4.0"));
+    QCOMPARE(later->InputOffset()->text(), QStringLiteral("-8.0"));
+    ConfigMenuGroup *offsets = later->Group(T::OFFSETS);
+    QCOMPARE(offsets->NoteText(),
+             QStringLiteral("Battery Voltage offset holds 4.0 on the controller, above its maximum of 2.5: choose a "
+                            "value to write it. Input Voltage offset holds -8.0 on the controller, below its minimum "
+                            "of -5.0: choose a value to write it."));
+    // The preview adds what shows: 12.7 + 4.0 and 90.2 - 8.0.
+    QCOMPARE(later->OffsetDisplay()->text(), QStringLiteral("Input:  82.2 V<br/>Batt: 16.7 V<br/>"));
+    const qsizetype before = rig.writes().size();
+    QTest::mouseClick(offsets->CommitButton(), Qt::LeftButton);
+    later->BatteryOffset()->stepDown();
+    later->InputOffset()->stepUp();
+    QCOMPARE(offsets->NoteText(), QString());
+    QTest::mouseClick(offsets->CommitButton(), Qt::LeftButton);
+    QVERIFY(waitForWrites(rig, before + 2));
+    QCOMPARE(describe(rig.writes().mid(before)), describe({{4189, {25, 0xFFCE}}, {4160, {STORE}}}));
 }
 
 void TestConfigPageTech::featuresAndFollowMeByRevision_data()
@@ -446,7 +465,12 @@ void TestConfigPageTech::modbusPortAndAddress()
     QVERIFY(open(rig, tech));
     ConfigPageTech *page = tech.page;
     QCOMPARE(page->ModbusPort()->text(), QString::number(rig.controller.port()));
-    QCOMPARE(page->ModbusAddress()->value(), 1);
+    // Shown as read, and not written until the user chooses an address.
+    QCOMPARE(page->ModbusAddress()->text(), QStringLiteral("0"));
+    QCOMPARE(tech.group(T::MODBUS_ADDRESS)->NoteText(),
+             QStringLiteral("Modbus Address holds 0 on the controller, below its minimum of 1: choose a value to "
+                            "write it."));
+    QTest::mouseClick(tech.group(T::MODBUS_ADDRESS)->CommitButton(), Qt::LeftButton);
 
     typeInto(page->ModbusPort(), QStringLiteral("0502x"));
     QCOMPARE(page->ModbusPort()->text(), QStringLiteral("0502")); // digits only
@@ -459,6 +483,8 @@ void TestConfigPageTech::modbusPortAndAddress()
     QCOMPARE(page->ModbusPort()->text(), QStringLiteral("502"));
     closeBoxes();
 
+    page->ModbusAddress()->stepDown();
+    QCOMPARE(page->ModbusAddress()->text(), QStringLiteral("1"));
     QTest::mouseClick(tech.group(T::MODBUS_ADDRESS)->CommitButton(), Qt::LeftButton);
     QVERIFY(waitForWrites(rig, 4));
     QCOMPARE(describe(rig.writes()), describe({{4137, {502}}, {4160, {STORE}}, {4326, {1}}, {4160, {STORE}}}));
