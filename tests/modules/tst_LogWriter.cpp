@@ -1,7 +1,9 @@
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "modules/LogWriter.h"
 
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -16,6 +18,7 @@ class TestLogWriter : public QObject
 private slots:
     void jobsRunInOrderAndTellOnTheWritersThread();
     void finishRunsTheOwnersWaitingJobsAheadOfOthers();
+    void finishWaitsForTheOwnersRunningJobBeforeTheNext();
     void goingAwayWritesEveryWaitingJob();
 };
 
@@ -95,6 +98,40 @@ void TestLogWriter::finishRunsTheOwnersWaitingJobsAheadOfOthers()
     writer.Flush();
     const std::lock_guard lock(journal.mutex);
     QCOMPARE(journal.ran, (std::vector<int>{1, 3, 2, 4}));
+}
+
+// The owner's own job holds the thread and another of its jobs waits behind
+// it: Finish returns only once both are done, the waiting one begun after the
+// running one ended, as a second close of a day must follow the first.
+void TestLogWriter::finishWaitsForTheOwnersRunningJobBeforeTheNext()
+{
+    LogWriter writer;
+    Journal journal;
+    std::promise<void> holding;
+    std::promise<void> go;
+    const quint64 mine = LogWriter::NewOwner();
+    writer.Submit(mine, [&journal, &holding, held = go.get_future().share()] {
+        holding.set_value();
+        held.wait();
+        journal.note(1);
+        return LogWriter::Done();
+    });
+    writer.Submit(mine, [&journal] {
+        journal.note(2);
+        return LogWriter::Done();
+    });
+    holding.get_future().wait();
+    // Let go once this thread waits in Finish; late rather than never.
+    std::thread releaser([&writer, &go] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (writer.waiting() == 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        go.set_value();
+    });
+    const auto joined = qScopeGuard([&releaser] { releaser.join(); });
+    writer.Finish(mine);
+    const std::lock_guard lock(journal.mutex);
+    QCOMPARE(journal.ran, (std::vector<int>{1, 2}));
 }
 
 void TestLogWriter::goingAwayWritesEveryWaitingJob()

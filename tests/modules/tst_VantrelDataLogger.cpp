@@ -913,12 +913,18 @@ void TestVantrelDataLogger::aQuerySeesEverySegmentClosedBeforeIt()
 }
 
 // Closes that fail on the writer's thread while more wait behind them: the
-// user is told once, every append is taken back so the files stay in step,
-// and the next close that goes through ends the run of failures.
+// user is told once, on the logger's thread, every append is taken back so
+// the files stay in step, and the next close that goes through ends the run
+// of failures.
 void TestVantrelDataLogger::failuresOnTheWritersThreadAreToldOnceAndTakenBack()
 {
     LogTestRig rig;
     rig.useWriter(std::make_shared<LogWriter>());
+    QList<QThread *> toldOn;
+    rig.logger.setReporter([&](const QString &text) {
+        toldOn.append(QThread::currentThread());
+        rig.told.append(text);
+    });
     const QList<uint> regs{4115, 4116};
     const qint64 start = rig.at(2024, 6, 15, 9);
     rig.record(start, 3, regs);
@@ -943,6 +949,7 @@ void TestVantrelDataLogger::failuresOnTheWritersThreadAreToldOnceAndTakenBack()
     }
     QCOMPARE(rig.told.size(), 1);
     QVERIFY2(rig.told[0].contains(FullDisk::NO_SPACE), qPrintable(rig.told[0]));
+    QCOMPARE(toldOn, QList<QThread *>{QThread::currentThread()});
     QVERIFY(rig.logger.writeFailing());
     for (uint reg : regs)
         QCOMPARE(LogTestRig::contents(rig.registerFile(day, reg)).size(), 3 * 8);
