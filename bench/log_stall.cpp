@@ -17,6 +17,9 @@
 // of the run, which shows what the machine's own load adds; and the most CPU
 // time the thread spent between two probe ticks in the same two stretches,
 // which is the thread's own work that held the loop up, whatever the load.
+// Of the close ticks also the CPU time of the slowest one and how often the
+// thread gave up the processor within them, waiting (close_waited) or taken
+// off it by the scheduler for other work on the machine (close_preempted).
 
 #include "QuennickSettings.h"
 #include "controls/PollLoop.h"
@@ -34,6 +37,7 @@
 #include <QTimeZone>
 #include <QTimer>
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -57,6 +61,21 @@ qint64 threadCpuNs()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// Times the calling thread gave up the processor: waiting on something
+// (voluntary) or taken off it by the scheduler (involuntary).
+struct Switches
+{
+    long waited = 0;
+    long preempted = 0;
+};
+
+Switches threadSwitches()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return {u.ru_nvcsw, u.ru_nivcsw};
 }
 
 double median(std::vector<qint64> v)
@@ -139,17 +158,29 @@ int main(int argc, char *argv[])
     QObject::disconnect(&logTimer, &QTimer::timeout, &loop, nullptr);
     int tick = 0;
     qint64 segmentStart = logicalNow;
+    // Of the close ticks: the CPU time of the slowest, and the times the
+    // thread gave up the processor within them.
+    qint64 slowestCloseCpu = 0;
+    long closeWaited = 0, closePreempted = 0;
     QObject::connect(&logTimer, &QTimer::timeout, [&] {
         ++tick;
         logicalNow += qint64(settings.logFrequency) * 1000;
         // The logger's own rule: the page after ten seconds closes the segment.
         const bool closing = logicalNow - segmentStart > VantrelDataLogger::SEGMENT_LENGTH_MS;
+        const Switches before = threadSwitches();
+        const qint64 startCpu = threadCpuNs();
         const qint64 start = clock.nsecsElapsed();
         loop.handleLogTimer();
         const qint64 took = clock.nsecsElapsed() - start;
+        const qint64 tookCpu = threadCpuNs() - startCpu;
+        const Switches after = threadSwitches();
         if (closing) {
             segmentStart = logicalNow;
+            if (closeTicks.empty() || took > *std::max_element(closeTicks.begin(), closeTicks.end()))
+                slowestCloseCpu = tookCpu;
             closeTicks.push_back(took);
+            closeWaited += after.waited - before.waited;
+            closePreempted += after.preempted - before.preempted;
             closeWindowEnd = start + AFTER_CLOSE_NS;
             if (int(closeTicks.size()) >= closes)
                 QTimer::singleShot(AFTER_CLOSE_NS / 1000000, &app, &QCoreApplication::quit);
@@ -195,11 +226,11 @@ int main(int argc, char *argv[])
         ranges += c->logger()->GetAvailableDataRanges().size();
 
     std::printf("log_stall: mode=%s devices=%d closes=%zu interval_ms=%d tick_close_max_ms=%.3f "
-                "tick_close_median_ms=%.3f tick_plain_max_ms=%.3f stall_close_max_ms=%.3f stall_other_max_ms=%.3f "
+                "tick_close_median_ms=%.3f tick_close_slowest_cpu_ms=%.3f close_waited=%ld close_preempted=%ld tick_plain_max_ms=%.3f stall_close_max_ms=%.3f stall_other_max_ms=%.3f "
                 "busy_close_max_ms=%.3f busy_other_max_ms=%.3f manifests=%lld told=%d\n",
                 sync ? "sync" : "writer", devices, closeTicks.size(), interval,
                 closeTicks.empty() ? 0.0 : ms(*std::max_element(closeTicks.begin(), closeTicks.end())),
-                median(closeTicks),
+                median(closeTicks), ms(slowestCloseCpu), closeWaited, closePreempted,
                 plainTicks.empty() ? 0.0 : ms(*std::max_element(plainTicks.begin(), plainTicks.end())),
                 ms(lateAfterClose), ms(lateElsewhere), ms(busyAfterClose), ms(busyElsewhere),
                 static_cast<long long>(ranges), told);

@@ -19,9 +19,12 @@ for mode in sync writer; do
     "$build/bench/log_stall" --devices "$DEVICES" --closes "$CLOSES" --interval-ms "$INTERVAL_MS" $flag \
       | tee -a "$out/$mode"
   done
-  printf '%s: median of 3: tick_close_max_ms=%s stall_close_max_ms=%s stall_other_max_ms=%s busy_close_max_ms=%s busy_other_max_ms=%s\n' \
+  printf '%s: median of 3: tick_close_max_ms=%s tick_close_slowest_cpu_ms=%s close_waited=%s close_preempted=%s stall_close_max_ms=%s stall_other_max_ms=%s busy_close_max_ms=%s busy_other_max_ms=%s\n' \
     "$mode" \
     "$(field tick_close_max_ms < "$out/$mode" | median)" \
+    "$(field tick_close_slowest_cpu_ms < "$out/$mode" | median)" \
+    "$(field close_waited < "$out/$mode" | median)" \
+    "$(field close_preempted < "$out/$mode" | median)" \
     "$(field stall_close_max_ms < "$out/$mode" | median)" \
     "$(field stall_other_max_ms < "$out/$mode" | median)" \
     "$(field busy_close_max_ms < "$out/$mode" | median)" \
