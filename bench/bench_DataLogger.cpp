@@ -87,7 +87,9 @@ void BM_RecordSample64Devices(benchmark::State &state)
 }
 BENCHMARK(BM_RecordSample64Devices)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// The tick on which every device closes its segment: the worst one.
+// The tick on which every device closes its segment, the closes written
+// within it (no log writer): what the log writer's thread does for such a
+// tick. What the window's thread itself is held up is bench/log_stall's.
 void BM_SegmentCloseTick64Devices(benchmark::State &state)
 {
     Fleet fleet;

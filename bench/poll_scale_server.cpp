@@ -1,8 +1,9 @@
 // The controllers of the poll scale run, in a process of their own so that
 // only the poll engine is measured: N loopback test controllers with the
 // demonstration values on 127.0.0.1 ports BASE .. BASE+N-1. Stops by itself.
+// With --live the values drift once a second, as a working controller's do.
 //
-//   poll_scale_server --port BASE --controllers N --seconds S
+//   poll_scale_server --port BASE --controllers N --seconds S [--live]
 
 #include "support/DemoController.h"
 #include "support/LoopbackController.h"
@@ -26,7 +27,8 @@ int main(int argc, char *argv[])
                                          QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("Run time."), QStringLiteral("S"),
                                            QStringLiteral("60"));
-    parser.addOptions({portOption, countOption, secondsOption});
+    const QCommandLineOption liveOption(QStringLiteral("live"), QStringLiteral("Values drift once a second."));
+    parser.addOptions({portOption, countOption, secondsOption, liveOption});
     parser.addHelpOption();
     parser.process(app);
 
@@ -55,6 +57,15 @@ int main(int argc, char *argv[])
             c->clearRequests();
     });
     trim.start(5000);
+    QTimer drift;
+    const QDateTime loaded = QDateTime::currentDateTime();
+    QObject::connect(&drift, &QTimer::timeout, [&] {
+        const QDateTime now = QDateTime::currentDateTime();
+        for (auto &c : controllers)
+            DemoController::advance(*c, double(loaded.msecsTo(now)) / 1000.0, now);
+    });
+    if (parser.isSet(liveOption))
+        drift.start(1000);
     QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
     std::printf("serving %d controllers from port %d\n", count, base);
     std::fflush(stdout);

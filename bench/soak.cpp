@@ -22,6 +22,7 @@
 #include "controls/StatusPanelContainer.h"
 #include "controls/VantrelDataDictionary.h"
 #include "controls/menus/Transaction.h"
+#include "modules/LogWriter.h"
 #include "modules/VantrelDataLogger.h"
 #include "modules/VantrelRegisterConversions.h"
 #include "soak_faults.h"
@@ -48,6 +49,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using Soak::Fault;
@@ -257,6 +259,8 @@ int main(int argc, char *argv[])
     QuennickSettings settings;
     settings.logEnabled = true;
     PollLoop loop(&settings);
+    // As the application writes the logs: off the event loop's thread.
+    const auto logWriter = std::make_shared<LogWriter>();
     QElapsedTimer clock;
     clock.start();
 
@@ -314,6 +318,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         d.container->logger()->setStorageDirectory(logs.path());
+        d.container->logger()->setWriter(logWriter);
         QObject::connect(d.container, &StatusPanelContainer::rxEvent, [&, i] {
             Device &dev = devices[std::size_t(i)];
             ++dev.replies;
@@ -445,6 +450,7 @@ int main(int argc, char *argv[])
             if (d.fault == Fault::None && d.container->logger()->GetAvailableDataRanges().isEmpty())
                 failures << QStringLiteral("healthy controller %1 has no log").arg(d.index);
         }
+        logWriter->Flush();
         for (QDirIterator it(logs.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
             logBytes += QFileInfo(it.next()).size();
 

@@ -36,6 +36,7 @@
 #include "events/VantrelSwitchPanelEvent.h"
 #include "modbus/ModbusCommIfc.h"
 #include "modbus/ModbusPort.h"
+#include "modules/LogWriter.h"
 #include "modules/VantrelDataLogger.h"
 #include "utils/KeychainSecretStore.h"
 #include "utils/ObjectSerializer.h"
@@ -163,6 +164,7 @@ QuennickMobile::QuennickMobile(const Environment &environment, QWidget *parent)
     if (_environment.detectClock)
         _sysIfc->setClock(_environment.detectClock);
     _exportDialogs = std::make_shared<ExportSaveDialog>(this);
+    _logWriter = std::make_shared<LogWriter>();
 
     if (!_appSettings.EULAAccepted)
         showAgreement();
@@ -566,6 +568,7 @@ StatusPanelContainer *QuennickMobile::openContainer(const TvdModbusDescriptorIpP
     c->logger()->setStorageDirectory(ObjectSerializer::StorageDirectory());
     c->logger()->setExportFileChooser(_exportDialogs);
     c->logger()->setReporter([this](const QString &text) { tell(text); });
+    c->logger()->setWriter(_logWriter);
     _statusPanels.append(c);
     listen(c);
     layOutList();
@@ -1052,6 +1055,8 @@ void QuennickMobile::endLogging()
     for (StatusPanelContainer *c : containers())
         if (c->logger()->logging())
             c->logger()->EndLogging();
+    // In the files before the application goes, and what went wrong told.
+    _logWriter->Flush();
 }
 
 void QuennickMobile::shutDown()

@@ -17,6 +17,7 @@
 
 class EULAShower;
 class ExportSaveDialog;
+class LogWriter;
 class OfflineMenuClass;
 class PollLoop;
 class QMenu;
@@ -151,6 +152,7 @@ public:
     WriteProgressBox *writeProgressBox() const { return _modbus_write_modal; }
     ModbusIfc *listener() const { return _sysIfc; }
     PollLoop *pollLoop() const { return _poll.get(); }
+    LogWriter *logWriter() const { return _logWriter.get(); }
     // The maker's web site of the build (an example address when none is set).
     QUrl MakerSite() const;
     // What every view of this window is made with.
@@ -269,6 +271,8 @@ private:
     WriteProgressBox *_modbus_write_modal = nullptr;
     // The save dialog and outcome message of every device's log export.
     std::shared_ptr<ExportSaveDialog> _exportDialogs;
+    // Writes every device's log segments off the window's thread.
+    std::shared_ptr<LogWriter> _logWriter;
     QStringList _startMessages;
     QStringList _shutDownNotes;
     QTimer *_settle = nullptr;

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -29,9 +30,12 @@
 #include "dialogs/EULAShower.h"
 #include "dialogs/ExportSaveDialog.h"
 #include "modbus/ModbusCommSerialIfc.h"
+#include "modules/LogStore.h"
+#include "modules/LogWriter.h"
 #include "modules/VantrelDataLogger.h"
 #include "support/DemoController.h"
 #include "support/FullDisk.h"
+#include "support/HeldWrites.h"
 #include "support/LoopbackController.h"
 #include "support/MemorySecretStore.h"
 #include "support/MessageBoxes.h"
@@ -225,6 +229,7 @@ private slots:
     void aFullDiskAtExitKeepsThePreviousSettings();
     void closingTheWindowKeepsTheLog();
     void aLogThatCannotBeWrittenIsToldOnce();
+    void exitAppWritesEveryPendingSegment();
     void listViewScreenshot();
 };
 
@@ -935,6 +940,8 @@ void TestQuennickMobile::aLogThatCannotBeWrittenIsToldOnce()
         c->logger()->EndLogging();
         QVERIFY(!c->logger()->BeginLogging(logged, 2).has_value());
     }
+    // Written on the log writer's thread: done before the disk goes.
+    c->logger()->FinishWriting();
     QTRY_VERIFY_WITH_TIMEOUT(!openBoxes().isEmpty(), WAIT_MS);
     QCOMPARE(openBoxes().size(), 1);
     // One line for all the register files, the folder named once, no file one by one.
@@ -946,6 +953,62 @@ void TestQuennickMobile::aLogThatCannotBeWrittenIsToldOnce()
     QCOMPARE(text.count(QLatin1Char('\n')), 2);
     for (uint reg : logged)
         QVERIFY2(!text.contains(QLatin1Char('.') + QString::number(reg)), qPrintable(text));
+}
+
+// Exit App while segment closes still wait for the log writer's thread (the
+// first of them held up there): every one of them, and the open segment the
+// shut-down ends, is in the files when the application ends.
+void TestQuennickMobile::exitAppWritesEveryPendingSegment()
+{
+    Rig rig;
+    rig.write(rig.reachingController(true));
+    QuennickMobile &app = rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.monitoring(), WAIT_MS);
+    StatusPanelContainer *c = app.container(rig.key());
+    QTRY_VERIFY_WITH_TIMEOUT(c->logger()->logging(), WAIT_MS);
+    // Pages are counted as they go: the logging timer may tick meanwhile.
+    int pages = 0;
+    connect(&app.pollLoop()->logTimer(), &QTimer::timeout, this, [&pages] { ++pages; });
+    const auto page = [&] {
+        app.pollLoop()->handleLogTimer();
+        ++pages;
+    };
+
+    const QString dir = rig.storage.filePath(QStringLiteral("12345678"));
+    HeldWrites held(dir);
+    const auto letGo = qScopeGuard([&] {
+        held.release();
+        app.logWriter()->Flush();
+    });
+    const QList<uint> logged = app._appSettings.logValuesToLog;
+    for (int segment = 0; segment < 3; ++segment) {
+        page();
+        c->logger()->EndLogging();
+        QVERIFY(!c->logger()->BeginLogging(logged, 2).has_value());
+    }
+    held.waitUntilHeld();
+    page();
+    held.releaseWhen([&] { return app.logWriter()->waiting() > 0; });
+    rig.exitApp();
+
+    // The files as they are, without waiting for the writer: every page in
+    // every register file, and described.
+    const QDir device(dir);
+    int registerFiles = 0;
+    qint64 described = 0;
+    for (const QFileInfo &file : device.entryInfoList(QDir::Files)) {
+        if (file.suffix() != LogStore::MANIFEST_SUFFIX) {
+            ++registerFiles;
+            QCOMPARE(file.size(), pages * 8);
+            continue;
+        }
+        QFile man(file.filePath());
+        QVERIFY(man.open(QIODevice::ReadOnly));
+        for (const auto &e : LogStore::parseManifests(man.readAll()).manifests)
+            described += e.manifest.numDataBytes;
+    }
+    QCOMPARE(registerFiles, logged.size());
+    QCOMPARE(described, pages * 8);
 }
 
 void TestQuennickMobile::listViewScreenshot()

@@ -23,6 +23,7 @@
 #include "support/MemorySecretStore.h"
 #include "support/MessageBoxes.h"
 #include "utils/ObjectSerializer.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -107,12 +108,6 @@ int runUntilKilled(const QString &storage)
     out << (app.readOnly() ? "read-only" : "running") << '\n';
     out.flush();
     return QCoreApplication::exec();
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A temporary file of the settings' save, as one in progress leaves it.

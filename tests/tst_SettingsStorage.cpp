@@ -4,6 +4,7 @@
 #include "support/FullDisk.h"
 #include "utils/FileWriter.h"
 #include "support/MemorySecretStore.h"
+#include "support/TestFiles.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -43,19 +44,6 @@ QuennickSettings sample(bool withStaticTable)
     s.system.insert(1234567, c);
     s.passwords.insert(1234567, "86420");
     return s;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 // How a record compares: as it is written.

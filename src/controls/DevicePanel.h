@@ -38,6 +38,12 @@ public:
     virtual void SetDeviceName(const QString &name) = 0;
     // The container key (address ":" port): the panel's ipAddress and DeviceIp.
     virtual void SetAddressKey(const QString &key) = 0;
+    // The register cache's words from register `first` to `last` changed.
+    virtual void ValuesChanged(uint first, uint last)
+    {
+        Q_UNUSED(first);
+        Q_UNUSED(last);
+    }
 
 signals:
     // The panel's and its views' events, which the container relays.

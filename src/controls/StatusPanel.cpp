@@ -15,6 +15,7 @@
 #include "controls/DeleteButton.h"
 #include "controls/StatusPanelText.h"
 #include "controls/ThemeColor.h"
+#include "controls/VantrelDataDictionary.h"
 #include "controls/ViewArt.h"
 #include "controls/menus/MonitorMenuClass.h"
 #include "controls/monitor.h"
@@ -130,7 +131,7 @@ StatusPanel::~StatusPanel()
 {
     if (_throbbing)
         SharedTicker::Every(THROB_MS).Remove(this);
-    if (_readInterval)
+    if (_onReadTicker)
         SharedTicker::Every(int(_readInterval)).Remove(this);
 }
 
@@ -328,6 +329,8 @@ void StatusPanel::SetState(const QString &state, const QVariant &value)
     else if (effect.throb)
         startThrob();
     emit stateChanged(state, value.toString());
+    // A state text over the values is replaced by them on the next read.
+    markStale();
 }
 
 void StatusPanel::startThrob()
@@ -410,19 +413,18 @@ void StatusPanel::countdownTick()
 void StatusPanel::Reset()
 {
     _comm_state = STATE_INITIALIZE;
+    markStale();
 }
 
 void StatusPanel::Activate(bool enable, uint interval)
 {
-    if (_readInterval)
+    if (_onReadTicker)
         SharedTicker::Every(int(_readInterval)).Remove(this);
-    _readInterval = 0;
-    if (enable) {
-        _readInterval = qMax(1u, interval);
-        SharedTicker::Every(int(_readInterval)).Add(this, [this] { handleReadTimer(); });
-    } else {
+    _onReadTicker = false;
+    _readInterval = enable ? qMax(1u, interval) : 0;
+    if (!enable)
         setInfo2(QString());
-    }
+    markStale();
 }
 
 int StatusPanel::ReadInterval() const
@@ -430,8 +432,57 @@ int StatusPanel::ReadInterval() const
     return int(_readInterval);
 }
 
+bool StatusPanel::WantsRead() const
+{
+    return _readInterval && (_stale || !_changesTold);
+}
+
+void StatusPanel::ValuesChanged(uint first, uint last)
+{
+    _changesTold = true;
+    if (_stale)
+        return;
+    static const QList<uint> initialWords = [] {
+        QList<uint> words = VantrelDataDictionary::WordsRead(INITIAL_REQUEST);
+        std::sort(words.begin(), words.end());
+        return words;
+    }();
+    static const QList<uint> runWords = [] {
+        QList<uint> words = VantrelDataDictionary::WordsRead(RUN_REQUEST);
+        std::sort(words.begin(), words.end());
+        return words;
+    }();
+    const QList<uint> &words = _comm_state == STATE_INITIALIZE ? initialWords : runWords;
+    const auto it = std::lower_bound(words.cbegin(), words.cend(), first);
+    if (it != words.cend() && *it <= last)
+        markStale();
+}
+
+void StatusPanel::markStale()
+{
+    _stale = true;
+    followTicker();
+}
+
+void StatusPanel::followTicker()
+{
+    const bool wanted = WantsRead();
+    if (wanted == _onReadTicker)
+        return;
+    _onReadTicker = wanted;
+    SharedTicker &ticker = SharedTicker::Every(int(_readInterval));
+    if (wanted)
+        ticker.Add(this, [this] { handleReadTimer(); });
+    else
+        ticker.Remove(this);
+}
+
 void StatusPanel::handleReadTimer()
 {
+    const uint phase = _comm_state;
+    _answered = false;
+    // What the answer brings may ask for the next read itself.
+    _stale = false;
     TransactionPtr transaction = Transaction::Make(Transaction::READ_REQUEST);
     transaction->SetTarget(this);
     QVariantList request;
@@ -441,6 +492,11 @@ void StatusPanel::handleReadTimer()
     // The device container listens on this panel and answers at once.
     TransactionEvent event(transaction);
     VantrelEvent::Dispatch(this, event);
+    // Unanswered (the cache is not valid yet), or answered in the first phase
+    // (the run phase reads next), it asks again on the next tick.
+    if (!_answered || _comm_state != phase)
+        _stale = true;
+    followTicker();
 }
 
 void StatusPanel::DataResponse(const TransactionPtr &transaction)
@@ -460,6 +516,7 @@ void StatusPanel::SetDataValues(const QVariantList &values)
     if (_comm_state == STATE_INITIALIZE) {
         if (values.size() < INITIAL_REQUEST.size())
             return;
+        _answered = true;
         applyAlerts(values.at(1), values.at(2));
         _svnAppRevision = values.at(3).toUInt();
         const QString name = values.at(4).toString();
@@ -473,8 +530,12 @@ void StatusPanel::SetDataValues(const QVariantList &values)
 
     if (values.size() < RUN_REQUEST.size())
         return;
+    _answered = true;
     if ((_aspect == STATUS_PANEL_ASPECT_MEDIUM || _aspect == STATUS_PANEL_ASPECT_LARGE) && _gauges)
-        _gauges->ApplyRunValues(values);
+        // A maximum grows one step per answer: the next tick reads again
+        // until it covers the value, whether or not the value changes.
+        if (_gauges->ApplyRunValues(values))
+            markStale();
     applyAlerts(values.at(5), values.at(6));
     if (_aspect == STATUS_PANEL_ASPECT_MINI) {
         setInfo1(StatusPanelText::EnergyText(values.at(3).toDouble()));
@@ -555,6 +616,8 @@ void StatusPanel::setAspect(const QString &aspect)
     }
     _aspect = aspect;
     _aspectChanged = true;
+    // The new face shows other values: the next tick reads them.
+    markStale();
     // The face takes the readings from now on, before its first layout.
     if (aspect == STATUS_PANEL_ASPECT_MEDIUM || aspect == STATUS_PANEL_ASPECT_LARGE)
         ensureFace();
@@ -691,6 +754,10 @@ void StatusPanel::showAspectChildren()
     } else if (_aspect == STATUS_PANEL_ASPECT_MEDIUM || _aspect == STATUS_PANEL_ASPECT_LARGE) {
         layOutDashboard();
     }
+    // A closed dashboard keeps its state, not its menu: opening it again
+    // makes a new one.
+    if (_aspect != STATUS_PANEL_ASPECT_MEDIUM && _aspect != STATUS_PANEL_ASPECT_LARGE)
+        _monitor->ReleaseMenu();
     update();
 }
 
@@ -787,6 +854,8 @@ void StatusPanel::placeDashboard()
     _gauges->LayOut();
     if (const std::optional<DashboardReadings> carried = std::exchange(_carried, std::nullopt))
         _gauges->ApplyReadings(*carried);
+    // The gauges have their data now; a read that came before moved none.
+    markStale();
     _monitor->setGeometry(rect());
     _monitor->SetCornerCover(_cornerCover);
     _monitor->SetViewGeometry(_gauges->MonitorGeometry().translated(_faceAt));

@@ -76,6 +76,11 @@ public:
     void SetState(const QString &state, const QVariant &value = {});
     void Reset();
     void Activate(bool enable = true, uint interval = 1000);
+    // The device's cache took new words from register `first` to `last`.
+    // Once told this, the panel reads on a tick only when words that its
+    // read decodes changed since its last answer (or its aspect or phase
+    // changed): a row whose values stay the same costs nothing.
+    void ValuesChanged(uint first, uint last);
     void DataResponse(const TransactionPtr &transaction);
     void SetDataValues(const QVariantList &values);
     void SetIconStatus(const QString &status);
@@ -125,6 +130,8 @@ public:
     QPushButton *MinimizeButton() const { return _minimize; }
     // The period of the panel's own reads; 0 while they are stopped.
     int ReadInterval() const;
+    // Whether the next tick of the read period makes a read.
+    bool WantsRead() const;
     // One read now, as the read timer gives it.
     void ReadNow() { handleReadTimer(); }
     qreal IconOpacity() const { return _iconOpacity; }
@@ -146,6 +153,10 @@ protected:
 
 private:
     void handleReadTimer();
+    // Asks for a read on the next tick.
+    void markStale();
+    // Joins the read period's ticker while a read is wanted, leaves it after.
+    void followTicker();
     void applyGeometry();
     void ensureFace();
     void ensureTile();
@@ -219,6 +230,11 @@ private:
     bool _areaSet = false;
     bool _applyingGeometry = false;
     uint _readInterval = 0; // 0: not reading
+    bool _onReadTicker = false;
+    // Until the cache tells of its changes the panel reads on every tick.
+    bool _changesTold = false;
+    bool _stale = true;
+    bool _answered = false;
     bool _throbbing = false;
     bool _faceFitted = false;
     // What the face was fitted for: the area's size, the layout scale and

@@ -52,6 +52,12 @@ void StatusPanelAdapter::Reset()
         _panel->Reset();
 }
 
+void StatusPanelAdapter::ValuesChanged(uint first, uint last)
+{
+    if (_panel)
+        _panel->ValuesChanged(first, last);
+}
+
 void StatusPanelAdapter::Activate(bool enable, uint interval)
 {
     if (_panel)

@@ -30,6 +30,7 @@ public:
     void SetDeviceID(quint32 id) override;
     void SetDeviceName(const QString &name) override;
     void SetAddressKey(const QString &key) override;
+    void ValuesChanged(uint first, uint last) override;
 
 private:
     QPointer<StatusPanel> _panel;

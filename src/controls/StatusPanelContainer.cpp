@@ -40,6 +40,8 @@ StatusPanelContainer::StatusPanelContainer(DevicePanel *panel, ModbusCommIfc *tr
     connect(panel, &DevicePanel::colorChanged, this, &StatusPanelContainer::colorChanged);
     connect(panel, &DevicePanel::removeRequested, this, &StatusPanelContainer::removeEvent);
     connect(panel, &DevicePanel::countdownComplete, this, &StatusPanelContainer::countdownComplete);
+    // The panel reads only when a reply brought it something new.
+    _dictionary->SetChangeListener([panel](uint first, uint last) { panel->ValuesChanged(first, last); });
 
     connect(_port.get(), &ModbusPort::rxEvent, this, &StatusPanelContainer::handleRx);
     connect(_port.get(), &ModbusPort::requestLost, this, &StatusPanelContainer::handleRequestLost);

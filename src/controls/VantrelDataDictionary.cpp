@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <variant>
@@ -160,23 +161,28 @@ VantrelDataDictionary::ModbusRegion::ModbusRegion(const RegisterConversionTable 
 {
 }
 
-bool VantrelDataDictionary::ModbusRegion::WriteRegister(uint reg, quint16 word)
+bool VantrelDataDictionary::ModbusRegion::WriteWords(uint firstRegister, std::span<const quint16> words,
+                                                     Changed &changed)
 {
-    if (!CheckBounds(reg))
-        return false;
-    _registers[reg - _baseRegister] = word;
-    return true;
-}
-
-bool VantrelDataDictionary::ModbusRegion::WriteWords(uint firstRegister, std::span<const quint16> words)
-{
+    changed.reset();
     if (!CheckBounds(firstRegister) || !CheckBounds(firstRegister + words.size() - (words.empty() ? 0 : 1)))
         return false;
-    std::copy(words.begin(), words.end(), _registers.begin() + (firstRegister - _baseRegister));
+    const auto at = _registers.begin() + (firstRegister - _baseRegister);
+    // Most replies repeat what is stored: find the changed stretch first.
+    const auto [oldFirst, newFirst] = std::mismatch(at, at + qsizetype(words.size()), words.begin(), words.end());
+    if (newFirst == words.end())
+        return true;
+    const std::size_t first = std::size_t(newFirst - words.begin());
+    std::size_t last = words.size() - 1;
+    while (last > first && at[qsizetype(last)] == words[last])
+        --last;
+    std::copy(newFirst, words.end(), oldFirst);
+    changed.emplace(firstRegister + uint(first), firstRegister + uint(last));
     return true;
 }
 
-bool VantrelDataDictionary::ModbusRegion::WriteRegisters(uint firstRegister, const QStringList &values)
+bool VantrelDataDictionary::ModbusRegion::WriteRegisters(uint firstRegister, const QStringList &values,
+                                                         Changed &changed)
 {
     std::vector<quint16> words;
     words.reserve(values.size());
@@ -188,7 +194,7 @@ bool VantrelDataDictionary::ModbusRegion::WriteRegisters(uint firstRegister, con
             m += 65536.0;
         words.push_back(static_cast<quint16>(m));
     }
-    return WriteWords(firstRegister, words);
+    return WriteWords(firstRegister, words, changed);
 }
 
 QVariant VantrelDataDictionary::ModbusRegion::ReadRegister(uint reg) const
@@ -331,16 +337,25 @@ const VantrelDataDictionary::ModbusRegion *VantrelDataDictionary::regionFor(uint
     return const_cast<VantrelDataDictionary *>(this)->regionFor(reg);
 }
 
+bool VantrelDataDictionary::tellChange(bool stored, const ModbusRegion::Changed &changed) const
+{
+    if (stored && changed && _changeListener)
+        _changeListener(changed->first, changed->second);
+    return stored;
+}
+
 bool VantrelDataDictionary::WriteRawValues(uint firstRegister, const QStringList &values)
 {
     ModbusRegion *region = regionFor(firstRegister);
-    return region && region->WriteRegisters(firstRegister, values);
+    ModbusRegion::Changed changed;
+    return tellChange(region && region->WriteRegisters(firstRegister, values, changed), changed);
 }
 
 bool VantrelDataDictionary::WriteRawWords(uint firstRegister, std::span<const quint16> words)
 {
     ModbusRegion *region = regionFor(firstRegister);
-    return region && region->WriteWords(firstRegister, words);
+    ModbusRegion::Changed changed;
+    return tellChange(region && region->WriteWords(firstRegister, words, changed), changed);
 }
 
 bool VantrelDataDictionary::WriteRawValue(uint reg, const QString &value)
@@ -384,6 +399,29 @@ std::optional<QString> VantrelDataDictionary::GetNameByRegister(uint reg)
     if (it == table->constEnd())
         return std::nullopt;
     return it->conversion.name;
+}
+
+QList<uint> VantrelDataDictionary::WordsRead(const QList<uint> &registers)
+{
+    static const VantrelDataDictionary bounds;
+    QList<uint> words;
+    const auto add = [&words](uint reg) {
+        if (!words.contains(reg))
+            words.append(reg);
+    };
+    for (uint reg : registers) {
+        add(reg);
+        const ModbusRegion *region = bounds.regionFor(reg);
+        if (!region)
+            continue;
+        const auto entry = region->table().constFind(reg);
+        if (entry == region->table().constEnd())
+            continue;
+        for (const RegisterEntry::Operand &o : entry->operands)
+            if (o.kind == RegisterEntry::OperandKind::Register)
+                add(uint(o.number));
+    }
+    return words;
 }
 
 QList<uint> VantrelDataDictionary::UnreadableRegisters(const QList<uint> &registers)

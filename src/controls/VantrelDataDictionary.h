@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -39,6 +40,16 @@ public:
     // UnknownRegisterError for a register inside a region without an entry.
     QVariantList ReadValues(const QList<uint> &registers) const;
 
+    // Called after a write that changed words, with the first and last
+    // register whose word changed (the words between may be unchanged).
+    using ChangeListener = std::function<void(uint first, uint last)>;
+    void SetChangeListener(ChangeListener listener) { _changeListener = std::move(listener); }
+
+    // The registers whose words decoding these registers reads: each one
+    // and the registers its formula takes further words from, in order,
+    // each once.
+    static QList<uint> WordsRead(const QList<uint> &registers);
+
     void Validate() { _data_valid = true; }
     void Invalidate() { _data_valid = false; }
     bool DataValid() const { return _data_valid; }
@@ -69,9 +80,10 @@ private:
         {
             return reg >= _baseRegister && reg < _baseRegister + _numRegisters;
         }
-        bool WriteRegister(uint reg, quint16 word);
-        bool WriteRegisters(uint firstRegister, const QStringList &values);
-        bool WriteWords(uint firstRegister, std::span<const quint16> words);
+        // The changed registers of a write: none when every word was the same.
+        using Changed = std::optional<std::pair<uint, uint>>;
+        bool WriteRegisters(uint firstRegister, const QStringList &values, Changed &changed);
+        bool WriteWords(uint firstRegister, std::span<const quint16> words, Changed &changed);
         // A decoded value, or the Boolean false outside the bounds.
         QVariant ReadRegister(uint reg) const;
         // Decodes with an entry known to belong to this region.
@@ -94,6 +106,9 @@ private:
     ModbusRegion *regionFor(uint reg);
     const ModbusRegion *regionFor(uint reg) const;
 
+    bool tellChange(bool stored, const ModbusRegion::Changed &changed) const;
+
     std::array<ModbusRegion, 3> _registerMap;
     bool _data_valid = false;
+    ChangeListener _changeListener;
 };

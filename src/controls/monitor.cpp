@@ -341,6 +341,29 @@ void monitor::activate()
         activateButton(0);
 }
 
+void monitor::ReleaseMenu()
+{
+    // The Config menu may still tell what became of a commit that dropped
+    // the connection; it goes when the next opening replaces it.
+    if (!_monitorCurrentMenu || qobject_cast<ConfigMenuLocal *>(_monitorCurrentMenu))
+        return;
+    for (const QWidget *w : _monitorCurrentMenu->findChildren<QWidget *>())
+        if (w->isWindow() && w->isVisible())
+            return;
+    retireMenu();
+    clearPageButtons();
+}
+
+void monitor::retireMenu()
+{
+    if (!_monitorCurrentMenu)
+        return;
+    MonitorMenuClass *old = _monitorCurrentMenu;
+    _monitorCurrentMenu = nullptr;
+    old->removeEventFilter(this);
+    old->Retire();
+}
+
 void monitor::PressTopButton(int index)
 {
     if (!_built)
@@ -370,12 +393,7 @@ void monitor::activateButton(int index)
         b->setChecked(false);
     _monitorButtons[index]->setChecked(true);
 
-    if (_monitorCurrentMenu) {
-        MonitorMenuClass *old = _monitorCurrentMenu;
-        _monitorCurrentMenu = nullptr;
-        old->removeEventFilter(this);
-        old->Retire();
-    }
+    retireMenu();
 
     MonitorMenuClass *menu = CreateMenu(_topMenus[index].provider, _context);
     if (menu) {

@@ -70,6 +70,10 @@ public:
 
     // Presses the first top button: a new Status menu on page 1.
     void activate();
+    // The dashboard was closed: the menu shown is released as a replaced one
+    // is (the next activate() makes a new one), unless it is the Config menu
+    // or a pop-up of it is open.
+    void ReleaseMenu();
 
     VantrelError &alerts() { return _alerts; }
     const VantrelError &alerts() const { return _alerts; }
@@ -113,6 +117,8 @@ private:
     void buildChildren();
     void addAlertIcon(quint32 id);
     void activateButton(int index);
+    // Takes the menu shown out of the view; it goes once nothing it sent is held.
+    void retireMenu();
     void pageButtonPressed(int page);
     void growPaneTriggers();
     void setGrowPaneState(bool show);

@@ -1,5 +1,6 @@
 #include "vuMeterExtended.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
@@ -63,6 +64,34 @@ void drawIn(QPainter &p, const QRectF &box, const QString &text)
 
 // Neither the graticule's labels nor the dial's own shrink below this.
 constexpr qreal LEAST_LABEL_PIXELS = 8;
+
+// The bevelled dial of a size: drawn once and shared by every gauge that
+// shows the same dial at that size, on every dashboard.
+QImage bevelledDial(const QImage &source, QSize size, qreal ratio)
+{
+    static QCache<QString, QImage> dials(16 * 1024 * 1024);
+    const QString key = QStringLiteral("%1/%2x%3@%4")
+                            .arg(source.isNull() ? 0 : source.cacheKey())
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(ratio);
+    if (const QImage *dial = dials.object(key))
+        return *dial;
+    QImage dial;
+    if (source.isNull()) {
+        dial = GaugeArt::Dial(size, false, ratio);
+    } else {
+        dial = blankCanvas(size, ratio);
+        QPainter p(&dial);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(QPointF(), QSizeF(size)), source);
+    }
+    ImageEffects::Bevel(dial, BEVEL_DISTANCE * ratio, BEVEL_ANGLE, QColor(0xFFFFFF), 0.5, QColor(0x999999), 0.3,
+                        int(BEVEL_BLUR * ratio));
+    dial.setDevicePixelRatio(ratio);
+    dials.insert(key, new QImage(dial), qMax<qsizetype>(1, dial.sizeInBytes()));
+    return dial;
+}
 } // namespace
 
 vuMeterExtended::vuMeterExtended(VuDataList *list, const QImage &dial, const std::optional<QFont> &font,
@@ -277,6 +306,16 @@ void vuMeterExtended::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
+void vuMeterExtended::hideEvent(QHideEvent *event)
+{
+    // A hidden gauge keeps its state, not its pictures: they are drawn
+    // again when it is next painted.
+    _dial = QImage();
+    _overlay = QImage();
+    raise(DialPicture | OVERLAY_FLAGS);
+    QWidget::hideEvent(event);
+}
+
 void vuMeterExtended::resizeEvent(QResizeEvent *event)
 {
     raise(DialPicture | OVERLAY_FLAGS);
@@ -316,22 +355,7 @@ void vuMeterExtended::displayUpdate()
 
 void vuMeterExtended::buildDial()
 {
-    const qreal ratio = _builtRatio;
-    if (size().isEmpty()) {
-        _dial = QImage();
-        return;
-    }
-    if (_dialSource.isNull()) {
-        _dial = GaugeArt::Dial(size(), false, ratio);
-    } else {
-        _dial = blankCanvas(size(), ratio);
-        QPainter p(&_dial);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRectF(QPointF(), QSizeF(size())), _dialSource);
-    }
-    ImageEffects::Bevel(_dial, BEVEL_DISTANCE * ratio, BEVEL_ANGLE, QColor(0xFFFFFF), 0.5,
-                        QColor(0x999999), 0.3, int(BEVEL_BLUR * ratio));
-    _dial.setDevicePixelRatio(ratio);
+    _dial = size().isEmpty() ? QImage() : bevelledDial(_dialSource, size(), _builtRatio);
 }
 
 void vuMeterExtended::buildOverlay()

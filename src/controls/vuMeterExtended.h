@@ -18,7 +18,8 @@
 // unit, one needle per unit, a readout on a plaque, a title, a units label
 // and, for a scaled dial, a scale label. The dial, and everything that only
 // changes with the scale or the texts, are cached as pictures; a value change
-// repaints only where the needles were and are, and the readout.
+// repaints only where the needles were and are, and the readout. Gauges of
+// one size share their dial; a hidden gauge lets its pictures go.
 class vuMeterExtended : public QWidget, public PaintedTexts
 {
     Q_OBJECT
@@ -55,6 +56,10 @@ public:
     QString scaleLabelText() const { return _scaleLabel; }
     bool isScaleLabelShown() const { return _scaleLabelShown; }
     int halfSweep() const;
+    // The bevelled dial as last drawn, and whether the gauge holds any of its
+    // pictures now (a hidden one holds none).
+    QImage dialPicture() const { return _dial; }
+    bool holdsPictures() const { return !_dial.isNull() || !_overlay.isNull(); }
 
     // Where title, units, scale label, tick labels and readout are drawn.
     QList<PaintedTexts::Text> paintedTexts() const override;
@@ -63,6 +68,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     enum Flag : unsigned {

@@ -1,5 +1,6 @@
 #include "vuNeedle.h"
 
+#include <QCache>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
@@ -101,36 +102,63 @@ vuNeedle::vuNeedle(double length, QRgb color, double, bool, QObject *parent)
     _rotationPoint = QPointF(0, 0);
 }
 
+namespace {
+struct NeedleSprites
+{
+    QImage bitmap;
+    QImage shadow;
+};
+
+// The triangle of a length and colour and its shadow, drawn once and shared
+// by every needle that looks the same.
+NeedleSprites needleSprites(double length, QRgb color, qreal ratio, const QPointF &origin, const QSizeF &logical)
+{
+    static QCache<QString, NeedleSprites> sprites(4 * 1024 * 1024);
+    const QString key = QStringLiteral("%1/%2@%3").arg(length).arg(color).arg(ratio);
+    if (const NeedleSprites *found = sprites.object(key))
+        return *found;
+
+    QImage bitmap((logical * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    bitmap.setDevicePixelRatio(ratio);
+    bitmap.fill(Qt::transparent);
+    {
+        QPainter p(&bitmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(origin);
+        p.setPen(QPen(QColor::fromRgb(color), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(vuNeedle::Outline(length));
+    }
+    QImage shadow = ImageEffects::DropShadow(bitmap, Qt::black, vuNeedle::SHADOW_ALPHA,
+                                             int(std::lround(vuNeedle::SHADOW_BLUR * ratio)));
+    shadow.setDevicePixelRatio(ratio);
+    const NeedleSprites made{bitmap, shadow};
+    sprites.insert(key, new NeedleSprites(made), qMax<qsizetype>(1, bitmap.sizeInBytes() + shadow.sizeInBytes()));
+    return made;
+}
+} // namespace
+
+QPainterPath vuNeedle::Outline(double length)
+{
+    QPainterPath outline;
+    outline.moveTo(-2, 0);
+    outline.lineTo(0, length);
+    outline.lineTo(2, 0);
+    outline.lineTo(-2, 0);
+    return outline;
+}
+
 void vuNeedle::render()
 {
     // Room around the triangle for antialiasing and the shadow's blur.
     const double pad = SHADOW_BLUR + 2;
     const QSizeF logical(4 + 2 * pad, std::max(0.0, _shapeLength) + 2 * pad);
     const QPointF origin(2 + pad, pad);
-    QImage bitmap((logical * _devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    bitmap.setDevicePixelRatio(_devicePixelRatio);
-    bitmap.fill(Qt::transparent);
-
-    QPainterPath outline;
-    outline.moveTo(-2, 0);
-    outline.lineTo(0, _shapeLength);
-    outline.lineTo(2, 0);
-    outline.lineTo(-2, 0);
-    {
-        QPainter p(&bitmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(origin);
-        p.setPen(QPen(QColor::fromRgb(_color), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(outline);
-    }
-    _outline = outline;
+    NeedleSprites sprites = needleSprites(_shapeLength, _color, _devicePixelRatio, origin, logical);
+    _outline = Outline(_shapeLength);
     _outlineColor = _color;
-    QImage shadow = ImageEffects::DropShadow(bitmap, Qt::black, SHADOW_ALPHA,
-                                             int(std::lround(SHADOW_BLUR * _devicePixelRatio)));
-    shadow.setDevicePixelRatio(_devicePixelRatio);
     // The shadow falls straight down on the screen whichever way the needle points.
-    setBitmaps(std::move(bitmap), std::move(shadow), origin, QPointF(0, SHADOW_DISTANCE));
+    setBitmaps(std::move(sprites.bitmap), std::move(sprites.shadow), origin, QPointF(0, SHADOW_DISTANCE));
 }
 
 void vuNeedle::paint(QPainter &p, const QPointF &pivot) const

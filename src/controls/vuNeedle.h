@@ -94,6 +94,9 @@ public:
     void turn(double degrees) override { setRotation(180 + degrees); }
     void paint(QPainter &p, const QPointF &pivot) const override;
 
+    // The triangle of a length, tip down from the origin.
+    static QPainterPath Outline(double length);
+
 private:
     double _shapeLength; // fixed at construction
     QPainterPath _outline;

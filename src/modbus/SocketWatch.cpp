@@ -31,6 +31,12 @@ SocketWatch::SocketWatch()
         return;
     _notifier = std::make_unique<QSocketNotifier>(_epoll, QSocketNotifier::Read);
     QObject::connect(_notifier.get(), &QSocketNotifier::activated, _notifier.get(), [this] { dispatch(); });
+    _rest.setSingleShot(true);
+    _rest.setTimerType(Qt::PreciseTimer);
+    _rest.setInterval(REST_MS);
+    // Level-triggered: what became ready during the rest is there to take on
+    // the next pass of the event loop, without a wait.
+    QObject::connect(&_rest, &QTimer::timeout, _notifier.get(), [this] { _notifier->setEnabled(true); });
 }
 
 SocketWatch::~SocketWatch()
@@ -49,7 +55,10 @@ bool SocketWatch::add(int fd, Handler *handler, bool writable)
     epoll_event event{};
     event.events = interest(writable);
     event.data.ptr = handler;
-    return epoll_ctl(_epoll, EPOLL_CTL_ADD, fd, &event) == 0;
+    if (epoll_ctl(_epoll, EPOLL_CTL_ADD, fd, &event) != 0)
+        return false;
+    ++_watched;
+    return true;
 }
 
 bool SocketWatch::setWritable(int fd, Handler *handler, bool writable)
@@ -62,8 +71,13 @@ bool SocketWatch::setWritable(int fd, Handler *handler, bool writable)
 
 void SocketWatch::remove(int fd, Handler *handler)
 {
-    if (_epoll >= 0)
-        epoll_ctl(_epoll, EPOLL_CTL_DEL, fd, nullptr);
+    if (_epoll >= 0 && epoll_ctl(_epoll, EPOLL_CTL_DEL, fd, nullptr) == 0)
+        --_watched;
+    // Alone, a link is not kept waiting for others.
+    if (_watched <= 1 && _rest.isActive()) {
+        _rest.stop();
+        _notifier->setEnabled(true);
+    }
     for (int i = _readyNext; i < _readyCount; ++i)
         if (_ready[std::size_t(i)].data.ptr == handler)
             _ready[std::size_t(i)].data.ptr = nullptr;
@@ -85,4 +99,8 @@ void SocketWatch::dispatch()
             handler->socketReady(event.events);
     }
     _readyCount = _readyNext = 0;
+    if (n > 0 && _watched > 1) {
+        _notifier->setEnabled(false);
+        _rest.start();
+    }
 }

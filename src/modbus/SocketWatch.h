@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QtGlobal>
 
 #include <sys/epoll.h>
@@ -16,6 +17,13 @@ class QSocketNotifier;
 //
 // Interest is level-triggered: a handler that leaves bytes unread is called
 // again on the next pass of the event loop.
+//
+// While more than one socket is watched, a pass that found something ready
+// is followed by a short rest before the next one: the replies to a poll
+// tick, which arrive one after another over a few milliseconds, are then
+// read a handful of passes at a time instead of each in a wake-up of its
+// own. A reply waits at most the rest; the first after a quiet spell not at
+// all. A single link never rests, so back-to-back exchanges keep their pace.
 class SocketWatch : public std::enable_shared_from_this<SocketWatch>
 {
 public:
@@ -43,12 +51,20 @@ public:
     // already taken from the kernel in the pass that is running.
     void remove(int fd, Handler *handler);
 
+    // How long the watch rests after a pass while more than one socket is
+    // watched.
+    static constexpr int REST_MS = 5;
+    // Whether it is resting now (for tests).
+    bool resting() const { return _rest.isActive(); }
+
 private:
     SocketWatch();
     void dispatch();
 
     int _epoll = -1;
     std::unique_ptr<QSocketNotifier> _notifier;
+    QTimer _rest;
+    int _watched = 0;
     // The events of the running pass; entries of a removed handler are
     // cleared so that it is not called after it has gone.
     std::array<epoll_event, 64> _ready{};

@@ -302,18 +302,27 @@ QByteArray readManifestBytes(QFile &file)
     return file.read(std::min<qint64>(left, MAX_MANIFEST_FILE_BYTES + 1));
 }
 
+std::shared_mutex &storeLock()
+{
+    static std::shared_mutex lock;
+    return lock;
+}
+
 ManifestFile readManifestFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.exists())
-        return {};
     QByteArray bytes;
-    if (f.open(QIODevice::ReadOnly))
-        bytes = readManifestBytes(f);
-    if (f.error() != QFileDevice::NoError) {
-        ManifestFile unreadable;
-        unreadable.error = f.errorString();
-        return unreadable;
+    {
+        const std::shared_lock reading(storeLock());
+        QFile f(path);
+        if (!f.exists())
+            return {};
+        if (f.open(QIODevice::ReadOnly))
+            bytes = readManifestBytes(f);
+        if (f.error() != QFileDevice::NoError) {
+            ManifestFile unreadable;
+            unreadable.error = f.errorString();
+            return unreadable;
+        }
     }
     return parseManifests(bytes);
 }

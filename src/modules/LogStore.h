@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <optional>
+#include <shared_mutex>
 
 class QFile;
 
@@ -89,11 +90,18 @@ struct ManifestFile
     QString error;
 };
 
+// Held exclusively by a close while it changes a device's files, and shared
+// by a reader while it reads a manifest file, so that no reader sees one half
+// written. Register files need no lock: a close never changes the samples a
+// written manifest describes, only what lies beyond them.
+std::shared_mutex &storeLock();
+
 ManifestFile parseManifests(QByteArrayView bytes);
 // The bytes of a manifest file from its position, no more than the reader
 // takes; the buffer is sized by what the file holds, not by that bound.
 QByteArray readManifestBytes(QFile &file);
-// A manifest file on disk; a missing one holds no manifests.
+// A manifest file on disk; a missing one holds no manifests. Takes the
+// store's lock to read it.
 ManifestFile readManifestFile(const QString &path);
 
 // The logger writes into the files of day D only segments that begin on D,

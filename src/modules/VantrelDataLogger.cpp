@@ -1,6 +1,7 @@
 #include "VantrelDataLogger.h"
 
 #include "modules/ExportFileChooser.h"
+#include "modules/LogWriter.h"
 #include "utils/FileWriter.h"
 
 #include <QDateTime>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
@@ -50,11 +52,9 @@ QString fileName(const QString &path)
     return QFileInfo(path).fileName();
 }
 
-} // namespace
-
 // What one segment close ran into, told to the user at its end: files that
 // could not be written, and damaged files kept aside.
-struct VantrelDataLogger::CloseReport
+struct CloseReport
 {
     enum class File { Folder, Register, Manifest };
     enum class Step { Create, Open, Read, Write };
@@ -158,15 +158,69 @@ struct VantrelDataLogger::CloseReport
     }
 };
 
+// The day's manifest file as a close found it.
+struct ManifestDay
+{
+    QByteArray bytes;
+    LogStore::ManifestFile parsed;
+    bool readable = true; // missing counts as readable and empty
+};
+
+struct Appended
+{
+    qint64 offset = 0;
+    int taken = 0; // register files that took their samples
+};
+
+} // namespace
+
+// Everything one close needs, taken from the logger when the segment is
+// handed over: it reads nothing of the logger, so any thread may write it.
+struct VantrelDataLogger::Close
+{
+    Segment segment;
+    QString storage;
+    qint64 closedAt = 0; // the logger's clock at the hand-over
+    double latest = 0;   // the latest time a manifest may hold then
+
+    CloseOutcome write();
+    ManifestDay readManifestDay(const QString &path, CloseReport &told) const;
+    Appended writeRegisterFiles(const QString &dir, qint64 described, CloseReport &told) const;
+    void writeManifest(const QString &path, const ManifestDay &day, CloseReport &told) const;
+};
+
+struct VantrelDataLogger::CloseOutcome
+{
+    CloseReport told;
+    quint32 deviceId = 0;
+    QString dir;
+};
+
 VantrelDataLogger::VantrelDataLogger(quint32 deviceId)
     : _deviceId(deviceId)
     , _storage(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
     , _documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+    , _feedback(std::make_shared<Feedback>())
+    , _owner(LogWriter::NewOwner())
     , _pendingExport(std::make_shared<PendingExport>())
 {
 }
 
+// Closes in flight go on without it: they hold their data themselves.
 VantrelDataLogger::~VantrelDataLogger() = default;
+
+void VantrelDataLogger::setWriter(std::shared_ptr<LogWriter> writer)
+{
+    // Closes given to an earlier writer come first.
+    FinishWriting();
+    _writer = std::move(writer);
+}
+
+void VantrelDataLogger::FinishWriting() const
+{
+    if (_writer)
+        _writer->Finish(_owner);
+}
 
 qint64 VantrelDataLogger::now() const
 {
@@ -180,8 +234,8 @@ qint64 VantrelDataLogger::GetDayStampFromTimestamp(double ms) const
 
 void VantrelDataLogger::report(const QString &text) const
 {
-    if (_reporter)
-        _reporter(text);
+    if (_feedback->reporter)
+        _feedback->reporter(text);
 }
 
 std::optional<QString> VantrelDataLogger::BeginLogging(const QList<uint> &registers, double granularity)
@@ -244,46 +298,74 @@ void VantrelDataLogger::EndLogging()
     if (!_segment)
         return;
     // Whatever happens below, these samples are written at most once.
-    Segment segment = std::move(*_segment);
+    Close close{std::move(*_segment), _storage, now(), 0};
     _segment.reset();
-    if (segment.buffers.isEmpty())
+    if (close.segment.buffers.isEmpty())
         return;
+    close.latest = LogStore::latestPossibleTime(close.closedAt, _zone);
+    if (!_writer) {
+        tell(*_feedback, close.write());
+        return;
+    }
+    _writer->Submit(_owner, [close = std::move(close), feedback = std::weak_ptr(_feedback)]() mutable {
+        auto outcome = std::make_shared<const CloseOutcome>(close.write());
+        return LogWriter::Done([outcome, feedback] {
+            if (const auto f = feedback.lock())
+                tell(*f, *outcome);
+        });
+    });
+}
 
+void VantrelDataLogger::tell(Feedback &feedback, const CloseOutcome &outcome)
+{
+    const auto report = [&](const QString &text) {
+        if (feedback.reporter)
+            feedback.reporter(text);
+    };
+    if (!outcome.told.kept.isEmpty())
+        report(outcome.told.damageText(outcome.deviceId, outcome.dir));
+    if (outcome.told.failures.isEmpty())
+        feedback.writeFailing = false;
+    else if (!std::exchange(feedback.writeFailing, true))
+        report(outcome.told.failureText(outcome.deviceId, outcome.dir));
+}
+
+VantrelDataLogger::CloseOutcome VantrelDataLogger::Close::write()
+{
     using File = CloseReport::File;
     using Step = CloseReport::Step;
-    CloseReport told;
-    const QString dir = LogStore::deviceDirectory(_storage, segment.deviceId);
+    CloseOutcome outcome;
+    CloseReport &told = outcome.told;
+    outcome.deviceId = segment.deviceId;
+    outcome.dir = LogStore::deviceDirectory(storage, segment.deviceId);
+    const QString &dir = outcome.dir;
+    // No reader sees the files while they change, nor do two closes write at once.
+    const std::unique_lock writing(LogStore::storeLock());
     std::error_code created;
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(dir).toStdString()), created);
     if (created) {
         told.fail(File::Folder, Step::Create, dir, QString::fromLocal8Bit(created.message()));
-    } else {
-        const QString manifestPath = LogStore::manifestFilePath(dir, segment.dayStamp);
-        const ManifestDay day = readManifestDay(manifestPath, told);
-        // Where the day's manifests say their samples end.
-        qint64 described = 0;
-        for (const auto &e : day.parsed.manifests)
-            described = std::max(described, e.manifest.dataEnd());
-        const Appended appended = writeRegisterFiles(dir, segment, described, told);
-        // A manifest for samples that no file holds would only mislead.
-        if (appended.taken > 0 && day.readable) {
-            segment.manifest.dataLocation = appended.offset;
-            segment.manifest.numDataBytes = segment.buffers.last().size();
-            // Never before a time the segment has seen, though the clock was set back since.
-            segment.manifest.endTime = double(std::max(now(), segment.latest));
-            writeManifest(manifestPath, segment, day, told);
-        }
+        return outcome;
     }
-
-    if (!told.kept.isEmpty())
-        report(told.damageText(segment.deviceId, dir));
-    if (told.failures.isEmpty())
-        _writeFailing = false;
-    else if (!std::exchange(_writeFailing, true))
-        report(told.failureText(segment.deviceId, dir));
+    const QString manifestPath = LogStore::manifestFilePath(dir, segment.dayStamp);
+    const ManifestDay day = readManifestDay(manifestPath, told);
+    // Where the day's manifests say their samples end.
+    qint64 described = 0;
+    for (const auto &e : day.parsed.manifests)
+        described = std::max(described, e.manifest.dataEnd());
+    const Appended appended = writeRegisterFiles(dir, described, told);
+    // A manifest for samples that no file holds would only mislead.
+    if (appended.taken > 0 && day.readable) {
+        segment.manifest.dataLocation = appended.offset;
+        segment.manifest.numDataBytes = segment.buffers.last().size();
+        // Never before a time the segment has seen, though the clock was set back since.
+        segment.manifest.endTime = double(std::max(closedAt, segment.latest));
+        writeManifest(manifestPath, day, told);
+    }
+    return outcome;
 }
 
-VantrelDataLogger::ManifestDay VantrelDataLogger::readManifestDay(const QString &path, CloseReport &told) const
+ManifestDay VantrelDataLogger::Close::readManifestDay(const QString &path, CloseReport &told) const
 {
     ManifestDay day;
     QFile file(path);
@@ -314,8 +396,7 @@ VantrelDataLogger::ManifestDay VantrelDataLogger::readManifestDay(const QString 
 // other grow: it is kept aside and replaced by one cut back to the offset, as
 // is a file that ends in part of a sample. An append that does not go through
 // whole is taken back.
-VantrelDataLogger::Appended VantrelDataLogger::writeRegisterFiles(const QString &dir, const Segment &segment,
-                                                                  qint64 described, CloseReport &told)
+Appended VantrelDataLogger::Close::writeRegisterFiles(const QString &dir, qint64 described, CloseReport &told) const
 {
     using File = CloseReport::File;
     using Step = CloseReport::Step;
@@ -390,8 +471,7 @@ VantrelDataLogger::Appended VantrelDataLogger::writeRegisterFiles(const QString 
 // back, so the file is never left worse than it was. A file that does not
 // read to its end is kept aside and replaced by one holding every manifest
 // that reads.
-void VantrelDataLogger::writeManifest(const QString &path, const Segment &segment, const ManifestDay &day,
-                                      CloseReport &told)
+void VantrelDataLogger::Close::writeManifest(const QString &path, const ManifestDay &day, CloseReport &told) const
 {
     using File = CloseReport::File;
     using Step = CloseReport::Step;
@@ -411,7 +491,7 @@ void VantrelDataLogger::writeManifest(const QString &path, const Segment &segmen
         // manifest whose times are damage.
         const double gap = seg.startTime - m.endTime;
         const double period = seg.granularity * 1000.0;
-        fold = LogStore::timesPossible(m, segment.dayStamp, LogStore::latestPossibleTime(now(), _zone))
+        fold = LogStore::timesPossible(m, segment.dayStamp, latest)
                && seg.startTime >= m.lastSampleTime() && gap <= period && gap >= -period
                && m.registersLogged == seg.registersLogged && m.granularity == seg.granularity
                && m.dataEnd() == seg.dataLocation && m.sampleCount() + seg.sampleCount() <= LogStore::MAX_SAMPLES;

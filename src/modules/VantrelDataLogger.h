@@ -15,6 +15,7 @@
 #include "modules/LogStore.h"
 
 class ExportFileChooser;
+class LogWriter;
 namespace LogQuery {
 struct LoadedManifest;
 }
@@ -67,6 +68,11 @@ struct LogRange
 // could be read. Failures reach the user through the reporter, those of a
 // close in one message (and the files it kept aside in another): a write
 // failure once, until writing works again.
+//
+// Given a writer, a close only hands the segment over and the files are
+// written on the writer's thread; what it has to tell reaches the reporter
+// later, on this logger's thread. Queries wait for every segment closed
+// before them, so they never miss one nor read a file while it is written.
 class VantrelDataLogger
 {
 public:
@@ -102,8 +108,11 @@ public:
     // One value per register of the segment, in its order; anything that is
     // not a number (or missing) is stored as NaN.
     void AddDataPage(const QVariantList &values);
-    // Writes the open segment's samples and its manifest.
+    // Writes the open segment's samples and its manifest (hands them to the
+    // writer, when there is one).
     void EndLogging();
+    // Returns once every segment closed so far is in the files.
+    void FinishWriting() const;
 
     // The log resampled onto a grid from startTime, one series per register
     // (a register asked twice gets a second run in the same series). The
@@ -138,9 +147,13 @@ public:
     // Days begin at midnight of this zone instead of the system's local time.
     void setTimeZone(std::optional<QTimeZone> zone) { _zone = std::move(zone); }
     void setExportFileChooser(std::shared_ptr<ExportFileChooser> chooser) { _chooser = std::move(chooser); }
-    void setReporter(Reporter reporter) { _reporter = std::move(reporter); }
-    // A write of the log failed and none has gone through since.
-    bool writeFailing() const { return _writeFailing; }
+    void setReporter(Reporter reporter) { _feedback->reporter = std::move(reporter); }
+    // Closes are written on `writer`'s thread from now on; none (the
+    // default): within EndLogging. The writer's thread is this logger's.
+    void setWriter(std::shared_ptr<LogWriter> writer);
+    // A write of the log failed and none has gone through since (as far as
+    // the closes written so far have told).
+    bool writeFailing() const { return _feedback->writeFailing; }
 
     static inline const QString REGISTERS_REFUSED = QStringLiteral(
         "The list of logged registers names a register twice or more registers than a controller has, so "
@@ -160,14 +173,16 @@ private:
         quint32 deviceId = 0;
         qint64 latest = 0; // the latest time its clock gave
     };
-    // The day's manifest file as a close found it.
-    struct ManifestDay
+    // What the closes have told, on the logger's thread; shared with the
+    // closes in flight, which tell nothing once the logger is gone.
+    struct Feedback
     {
-        QByteArray bytes;
-        LogStore::ManifestFile parsed;
-        bool readable = true; // missing counts as readable and empty
+        Reporter reporter;
+        bool writeFailing = false;
     };
-    struct CloseReport;
+    struct Close;
+    struct CloseOutcome;
+    static void tell(Feedback &feedback, const CloseOutcome &outcome);
     struct PendingExport
     {
         double startTime = 0;
@@ -180,14 +195,6 @@ private:
     QString deviceDirectory() const { return LogStore::deviceDirectory(_storage, _deviceId); }
     qint64 GetDayStampFromTimestamp(double ms) const;
 
-    struct Appended
-    {
-        qint64 offset = 0;
-        int taken = 0; // register files that took their samples
-    };
-    ManifestDay readManifestDay(const QString &path, CloseReport &told) const;
-    Appended writeRegisterFiles(const QString &dir, const Segment &segment, qint64 described, CloseReport &told);
-    void writeManifest(const QString &path, const Segment &segment, const ManifestDay &day, CloseReport &told);
     void report(const QString &text) const;
 
     QList<LogQuery::LoadedManifest> GetRawData(double startTime, double endTime, const QList<uint> &registers) const;
@@ -202,8 +209,9 @@ private:
     Clock _clock;
     std::optional<QTimeZone> _zone;
     std::shared_ptr<ExportFileChooser> _chooser;
-    Reporter _reporter;
-    bool _writeFailing = false;
+    std::shared_ptr<Feedback> _feedback;
+    std::shared_ptr<LogWriter> _writer;
+    quint64 _owner = 0; // the key of this logger's closes at the writer
     bool _toldRefusal = false;
     // Shared with the chooser's callback so that a late answer after the
     // logger is gone finds nothing to do.

@@ -231,6 +231,8 @@ void VantrelDataLogger::Export(double startTime, double endTime, const QList<uin
         QString file = path;
         if (QFileInfo(file).suffix().isEmpty())
             file += QStringLiteral(".csv");
+        // The export holds every segment closed before the file was chosen.
+        FinishWriting();
         // A logger of its own reads the files, so the write shares nothing
         // with this one and may run on another thread.
         auto reader = std::make_shared<VantrelDataLogger>(_deviceId);

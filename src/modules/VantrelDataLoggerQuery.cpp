@@ -212,6 +212,7 @@ QList<LogQuery::LoadedManifest> VantrelDataLogger::GetRawData(double startTime, 
 QMap<uint, LogSeries> VantrelDataLogger::GetData(double startTime, double endTime, const QList<uint> &registers,
                                                  int numPoints) const
 {
+    FinishWriting();
     QList<LoadedManifest> manifests = GetRawData(startTime, endTime, registers);
     const double step = RoundToNearestDuration(endTime - startTime, numPoints);
     QList<double> grid;
@@ -256,6 +257,7 @@ QMap<uint, LogSeries> VantrelDataLogger::GetData(double startTime, double endTim
 
 QList<LogRange> VantrelDataLogger::GetAvailableDataRanges() const
 {
+    FinishWriting();
     const double latest = LogStore::latestPossibleTime(now(), _zone);
     QList<LogRange> days;
     QList<LogRange> others;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -12,6 +13,8 @@
 // device list wakes up once per period instead of once per row. The timer
 // runs only while someone listens. Listeners are called in the order they
 // joined; one that is deleted, or leaves during a tick, is not called again.
+// Joining, leaving and asking take constant time, so views may join only
+// while they have something to do.
 class SharedTicker : public QObject
 {
     Q_OBJECT
@@ -43,7 +46,16 @@ private:
         Tick tick;
     };
 
+    // The entry of a listener that is in, or null.
+    const Listener *find(const QObject *listener) const;
+    // Drops the places of those that left or were deleted.
+    void compact();
+
     QTimer _timer;
+    // In joining order; a listener that left keeps an empty place until the
+    // next compaction.
     QList<Listener> _listeners;
-    quint64 _generation = 0; // counts Adds and Removes, so a tick sees changes
+    QHash<const QObject *, qsizetype> _places;
+    qsizetype _vacant = 0;
+    bool _ticking = false;
 };

@@ -39,6 +39,7 @@ private slots:
     void lampsFollowTheAuxBits_data();
     void lampsFollowTheAuxBits();
     void dashboardShowsCachedValues();
+    void dashboardsShareDialsAndHiddenOnesHoldNone();
 };
 
 void TestDashboardGauges::layOutSizesGaugesFromTheModel()
@@ -243,6 +244,47 @@ void TestDashboardGauges::dashboardShowsCachedValues()
     // The faceplate covers what lies between the dials.
     const QRgb plate = shot.pixel(d.gauge(G::ENERGY)->geometry().bottomLeft() + QPoint(2, -2));
     QVERIFY(qAlpha(plate) == 255 && qGray(plate) < 110);
+}
+
+// Two dashboards of one size: every dial picture is drawn once per size and
+// shared; a hidden dashboard holds no picture and looks the same when shown
+// again.
+void TestDashboardGauges::dashboardsShareDialsAndHiddenOnesHoldNone()
+{
+    QWidget window;
+    G a(1, &window);
+    G b(1, &window);
+    b.move(0, a.height());
+    window.resize(a.width(), 2 * a.height());
+    for (G *d : {&a, &b}) {
+        d->Ranges().SetFromModel(24, 150, 80);
+        d->LayOut();
+        QVERIFY(!d->ApplyRunValues(run(26.4, 92, 30, 1.2, 800)));
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage before = a.grab().toImage();
+    b.grab();
+
+    const auto dialOf = [](const G &d, G::Gauge g) { return d.gauge(g)->dialPicture(); };
+    QVERIFY(!dialOf(a, G::POWER).isNull());
+    QVERIFY(!dialOf(a, G::ENERGY).isNull());
+    QCOMPARE(dialOf(a, G::POWER).cacheKey(), dialOf(b, G::POWER).cacheKey());
+    for (G::Gauge g : {G::ENERGY, G::BATTERY_VOLTS, G::BATTERY_AMPS, G::INPUT_VOLTS}) {
+        QCOMPARE(dialOf(a, g).cacheKey(), dialOf(a, G::ENERGY).cacheKey());
+        QCOMPARE(dialOf(b, g).cacheKey(), dialOf(a, G::ENERGY).cacheKey());
+    }
+    // The power dial carries the emblem: a picture of its own.
+    QVERIFY(dialOf(a, G::POWER).cacheKey() != dialOf(a, G::ENERGY).cacheKey());
+
+    a.hide();
+    for (int g = 0; g < G::GAUGE_COUNT; ++g) {
+        QVERIFY(!a.gauge(G::Gauge(g))->holdsPictures());
+        QVERIFY(b.gauge(G::Gauge(g))->holdsPictures());
+    }
+    a.show();
+    QCOMPARE(a.grab().toImage(), before);
+    QCOMPARE(dialOf(a, G::ENERGY).cacheKey(), dialOf(b, G::ENERGY).cacheKey());
 }
 
 QTEST_MAIN(TestDashboardGauges)

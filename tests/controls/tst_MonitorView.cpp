@@ -9,6 +9,7 @@
 #include "controls/menus/config/ConfigPageSettings.h"
 #include "controls/menus/HelpMenu.h"
 #include "controls/menus/MenuTextArea.h"
+#include "controls/menus/StatusMenu.h"
 #include "controls/monitor.h"
 #include "events/ReprocessMenuEvent.h"
 #include "modules/WritePayload.h"
@@ -121,6 +122,7 @@ private slots:
     void alertsColourTheView();
     void simulatorTabCoversTheDashboard();
     void replacedMenuLivesUntilItsWriteCompletes();
+    void hiddenMenusRest();
     void monitorScreenshot();
 };
 
@@ -512,6 +514,70 @@ void TestMonitorView::replacedMenuLivesUntilItsWriteCompletes()
     }
     d.root.complete(late);
     QCOMPARE(ProbeMenu::completions, 2);
+}
+
+// A closed dashboard holds no menu: the Status menu goes with it; the
+// Config menu stays (until the next opening) but asks for nothing, its
+// refresh timer resting while it is hidden, as every menu's does when the
+// window is hidden, until it is shown again. A replaced menu still ticks
+// until nothing it sent is held any more.
+void TestMonitorView::hiddenMenusRest()
+{
+    StatusMenu::Register();
+    Dashboard d;
+    d.panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d.panel));
+    QPointer<MonitorMenuClass> status = d.view->CurrentMenu();
+    QVERIFY(status && status->isVisible());
+    QVERIFY(status->DataTimer()->isActive());
+    const auto readsOf = [&](QObject *menu) { return d.root.readTargets.count(menu); };
+    QTRY_VERIFY_WITH_TIMEOUT(readsOf(status) > 0, 5000);
+
+    const auto close = [&] {
+        d.panel.setAspect(StatusPanel::STATUS_PANEL_ASPECT_MINI);
+        QCoreApplication::processEvents();
+    };
+    const auto open = [&] {
+        d.panel.setAspect(StatusPanel::STATUS_PANEL_ASPECT_MEDIUM);
+        QCoreApplication::processEvents();
+    };
+    close();
+    QTRY_VERIFY_WITH_TIMEOUT(status.isNull(), 5000);
+    QVERIFY(!d.view->CurrentMenu());
+    QVERIFY(d.view->SubButtons().isEmpty());
+
+    open();
+    d.view->PressTopButton(2);
+    QPointer<MonitorMenuClass> config = d.view->CurrentMenu();
+    QVERIFY(qobject_cast<ConfigMenuLocal *>(config));
+    QVERIFY(config->DataTimer()->isActive());
+    close();
+    QVERIFY(config && !config->isVisible());
+    QVERIFY(!config->DataTimer()->isActive());
+    const qsizetype seen = readsOf(config);
+    QTest::qWait(3 * MonitorMenuClass::REFRESH_INTERVAL_MS);
+    QCOMPARE(readsOf(config), seen);
+
+    // Opened again: a new Status menu, which rests while the window is
+    // hidden and goes on when it is shown again.
+    open();
+    QTRY_VERIFY_WITH_TIMEOUT(config.isNull(), 5000);
+    QPointer<MonitorMenuClass> again = d.view->CurrentMenu();
+    QVERIFY(again && again->DataTimer()->isActive());
+    d.panel.hide();
+    QVERIFY(again && !again->DataTimer()->isActive());
+    d.panel.show();
+    QVERIFY(again->DataTimer()->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(readsOf(again) > 0, 5000);
+
+    d.view->PressTopButton(1);
+    QPointer<ProbeMenu> writer = static_cast<ProbeMenu *>(d.view->CurrentMenu());
+    writer->SendWrite();
+    d.view->PressTopButton(1);
+    QVERIFY(writer && writer->Retired() && !writer->isVisible());
+    QVERIFY(writer->DataTimer()->isActive());
+    d.root.complete(d.root.queued.first());
+    QTRY_VERIFY_WITH_TIMEOUT(writer.isNull(), 5000);
 }
 
 void TestMonitorView::monitorScreenshot()

@@ -54,6 +54,35 @@ void runValues(FakeRoot &root, double watts, double kWh, uint stage, const QStri
     root.registers[4137] = 502;
 }
 
+// A row whose reads were answered in both phases after its cache told it of
+// a change once: from then on it reads only after a change.
+struct SettledRow
+{
+    StatusPanel panel;
+    FakeRoot root{&panel};
+    SharedTicker &ticker = SharedTicker::Every(250);
+
+    SettledRow()
+    {
+        listRow(panel, 0);
+        runValues(root, 500, 1, 4, QStringLiteral("Shed"), QStringLiteral("10.0.0.5"));
+        panel.Activate(true, 250);
+        panel.ValuesChanged(4119, 4119);
+        ticker.TickNow();
+        ticker.TickNow();
+    }
+
+    // The reads that `cause` and the ticks after it bring.
+    qsizetype readsAfter(const std::function<void()> &cause, int ticks)
+    {
+        const qsizetype before = root.reads.size();
+        cause();
+        for (int tick = 0; tick < ticks; ++tick)
+            ticker.TickNow();
+        return root.reads.size() - before;
+    }
+};
+
 } // namespace
 
 class TestStatusPanel : public QObject
@@ -66,6 +95,9 @@ private slots:
     void viewButtonOnlyWhileMonitoring();
     void connectingThrobs();
     void readsEvery250msOnceActive();
+    void readsOnlyWhenItsWordsChange_data();
+    void readsOnlyWhenItsWordsChange();
+    void asksAgainUntilAnswered();
     void runPhaseFillsTheRow();
     void controllerAddressReplacesZeroAddress();
     void labelEscapesNamesAndCutsLongAddresses();
@@ -222,6 +254,65 @@ void TestStatusPanel::readsEvery250msOnceActive()
 
     panel.Activate(false);
     QCOMPARE(panel.ReadInterval(), 0);
+}
+
+// Once the cache tells the panel of its changes, a tick reads only after a
+// change of words that the panel's read decodes.
+void TestStatusPanel::readsOnlyWhenItsWordsChange_data()
+{
+    QTest::addColumn<uint>("first");
+    QTest::addColumn<uint>("last");
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("power") << 4119u << 4119u << true;
+    QTest::newRow("a stretch ending at the energy") << 4101u << 4118u << true;
+    QTest::newRow("the name's last word") << 4213u << 4213u << true;
+    QTest::newRow("the controller's address, second word") << 20483u << 20483u << true;
+    QTest::newRow("the charge stage") << 4120u << 4129u << true;
+    QTest::newRow("between the flags and the port") << 4132u << 4136u << false;
+    QTest::newRow("between the port and the name") << 4138u << 4209u << false;
+    QTest::newRow("behind the name") << 4214u << 4383u << false;
+    QTest::newRow("the version block") << 16385u << 16390u << false;
+    QTest::newRow("the network settings") << 20481u << 20481u << false;
+}
+
+void TestStatusPanel::readsOnlyWhenItsWordsChange()
+{
+    QFETCH(uint, first);
+    QFETCH(uint, last);
+    QFETCH(bool, reads);
+    SettledRow row;
+    QCOMPARE(row.panel.CommState(), StatusPanel::STATE_RUN);
+    QVERIFY(!row.panel.WantsRead());
+    QVERIFY(!row.ticker.Contains(&row.panel));
+    QCOMPARE(row.readsAfter([] {}, 3), 0);
+
+    row.panel.ValuesChanged(first, last);
+    QCOMPARE(row.ticker.Contains(&row.panel), reads);
+    QCOMPARE(row.readsAfter([] {}, 3), reads ? 1 : 0);
+    if (reads)
+        QCOMPARE(row.root.reads.last(), StatusPanel::RUN_REQUEST);
+}
+
+// A read that gets no answer is asked again on every tick; a new connection,
+// another aspect and a state text over the values each ask for one read.
+void TestStatusPanel::asksAgainUntilAnswered()
+{
+    SettledRow row;
+    StatusPanel &panel = row.panel;
+    row.root.valid = false;
+    QCOMPARE(row.readsAfter([&] { panel.ValuesChanged(4115, 4115); }, 3), 3);
+    row.root.valid = true;
+    QCOMPARE(row.readsAfter([] {}, 3), 1);
+    // The first phase, then the run phase.
+    QCOMPARE(row.readsAfter([&] { panel.Reset(); }, 3), 2);
+    QCOMPARE(row.root.reads.at(row.root.reads.size() - 2), StatusPanel::INITIAL_REQUEST);
+    QCOMPARE(row.readsAfter([&] { panel.SetState(S::STATE_MONITORING); }, 3), 1);
+    QVERIFY(panel.Info1Html().contains(QStringLiteral("kWh")));
+    QCOMPARE(row.readsAfter([&] { panel.setAspect(S::STATUS_PANEL_ASPECT_SMALL); }, 3), 1);
+    // Stopped, it reads nothing whatever changes.
+    panel.Activate(false);
+    QVERIFY(!panel.WantsRead());
+    QCOMPARE(row.readsAfter([&] { panel.ValuesChanged(4115, 4115); }, 3), 0);
 }
 
 void TestStatusPanel::runPhaseFillsTheRow()

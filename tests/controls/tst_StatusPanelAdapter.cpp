@@ -12,9 +12,11 @@
 #include "modules/WritePayload.h"
 #include "support/DemoController.h"
 #include "support/LoopbackController.h"
+#include "utils/SharedTicker.h"
 
 #include <QProgressBar>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -73,6 +75,60 @@ struct LiveDevice
         loop.Start();
     }
 };
+// Counts the paints of a widget and its children.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *w)
+    {
+        w->installEventFilter(this);
+        for (QWidget *child : w->findChildren<QWidget *>())
+            child->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Two rows of a device list, one window, one poll loop, each row behind the
+// container of its own loopback controller.
+struct TwoRows
+{
+    QuennickSettings settings;
+    PollLoop loop{&settings, fastTimings()};
+    QWidget window;
+    std::array<LoopbackController, 2> controllers;
+    std::array<StatusPanel *, 2> rows{};
+    std::array<std::unique_ptr<StatusPanelContainer>, 2> containers;
+
+    TwoRows()
+    {
+        window.resize(800, 200);
+        for (size_t i = 0; i < 2; ++i) {
+            if (!controllers[i].listen())
+                qFatal("no loopback port");
+            DemoController::load(controllers[i], controllers[i].port(), QDateTime::currentDateTime());
+            rows[i] = new StatusPanel(&window);
+            rows[i]->SetArea(window.rect());
+            // One row's height apart, and a little more.
+            rows[i]->miniOffset(0, double(i) * (rows[i]->RowRect().height() + 10));
+            rows[i]->setAspect(S::STATUS_PANEL_ASPECT_MINI);
+            containers[i].reset(StatusPanelContainer::Open(
+                std::make_shared<TvdModbusDescriptorIp>(0, QStringLiteral("127.0.0.1"), QString(), QString(),
+                                                        QString::number(controllers[i].port())),
+                new StatusPanelAdapter(rows[i]), true, fastTimings()));
+            loop.Add(containers[i].get());
+        }
+        window.show();
+        loop.Start();
+    }
+};
 } // namespace
 
 class TestStatusPanelAdapter : public QObject
@@ -81,6 +137,7 @@ class TestStatusPanelAdapter : public QObject
 
 private slots:
     void rowShowsTheControllersValues();
+    void rowsWakeOnlyForWhatChanged();
     void connectionStatesReachTheRow();
     void menuHearsOfItsWrite();
     void progressBoxFollowsTheWrites();
@@ -109,6 +166,45 @@ void TestStatusPanelAdapter::rowShowsTheControllersValues()
         QDir().mkpath(QString::fromLocal8Bit(dir));
         d.window.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/live_status_row.png"));
     }
+}
+
+// The poll loop stores the same words again and again: the rows read and
+// repaint nothing, however many ticks pass. When one controller's power
+// changes, only its row reads and repaints.
+void TestStatusPanelAdapter::rowsWakeOnlyForWhatChanged()
+{
+    TwoRows list;
+    QVERIFY(QTest::qWaitForWindowExposed(&list.window));
+    for (StatusPanel *row : list.rows)
+        QVERIFY(QTest::qWaitFor([&] { return row->Info2Html().contains(QStringLiteral("<b>Power</b>")); }, 5000));
+    // Settled: every block of the plan read again with nothing new.
+    QVERIFY(QTest::qWaitFor([&] { return !list.rows[0]->WantsRead() && !list.rows[1]->WantsRead(); }, 5000));
+    QTest::qWait(4 * fastTimings().pollMs);
+    QSignalSpy reads0(list.containers[0].get(), &StatusPanelContainer::transactionEvent);
+    QSignalSpy reads1(list.containers[1].get(), &StatusPanelContainer::transactionEvent);
+    PaintCounter paints0(list.rows[0]);
+    PaintCounter paints1(list.rows[1]);
+
+    SharedTicker &ticker = SharedTicker::Every(int(PollLoop::PANEL_READ_MS));
+    for (int tick = 0; tick < 6; ++tick) {
+        ticker.TickNow();
+        QTest::qWait(fastTimings().pollMs);
+    }
+    QCOMPARE(reads0.size() + reads1.size(), 0);
+    QCOMPARE(paints0.paints + paints1.paints, 0);
+
+    QVERIFY(list.controllers[0].setRegister(4119, 987));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            ticker.TickNow();
+            return list.rows[0]->Info2Html().contains(QStringLiteral("987.00 W"));
+        },
+        5000));
+    QVERIFY(QTest::qWaitFor([&] { return paints0.paints > 0; }, 5000));
+    QVERIFY(reads0.size() >= 1);
+    QVERIFY(!list.rows[0]->WantsRead());
+    QCOMPARE(reads1.size(), 0);
+    QCOMPARE(paints1.paints, 0);
 }
 
 void TestStatusPanelAdapter::connectionStatesReachTheRow()

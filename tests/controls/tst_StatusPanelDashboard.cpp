@@ -22,6 +22,7 @@
 #include "modules/VantrelVersionLimiter.h"
 #include "support/LoopbackController.h"
 #include "support/ViewArtifacts.h"
+#include "utils/SharedTicker.h"
 
 #include <array>
 
@@ -177,6 +178,7 @@ private slots:
     void rangesFromTheInitialRead();
     void rangesGrowOneStepPerResponse();
     void setRangesFromOutside();
+    void toldOfChangesItStillGrowsAndRefills();
     void loopbackControllerOnTheDashboard();
 };
 
@@ -435,6 +437,41 @@ void TestStatusPanelDashboard::rangesGrowOneStepPerResponse()
     rig.read();
     QCOMPARE(rig.panel.PowerMeterMax(), 5u);
     QVERIFY(rig.panel.Info2Html().startsWith(QStringLiteral("<b>Power</b>: 9000.00 W")));
+}
+
+// Told of its cache's changes, the panel reads only after one, yet a
+// maximum still grows one step per tick while the value stays above it,
+// and the row shows the values again when the dashboard closes.
+void TestStatusPanelDashboard::toldOfChangesItStillGrowsAndRefills()
+{
+    Controller c;
+    c.watts = 4500;
+    Rig rig(c, S::STATUS_PANEL_ASPECT_MEDIUM);
+    rig.cache.SetChangeListener([&](uint first, uint last) { rig.panel.ValuesChanged(first, last); });
+    rig.panel.Activate(true, 250);
+    rig.panel.ValuesChanged(4119, 4119);
+    SharedTicker &ticker = SharedTicker::Every(250);
+    const auto ticks = [&](int n) {
+        const qsizetype before = rig.root.reads.size();
+        for (int tick = 0; tick < n; ++tick) {
+            ticker.TickNow();
+            QCoreApplication::processEvents();
+        }
+        return rig.root.reads.size() - before;
+    };
+    // The first phase, then four growths and the read that finds 5 kW enough.
+    QCOMPARE(ticks(8), 6);
+    QCOMPARE(rig.panel.PowerMeterMax(), 5u);
+    QCOMPARE(rangeOf(rig.panel, G::POWER), (GaugeRange{0, 5}));
+    QCOMPARE(rig.gauges().gauge(G::POWER)->readoutText(), QStringLiteral("4500"));
+    QVERIFY(!rig.panel.WantsRead());
+
+    rig.setWatts(800);
+    QCOMPARE(ticks(3), 1);
+    QCOMPARE(rig.gauges().gauge(G::POWER)->readoutText(), QStringLiteral("800"));
+    rig.panel.setAspect(S::STATUS_PANEL_ASPECT_MINI);
+    QCOMPARE(ticks(3), 1);
+    QVERIFY(rig.panel.Info2Html().startsWith(QStringLiteral("<b>Power</b>: 800.00 W")));
 }
 
 void TestStatusPanelDashboard::setRangesFromOutside()

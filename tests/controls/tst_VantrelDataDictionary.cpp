@@ -33,6 +33,9 @@ private slots:
     void namesRegisters();
     void tablesHaveTheirEntries();
     void validity();
+    void tellsTheChangedWords_data();
+    void tellsTheChangedWords();
+    void namesTheWordsAReadTakes();
 };
 
 void TestVantrelDataDictionary::decodes_data()
@@ -278,6 +281,56 @@ void TestVantrelDataDictionary::validity()
     QVERIFY(d.DataValid());
     d.Invalidate();
     QVERIFY(!d.DataValid());
+}
+
+using Words = QList<quint16>;
+using Change = QPair<uint, uint>;
+
+void TestVantrelDataDictionary::tellsTheChangedWords_data()
+{
+    QTest::addColumn<uint>("first");
+    QTest::addColumn<Words>("words");
+    QTest::addColumn<QList<Change>>("told");
+    // Over 4115..4121, which hold 1..7 before each row.
+    QTest::newRow("same words") << 4115u << Words{1, 2, 3, 4, 5, 6, 7} << QList<Change>{};
+    QTest::newRow("one word") << 4115u << Words{1, 2, 3, 9, 5, 6, 7} << QList<Change>{{4118, 4118}};
+    QTest::newRow("first and last, same between")
+        << 4115u << Words{8, 2, 3, 4, 5, 6, 9} << QList<Change>{{4115, 4121}};
+    QTest::newRow("within a longer write") << 4114u << Words{0, 1, 2, 8, 8, 5} << QList<Change>{{4117, 4118}};
+    QTest::newRow("past the region") << 4380u << Words(5, 1) << QList<Change>{};
+    QTest::newRow("empty") << 4115u << Words{} << QList<Change>{};
+}
+
+void TestVantrelDataDictionary::tellsTheChangedWords()
+{
+    QFETCH(uint, first);
+    QFETCH(Words, words);
+    QFETCH(QList<Change>, told);
+    VantrelDataDictionary d;
+    const quint16 before[] = {1, 2, 3, 4, 5, 6, 7};
+    QVERIFY(d.WriteRawWords(4115, before));
+    QList<Change> seen;
+    d.SetChangeListener([&](uint a, uint b) { seen.append({a, b}); });
+    d.WriteRawWords(first, std::span<const quint16>(words.constData(), size_t(words.size())));
+    QCOMPARE(seen, told);
+
+    // Numerals are stored, and told, the same way.
+    seen.clear();
+    QStringList texts;
+    for (quint16 w : before)
+        texts << QString::number(w);
+    d.WriteRawValues(4115, texts);
+    d.WriteRawValues(4115, texts);
+    QCOMPARE(seen.size(), told.isEmpty() ? 0 : 1);
+}
+
+void TestVantrelDataDictionary::namesTheWordsAReadTakes()
+{
+    // A word value, a double word (high word next), a text of four words, a
+    // dotted address of two; outside every region only the register itself.
+    QCOMPARE(VantrelDataDictionary::WordsRead({4119, 16387, 4210, 20482, 100}),
+             (QList<uint>{4119, 16387, 16388, 4210, 4211, 4212, 4213, 20482, 20483, 100}));
+    QCOMPARE(VantrelDataDictionary::WordsRead({4210, 4211}), (QList<uint>{4210, 4211, 4212, 4213}));
 }
 
 QTEST_GUILESS_MAIN(TestVantrelDataDictionary)

@@ -51,6 +51,22 @@ struct ByteReader : SocketWatch::Handler
             onCall();
     }
 };
+// Runs the event loop a pass at a time until `done` holds after one, for at
+// most 5 s: what a pass leaves behind is seen before anything else runs.
+template <typename Done>
+bool passUntil(Done done)
+{
+    const QDeadlineTimer deadline(5000);
+    // Ends a wait that nothing else would.
+    QTimer beat;
+    beat.start(50);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
 } // namespace
 
 class TestSocketWatch : public QObject
@@ -62,6 +78,8 @@ private slots:
     void callsAgainUntilDrained();
     void removedHandlerHearsNothingMoreInThePass();
     void lastOwnerMayLetGoDuringThePass();
+    void manyLinksRestAfterAPass();
+    void aSingleLinkNeverRests();
 };
 
 void TestSocketWatch::oneWatchPerThreadWhileInUse()
@@ -142,6 +160,71 @@ void TestSocketWatch::lastOwnerMayLetGoDuringThePass()
     // left unread can call nobody.
     QTRY_VERIFY_WITH_TIMEOUT(observed.expired(), 5000);
     QCOMPARE(reader.calls, 1);
+}
+
+// What arrives just after a pass waits out the rest and is then read, all
+// of it; a link left alone stops the rest at once.
+void TestSocketWatch::manyLinksRestAfterAPass()
+{
+    const auto watch = SocketWatch::forThisThread();
+    Pair a, b, c;
+    ByteReader first, second, third;
+    first.fd = a.ours;
+    second.fd = b.ours;
+    third.fd = c.ours;
+    QVERIFY(watch->add(a.ours, &first, false));
+    QVERIFY(watch->add(b.ours, &second, false));
+    QVERIFY(watch->add(c.ours, &third, false));
+    QElapsedTimer sincePass;
+    qint64 secondAfterMs = -1;
+    // The bytes for the others are there before the pass is over.
+    first.onCall = [&] {
+        if (first.calls == 1) {
+            QVERIFY(b.send("y"));
+            QVERIFY(c.send("z"));
+            sincePass.start();
+        }
+    };
+    second.onCall = [&] { secondAfterMs = sincePass.elapsed(); };
+    QVERIFY(a.send("x"));
+    QVERIFY(passUntil([&] { return second.calls == 1 && third.calls == 1; }));
+    QCOMPARE(first.received + second.received + third.received, QByteArray("xyz"));
+    QVERIFY2(secondAfterMs >= SocketWatch::REST_MS - 1, qPrintable(QString::number(secondAfterMs)));
+
+    // Two left: resting after a pass; one left: not kept waiting.
+    watch->remove(c.ours, &third);
+    QVERIFY(passUntil([&] { return !watch->resting(); }));
+    QVERIFY(a.send("x"));
+    QVERIFY(passUntil([&] { return first.calls == 2; }));
+    QVERIFY(watch->resting());
+    watch->remove(b.ours, &second);
+    QVERIFY(!watch->resting());
+    QVERIFY(a.send("x"));
+    QVERIFY(passUntil([&] { return first.calls == 3; }));
+    QVERIFY(!watch->resting());
+    watch->remove(a.ours, &first);
+}
+
+void TestSocketWatch::aSingleLinkNeverRests()
+{
+    const auto watch = SocketWatch::forThisThread();
+    Pair pair;
+    ByteReader reader;
+    reader.fd = pair.ours;
+    QVERIFY(watch->add(pair.ours, &reader, false));
+    // Each call sends the next byte, as a back-to-back exchange does.
+    reader.onCall = [&] {
+        if (reader.calls < 20)
+            QVERIFY(pair.send("n"));
+    };
+    bool rested = false;
+    QVERIFY(pair.send("n"));
+    QVERIFY(passUntil([&] {
+        rested = rested || watch->resting();
+        return reader.calls == 20;
+    }));
+    QVERIFY(!rested);
+    watch->remove(pair.ours, &reader);
 }
 
 QTEST_GUILESS_MAIN(TestSocketWatch)

@@ -2,6 +2,9 @@
 
 // A logger on a temporary store with a clock the test moves, days in a fixed
 // zone (UTC+10, no daylight saving), and helpers to read the files back.
+// With VANTREL_TEST_LOG_WRITER set, the logger hands its closes to a log
+// writer, as the application's do, and the rig waits for them (settle) after
+// every call that may close a segment.
 
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +14,7 @@
 #include <QtTest>
 
 #include "modules/LogStore.h"
+#include "modules/LogWriter.h"
 #include "modules/VantrelDataLogger.h"
 #include "utils/Amf3.h"
 
@@ -60,6 +64,7 @@ struct LogTestRig
     QTimeZone zone{10 * 3600};
     qint64 now = 0;
     int page = 0; // pages handed to the logger so far
+    std::shared_ptr<LogWriter> writer = onWriter() ? std::make_shared<LogWriter>() : nullptr;
     VantrelDataLogger logger{DEVICE};
     QStringList told; // what the logger reported
 
@@ -69,6 +74,32 @@ struct LogTestRig
         logger.setClock([this] { return now; });
         logger.setTimeZone(zone);
         logger.setReporter([this](const QString &text) { told.append(text); });
+        if (writer)
+            logger.setWriter(writer);
+    }
+
+    static bool onWriter() { return qEnvironmentVariableIsSet("VANTREL_TEST_LOG_WRITER"); }
+    void useWriter(std::shared_ptr<LogWriter> w)
+    {
+        writer = std::move(w);
+        logger.setWriter(writer);
+    }
+
+    // Every segment closed so far is written and has told what it had to.
+    void settle()
+    {
+        if (writer)
+            writer->Flush();
+    }
+    void add(const QVariantList &values)
+    {
+        logger.AddDataPage(values);
+        settle();
+    }
+    void end()
+    {
+        logger.EndLogging();
+        settle();
     }
 
     QString dir() const { return tmp.path() + QLatin1Char('/') + QString::number(DEVICE); }
@@ -103,10 +134,10 @@ struct LogTestRig
         QVERIFY(!logger.BeginLogging(registers, 2).has_value());
         for (int i = 1; i <= pages; ++i) {
             now = start + 2000LL * i;
-            logger.AddDataPage(nextPage(registers.size()));
+            add(nextPage(registers.size()));
         }
         now = end >= 0 ? end : start + 2000LL * pages + 1000;
-        logger.EndLogging();
+        this->end();
         QVERIFY(!logger.logging());
     }
 

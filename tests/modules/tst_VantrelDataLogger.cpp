@@ -1,11 +1,16 @@
 #include "LogTestRig.h"
 
+#include "modules/ExportFileChooser.h"
 #include "support/FullDisk.h"
+#include "support/HeldWrites.h"
+
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <future>
 #include <random>
 
 namespace {
@@ -44,6 +49,23 @@ QByteArray absurdManifest(double startTime)
     for (uint r = 0; r < 200000; ++r)
         m.registersLogged.append(4115 + r);
     return m.encode();
+}
+
+// Stands in for the save dialog: names `path` at once.
+struct ChoosesAtOnce : ExportFileChooser
+{
+    QString path;
+    void ChooseSaveFile(const QString &, const QString &, Chosen chosen) override { chosen(path); }
+};
+
+// Holds the writer's thread in a job of its own until `go` is given: the
+// closes given after it wait in the queue.
+void holdTheWriter(LogWriter &writer, std::shared_future<void> go)
+{
+    writer.Submit(LogWriter::NewOwner(), [go] {
+        go.wait();
+        return LogWriter::Done();
+    });
 }
 
 } // namespace
@@ -86,6 +108,9 @@ private slots:
     void aLongRegisterFileIsCutBackAndMakesNoOtherGrow();
     void aPartlyFullDiskIsToldInTheSystemsWords();
     void failuresAreToldOneLinePerKind();
+    void aQuerySeesEverySegmentClosedBeforeIt_data();
+    void aQuerySeesEverySegmentClosedBeforeIt();
+    void failuresOnTheWritersThreadAreToldOnceAndTakenBack();
 };
 
 void TestVantrelDataLogger::refusesToStartWithoutDeviceId()
@@ -94,8 +119,8 @@ void TestVantrelDataLogger::refusesToStartWithoutDeviceId()
     rig.logger.setDeviceId(0);
     QCOMPARE(rig.logger.BeginLogging(FIRST_START_REGISTERS, 2), std::optional<QString>("Need to set device ID first"));
     QVERIFY(!rig.logger.logging());
-    rig.logger.AddDataPage({1.0});
-    rig.logger.EndLogging();
+    rig.add({1.0});
+    rig.end();
     QVERIFY(QDir(rig.tmp.path()).isEmpty());
 
     rig.logger.setDeviceId(LogTestRig::DEVICE);
@@ -241,8 +266,8 @@ void TestVantrelDataLogger::nonNumbersAndMissingValuesAreNaN()
     rig.now = rig.at(2024, 6, 15);
     const QList<uint> regs{4115, 4116, 4117, 4118, 4119};
     QVERIFY(!rig.logger.BeginLogging(regs, 2).has_value());
-    rig.logger.AddDataPage({qlonglong(-3), 13.5, QString("12"), QVariant()}); // one short
-    rig.logger.EndLogging();
+    rig.add({qlonglong(-3), 13.5, QString("12"), QVariant()}); // one short
+    rig.end();
     const qint64 day = rig.dayOf(rig.now);
     QCOMPARE(LogTestRig::samples(rig.registerFile(day, 4115)), QList<double>{-3});
     QCOMPARE(LogTestRig::samples(rig.registerFile(day, 4116)), QList<double>{13.5});
@@ -669,10 +694,10 @@ void TestVantrelDataLogger::aClockSetBackStartsANewManifest()
     QVERIFY(!rig.logger.BeginLogging(regs, 2).has_value());
     for (int p = 1; p <= 60; ++p) {
         rig.now = noon + 2000LL * p - (p > 30 ? back : 0);
-        rig.logger.AddDataPage(rig.nextPage(regs.size()));
+        rig.add(rig.nextPage(regs.size()));
     }
     rig.now += 1000;
-    rig.logger.EndLogging();
+    rig.end();
 
     const qint64 day = rig.dayOf(noon);
     const QList<TempManifest> m = LogTestRig::manifests(rig.manifestFile(day));
@@ -817,6 +842,129 @@ void TestVantrelDataLogger::failuresAreToldOneLinePerKind()
     QCOMPARE(lines[2], "- The register file " + QString::number(day) + ".4116 could not be opened: "
                            + QString::fromLocal8Bit(std::strerror(EISDIR)));
     QVERIFY(lines[3].startsWith("Recording goes on"));
+}
+
+void TestVantrelDataLogger::aQuerySeesEverySegmentClosedBeforeIt_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("inFlight");
+    for (const char *query : {"ranges", "series", "export"}) {
+        QTest::addRow("%s, its close in flight", query) << QString::fromLatin1(query) << true;
+        QTest::addRow("%s, its closes queued behind another", query) << QString::fromLatin1(query) << false;
+    }
+}
+
+// A query asked while the closes before it are still with the writer waits
+// for the one being written and writes those not begun itself: it sees every
+// sample closed before it.
+void TestVantrelDataLogger::aQuerySeesEverySegmentClosedBeforeIt()
+{
+    QFETCH(QString, query);
+    QFETCH(bool, inFlight);
+    LogTestRig rig;
+    rig.useWriter(std::make_shared<LogWriter>());
+    std::promise<void> go;
+    std::optional<HeldWrites> held;
+    if (inFlight)
+        held.emplace(rig.dir());
+    else
+        holdTheWriter(*rig.writer, go.get_future().share());
+    const auto letGo = qScopeGuard([&] {
+        if (held)
+            held->release();
+        if (!inFlight)
+            go.set_value();
+        rig.settle();
+    });
+
+    // 16 pages: two segments close on the way (the first held up on the
+    // writer's thread when in flight), the last one at the end.
+    const qint64 start = rig.at(2024, 6, 15, 9);
+    rig.now = start;
+    QVERIFY(!rig.logger.BeginLogging({4115}, 2).has_value());
+    for (int p = 1; p <= 16; ++p) {
+        rig.now = start + 2000LL * p;
+        rig.logger.AddDataPage(rig.nextPage(1));
+        if (p == 6 && held)
+            held->waitUntilHeld();
+    }
+    rig.now = start + 33000;
+    rig.logger.EndLogging();
+    if (held)
+        held->releaseWhen([&] { return rig.writer->waiting() > 0; });
+
+    if (query == "ranges") {
+        QCOMPARE(rig.logger.GetAvailableDataRanges(), (QList<LogRange>{{double(start), double(start + 33000)}}));
+    } else if (query == "series") {
+        // A grid of two: the first sample and the last.
+        const auto series = rig.logger.GetData(double(start), double(start + 60000), {4115}, 2);
+        QCOMPARE(series[4115].values.size(), 2);
+        QCOMPARE(series[4115].values[0].value, std::optional<double>(LogTestRig::valueOf(1, 0)));
+        QCOMPARE(series[4115].values[1].value, std::optional<double>(LogTestRig::valueOf(16, 0)));
+    } else {
+        auto chooser = std::make_shared<ChoosesAtOnce>();
+        chooser->path = rig.tmp.filePath(QStringLiteral("out.csv"));
+        rig.logger.setExportFileChooser(chooser);
+        rig.logger.Export(double(start), double(start + 60000), {4115});
+        const QByteArrayList lines = LogTestRig::contents(chooser->path).split('\n');
+        QCOMPARE(lines.size(), 3 + 16 + 1); // and the end of the last line
+        QVERIFY2(lines[3 + 15].trimmed().endsWith(",1600"), lines[3 + 15].constData());
+    }
+}
+
+// Closes that fail on the writer's thread while more wait behind them: the
+// user is told once, on the logger's thread, every append is taken back so
+// the files stay in step, and the next close that goes through ends the run
+// of failures.
+void TestVantrelDataLogger::failuresOnTheWritersThreadAreToldOnceAndTakenBack()
+{
+    LogTestRig rig;
+    rig.useWriter(std::make_shared<LogWriter>());
+    QList<QThread *> toldOn;
+    rig.logger.setReporter([&](const QString &text) {
+        toldOn.append(QThread::currentThread());
+        rig.told.append(text);
+    });
+    const QList<uint> regs{4115, 4116};
+    const qint64 start = rig.at(2024, 6, 15, 9);
+    rig.record(start, 3, regs);
+    const qint64 day = rig.dayOf(start);
+    const QByteArray manifestBefore = LogTestRig::contents(rig.manifestFile(day));
+    {
+        FullDisk disk(4); // the first write puts down four bytes, then no more
+        std::promise<void> go;
+        holdTheWriter(*rig.writer, go.get_future().share());
+        // Three closes wait behind the held thread: two on the way, one at the end.
+        rig.now = start + 60000;
+        QVERIFY(!rig.logger.BeginLogging(regs, 2).has_value());
+        for (int p = 1; p <= 12; ++p) {
+            rig.now = start + 60000 + 2000LL * p;
+            rig.logger.AddDataPage(rig.nextPage(regs.size()));
+        }
+        rig.logger.EndLogging();
+        QVERIFY(rig.told.isEmpty());
+        go.set_value();
+        rig.settle();
+        QVERIFY(disk.refused >= 3);
+    }
+    QCOMPARE(rig.told.size(), 1);
+    QVERIFY2(rig.told[0].contains(FullDisk::NO_SPACE), qPrintable(rig.told[0]));
+    QCOMPARE(toldOn, QList<QThread *>{QThread::currentThread()});
+    QVERIFY(rig.logger.writeFailing());
+    for (uint reg : regs)
+        QCOMPARE(LogTestRig::contents(rig.registerFile(day, reg)).size(), 3 * 8);
+    QCOMPARE(LogTestRig::contents(rig.manifestFile(day)), manifestBefore);
+
+    const qint64 later = start + 300000;
+    rig.record(later, 2, regs);
+    QVERIFY(!rig.logger.writeFailing());
+    QCOMPARE(rig.told.size(), 1);
+    for (uint reg : regs)
+        QCOMPARE(LogTestRig::contents(rig.registerFile(day, reg)).size(), 5 * 8);
+    const QList<TempManifest> manifests = LogTestRig::manifests(rig.manifestFile(day));
+    QCOMPARE(manifests.size(), 2);
+    QCOMPARE(manifests[1].dataLocation, 3 * 8);
+    QCOMPARE(manifests[1].numDataBytes, 2 * 8);
 }
 
 int main(int argc, char **argv)

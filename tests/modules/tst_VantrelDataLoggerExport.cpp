@@ -144,8 +144,8 @@ void TestVantrelDataLoggerExport::writesNumbersInShortestForm()
     QFETCH(QByteArray, text);
     _rig->now = _rig->at(2024, 6, 15, 10);
     QVERIFY(!_rig->logger.BeginLogging({4115}, 2).has_value());
-    _rig->logger.AddDataPage({value});
-    _rig->logger.EndLogging();
+    _rig->add({value});
+    _rig->end();
     const QByteArrayList lines = exportLines(_rig->now, _rig->now + 1, {4115});
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[3].split(',').value(2), text);

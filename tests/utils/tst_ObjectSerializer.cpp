@@ -2,6 +2,7 @@
 
 #include "support/FullDisk.h"
 #include "utils/ObjectSerializer.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,19 +21,6 @@ Value record(int entries)
         list->dense.append(QStringLiteral("entry %1").arg(i));
     o->set("list", list);
     return o;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 } // namespace

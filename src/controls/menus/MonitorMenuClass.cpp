@@ -37,6 +37,25 @@ MonitorMenuClass::~MonitorMenuClass()
     _dataTimer->stop();
 }
 
+void MonitorMenuClass::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A retired menu goes on ticking until it may be released.
+    if (!_retired && _dataTimer->isActive()) {
+        _dataTimer->stop();
+        _restingWhileHidden = true;
+    }
+}
+
+void MonitorMenuClass::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (_restingWhileHidden) {
+        _restingWhileHidden = false;
+        _dataTimer->start();
+    }
+}
+
 QString MonitorMenuClass::ScrollBarStyleSheet()
 {
     // Thumb and arrows drawn by the style sheet itself; no track.
@@ -246,9 +265,14 @@ void MonitorMenuClass::SetSubMenuList(const QString &xml)
 
 void MonitorMenuClass::Retire()
 {
+    _retired = true;
     hide();
     // Out of the view: its requests reach no one and nothing reaches it.
     setParent(nullptr);
-    _retired = true;
     releaseIfIdle();
+    // Else a tick releases it once nothing it sent is held any more.
+    if (_restingWhileHidden) {
+        _restingWhileHidden = false;
+        _dataTimer->start();
+    }
 }

@@ -82,6 +82,10 @@ signals:
     void textColorChanged(quint32 rgb);
 
 protected:
+    // Nobody sees a hidden menu: its refresh timer rests until it is shown.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
     TransactionPtr generateDataRequest(QObject *target, const QList<uint> &registers) const;
     TransactionPtr generateWriteRequest(QObject *target, const WritePayload &payload) const;
     TransactionPtr generateLogRequest(QObject *target, const LogReadRequest &query) const;
@@ -128,5 +132,6 @@ private:
 
     bool _childrenBuilt = false;
     bool _retired = false;
+    bool _restingWhileHidden = false;
     QList<std::weak_ptr<Transaction>> _sent;
 };

@@ -4,7 +4,6 @@
 
 #include <QVariantMap>
 
-#include <functional>
 
 namespace {
 
@@ -194,12 +193,28 @@ template <> constexpr Kind kindOf<Sim::MaybeSoundSettings>() { return Kind::Soun
 template <> constexpr Kind kindOf<Sim::BreakerFunction>() { return Kind::Function; }
 template <> constexpr Kind kindOf<Sim::Date>() { return Kind::Date; }
 
+// Plain functions, not std::function: several hundred fields, each with its
+// own getter and setter, would otherwise instantiate a wrapper apiece.
 struct FieldEntry
 {
     Kind kind;
-    std::function<QVariant(const SimState &)> get;
-    std::function<bool(SimState &, const QVariant &)> set;
+    QVariant (*get)(const SimState &);
+    bool (*set)(SimState &, const QVariant &);
 };
+
+struct FieldDefinition
+{
+    const char *name;
+    FieldEntry entry;
+};
+
+#define SIM_FIELD_DEFINITION(kind, member, name)                                          \
+    FieldDefinition{name,                                                                 \
+                    {kindOf<Sim::kind>(),                                                 \
+                     [](const SimState &s) { return toVariant(s.member); },               \
+                     [](SimState &s, const QVariant &v) { return fromVariant(s.member, v); }}},
+const FieldDefinition FIELD_DEFINITIONS[] = {SIM_FIELDS(SIM_FIELD_DEFINITION)};
+#undef SIM_FIELD_DEFINITION
 
 const QString HELP_MAP = QStringLiteral("helpSpanMap");
 
@@ -210,13 +225,8 @@ struct FieldTable
 
     FieldTable()
     {
-#define SIM_FIELD_ENTRY(kind, member, name)                                                 \
-    add(QStringLiteral(name),                                                              \
-        FieldEntry{kindOf<Sim::kind>(),                                                    \
-                   [](const SimState &s) { return toVariant(s.member); },                  \
-                   [](SimState &s, const QVariant &v) { return fromVariant(s.member, v); }});
-        SIM_FIELDS(SIM_FIELD_ENTRY)
-#undef SIM_FIELD_ENTRY
+        for (const FieldDefinition &field : FIELD_DEFINITIONS)
+            add(QString::fromLatin1(field.name), field.entry);
         add(HELP_MAP, FieldEntry{Kind::HelpMap,
                                  [](const SimState &s) {
                                      QVariantMap map;
@@ -231,7 +241,7 @@ struct FieldTable
     {
         Q_ASSERT(!entries.contains(name));
         names.append(name);
-        entries.insert(name, std::move(entry));
+        entries.insert(name, entry);
     }
 };
 

@@ -718,6 +718,7 @@ void TestConfigMenu::loggingSwitchedOnFromTheWindowFillsTheChart()
         *clock += 2000;
         rig.app->pollLoop()->handleLogTimer();
     }
+    c->logger()->FinishWriting(); // written on the log writer's thread
     const QDir deviceDir(rig.storage.filePath(QString::number(DEVICE)));
     QVERIFY(!deviceDir.entryList(QDir::Files).isEmpty());
 
