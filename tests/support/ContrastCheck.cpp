@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "controls/PaintedTexts.h"
+#include "support/WidgetCover.h"
 #include "utils/Contrast.h"
 
 namespace ContrastCheck {
@@ -140,37 +141,6 @@ QList<QColor> paletteInks(const QWidget *w)
     return inks;
 }
 
-// A widget of the plain class that fills nothing only shows its children.
-bool paintsNothing(const QWidget *w)
-{
-    if (w->autoFillBackground() || w->testAttribute(Qt::WA_StyledBackground) || !w->styleSheet().isEmpty())
-        return false;
-    return w->metaObject() == &QWidget::staticMetaObject;
-}
-
-// What a widget hides beneath it, in its window's coordinates.
-QRegion coverOf(const QWidget *w)
-{
-    if (!w->isVisible() || w->isWindow() || w->size().isEmpty())
-        return {};
-    QRegion local;
-    const auto *painted = dynamic_cast<const PaintedTexts *>(w);
-    if (painted && painted->paintedShape()) {
-        local = *painted->paintedShape();
-    } else if (!w->mask().isEmpty()) {
-        local = w->mask();
-    } else if (paintsNothing(w)) {
-        for (const QObject *o : w->children()) {
-            const auto *child = qobject_cast<const QWidget *>(o);
-            if (child && !child->isWindow())
-                local += coverOf(child).translated(-w->mapTo(w->window(), QPoint()));
-        }
-    } else {
-        local = w->rect();
-    }
-    return local.intersected(w->rect()).translated(w->mapTo(w->window(), QPoint()));
-}
-
 // What widgets stacked above it hide of a widget, in its window's coordinates.
 QRegion coveredAbove(const QWidget *w)
 {
@@ -179,7 +149,7 @@ QRegion coveredAbove(const QWidget *w)
         const QObjectList &siblings = a->parentWidget()->children();
         for (qsizetype i = siblings.indexOf(const_cast<QWidget *>(a)) + 1; i < siblings.size(); ++i)
             if (const auto *above = qobject_cast<const QWidget *>(siblings[i]))
-                covered += coverOf(above);
+                covered += WidgetCover::CoverOf(above);
     }
     return covered;
 }

@@ -20,6 +20,7 @@
 #include <QTextEdit>
 
 #include "controls/PaintedTexts.h"
+#include "support/WidgetCover.h"
 
 namespace LayoutCheck {
 namespace {
@@ -359,42 +360,6 @@ public:
     }
 };
 
-// A widget of the plain class that fills nothing only shows its children.
-bool paintsNothing(const QWidget *w)
-{
-    if (w->autoFillBackground() || w->testAttribute(Qt::WA_StyledBackground) || !w->styleSheet().isEmpty())
-        return false;
-    if (w->metaObject() == &QWidget::staticMetaObject)
-        return true;
-    if (auto *label = qobject_cast<const QLabel *>(w))
-        return label->metaObject() == &QLabel::staticMetaObject && label->text().isEmpty()
-            && label->pixmap().isNull() && label->frameShape() == QFrame::NoFrame;
-    return false;
-}
-
-// What a widget hides beneath it, in its window's coordinates.
-QRegion coverOf(const QWidget *w)
-{
-    if (!w->isVisible() || w->isWindow() || w->size().isEmpty())
-        return {};
-    QRegion local;
-    const auto *painted = dynamic_cast<const PaintedTexts *>(w);
-    if (painted && painted->paintedShape()) {
-        local = *painted->paintedShape();
-    } else if (!w->mask().isEmpty()) {
-        local = w->mask();
-    } else if (paintsNothing(w)) {
-        for (const QObject *o : w->children()) {
-            const auto *child = qobject_cast<const QWidget *>(o);
-            if (child && !child->isWindow())
-                local += coverOf(child).translated(-w->mapTo(w->window(), QPoint()));
-        }
-    } else {
-        local = w->rect();
-    }
-    return local.intersected(w->rect()).translated(w->mapTo(w->window(), QPoint()));
-}
-
 // Whether the ancestor lets its child be scrolled into view along x and y.
 std::pair<bool, bool> scrolls(const QWidget *ancestor)
 {
@@ -462,7 +427,7 @@ void checkReach(const Spot &spot, QList<Finding> &findings)
                 continue;
             // The corners of a text's box are mostly empty: a sixth of it
             // hidden hides glyphs.
-            const QRegion hidden = coverOf(above).intersected(where);
+            const QRegion hidden = WidgetCover::CoverOf(above).intersected(where);
             qint64 area = 0;
             for (const QRect &r : hidden)
                 area += qint64(r.width()) * r.height();
