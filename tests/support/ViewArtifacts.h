@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -21,9 +22,11 @@ inline bool Save(const QImage &image, const QString &name)
     const QString dir = qEnvironmentVariable("VANTREL_TEST_ARTIFACTS");
     if (dir.isEmpty())
         return true;
-    if (!QDir().mkpath(dir))
+    // A name may hold folders of its own.
+    const QString path = dir + u'/' + name + QStringLiteral(".png");
+    if (!QDir().mkpath(QFileInfo(path).path()))
         return false;
-    return image.save(dir + u'/' + name + QStringLiteral(".png"));
+    return image.save(path);
 }
 
 // How many distinct colours a region holds: a blank or broken widget has one.
