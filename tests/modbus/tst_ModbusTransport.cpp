@@ -343,28 +343,34 @@ void TestModbusTransport::writeAfterAPartlyTakenOneQueuesBehindIt()
 
     // Everything the kernel took is read, without the event loop, until
     // nothing of it is left in the kernel's send queue.
+    // The kernel hands loopback bytes over at once: a long run of waits that
+    // bring nothing while bytes are still queued means it never will.
     QByteArray received;
-    QElapsedTimer clock;
-    clock.start();
+    int emptyWaits = 0;
     for (;;) {
         int queued = 0;
         QCOMPARE(::ioctl(fd, SIOCOUTQ, &queued), 0);
         if (queued == 0 && peer->bytesAvailable() == 0 && !peer->waitForReadyRead(0))
             break;
-        QVERIFY2(clock.elapsed() < 60000, "the kernel's queue never emptied");
-        if (peer->bytesAvailable() > 0 || peer->waitForReadyRead(100))
+        if (peer->bytesAvailable() > 0 || peer->waitForReadyRead(100)) {
             received += peer->readAll();
+            emptyWaits = 0;
+        } else {
+            QVERIFY2(++emptyWaits < 600, "the kernel's queue never emptied");
+        }
     }
     QVERIFY2(received.size() < large.size(), "the kernel took the whole write: nothing waited");
     const QByteArray tail("written while the rest waits");
     s.link->transport.write(tail);
 
     const QByteArray expected = large + tail;
-    clock.restart();
-    while (received.size() < expected.size() && clock.elapsed() < 60000) {
+    emptyWaits = 0;
+    while (received.size() < expected.size() && emptyWaits < 600) {
         if (!peer->waitForReadyRead(100))
             QCoreApplication::processEvents(); // lets the link send what it holds
-        received += peer->readAll();
+        const QByteArray more = peer->readAll();
+        emptyWaits = more.isEmpty() ? emptyWaits + 1 : 0;
+        received += more;
     }
     QCOMPARE(received.size(), expected.size());
     QVERIFY(received == expected);
