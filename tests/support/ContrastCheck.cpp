@@ -275,32 +275,22 @@ class Walker
 public:
     QList<Text> texts;
 
-    void walk(const QWidget *w)
+    void walk(const QWidget *top)
     {
-        if (!w->isVisible() || w->size().isEmpty())
-            return;
-        inspect(w);
-        if (auto *combo = qobject_cast<const QComboBox *>(w)) {
-            if (combo->isEditable() && combo->lineEdit())
-                inspectLineEdit(combo->lineEdit());
-            return;
-        }
-        if (auto *spin = qobject_cast<const QAbstractSpinBox *>(w)) {
-            if (auto *edit = spin->findChild<const QLineEdit *>(); edit && edit->isVisible())
-                inspectLineEdit(edit);
-            return;
-        }
-        if (auto *area = qobject_cast<const QAbstractScrollArea *>(w)) {
-            if (!qobject_cast<const QScrollArea *>(w))
-                return;
-            walk(area->viewport());
-            return;
-        }
-        for (const QObject *o : w->children()) {
-            const auto *child = qobject_cast<const QWidget *>(o);
-            if (child && !child->isWindow())
-                walk(child);
-        }
+        WidgetCover::ForEachShown(top, [this](const QWidget *w) {
+            inspect(w);
+            if (auto *combo = qobject_cast<const QComboBox *>(w)) {
+                if (combo->isEditable() && combo->lineEdit())
+                    inspectLineEdit(combo->lineEdit());
+                return false;
+            }
+            if (auto *spin = qobject_cast<const QAbstractSpinBox *>(w)) {
+                if (auto *edit = spin->findChild<const QLineEdit *>(); edit && edit->isVisible())
+                    inspectLineEdit(edit);
+                return false;
+            }
+            return true;
+        });
     }
 
 private:

@@ -59,25 +59,13 @@ public:
     QList<Finding> findings;
     QList<Spot> spots;
 
-    void walk(const QWidget *w)
+    void walk(const QWidget *top)
     {
-        if (!w->isVisible() || w->size().isEmpty())
-            return;
-        inspect(w);
-        // What a compound widget shows is judged as a whole above.
-        if (qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w))
-            return;
-        if (auto *area = qobject_cast<const QAbstractScrollArea *>(w)) {
-            if (!qobject_cast<const QScrollArea *>(w))
-                return;
-            walk(area->viewport());
-            return;
-        }
-        for (const QObject *o : w->children()) {
-            const auto *child = qobject_cast<const QWidget *>(o);
-            if (child && !child->isWindow())
-                walk(child);
-        }
+        WidgetCover::ForEachShown(top, [this](const QWidget *w) {
+            inspect(w);
+            // What a compound widget shows is judged as a whole above.
+            return !qobject_cast<const QComboBox *>(w) && !qobject_cast<const QAbstractSpinBox *>(w);
+        });
     }
 
     void cut(const QWidget *w, const QString &text, const QString &problem)

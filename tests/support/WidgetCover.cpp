@@ -1,6 +1,7 @@
 #include "support/WidgetCover.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QWidget>
 
 #include "controls/PaintedTexts.h"
@@ -39,6 +40,22 @@ QRegion CoverOf(const QWidget *w)
         local = w->rect();
     }
     return local.intersected(w->rect()).translated(w->mapTo(w->window(), QPoint()));
+}
+
+void ForEachShown(const QWidget *w, const std::function<bool(const QWidget *)> &visit)
+{
+    if (!w->isVisible() || w->size().isEmpty() || !visit(w))
+        return;
+    if (auto *area = qobject_cast<const QAbstractScrollArea *>(w)) {
+        if (qobject_cast<const QScrollArea *>(w))
+            ForEachShown(area->viewport(), visit);
+        return;
+    }
+    for (const QObject *o : w->children()) {
+        const auto *child = qobject_cast<const QWidget *>(o);
+        if (child && !child->isWindow())
+            ForEachShown(child, visit);
+    }
 }
 
 } // namespace WidgetCover
